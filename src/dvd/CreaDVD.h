@@ -1,0 +1,9 @@
+#pragma once
+#include "ui/Form.h"
+
+// Placeholder: an empty maximised working window that hands back to the hub.
+class TfrmCreaDVD : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TfrmCreaDVD(QWidget* parent = nullptr);
+};

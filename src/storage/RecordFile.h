@@ -1,0 +1,40 @@
+#pragma once
+// A file of fixed-size records: no header, record k at bytes k*S .. k*S+S-1.
+// Each user action opens the file, does its work and closes it again.
+#include <QFile>
+#include <QString>
+
+namespace storage {
+
+class RecordFile {
+public:
+    RecordFile(const QString& path, int recordSize);
+    ~RecordFile(); // closes
+
+    // Opens for reading and writing; creates the file empty when it is missing.
+    // An existing file is never emptied. False when it cannot be opened for writing.
+    bool open();
+    void close();
+    bool isOpen() const;
+
+    // Whole records only: the length divided by the record size, rounded down.
+    qint64 count() const;
+    // Card p (1-based): S bytes. False on a failed or short read.
+    bool read(qint64 position, QByteArray& bytes);
+    // One positioned write of the whole record, then flushed.
+    bool overwrite(qint64 position, const QByteArray& bytes);
+    // Writes at record Count (an incomplete tail is overwritten); returns the new
+    // position, or 0 on failure.
+    qint64 append(const QByteArray& bytes);
+
+    QString errorString() const;
+    int recordSize() const { return recordSize_; }
+
+private:
+    bool writeAt(qint64 position, const QByteArray& bytes);
+
+    QFile file_;
+    int recordSize_;
+};
+
+} // namespace storage

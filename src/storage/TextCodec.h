@@ -1,0 +1,26 @@
+#pragma once
+// The one text codec of every archive, search and export: Windows-1252 in both
+// directions, '?' for a character the code page lacks, trimming of codes 32 and
+// below, and letter case folded for the ASCII letters only.
+#include <QByteArray>
+#include <QString>
+
+namespace storage {
+
+// Removes all leading and trailing characters whose code is 32 or less.
+QString trimmed(const QString& text);
+bool isBlank(const QString& text); // empty after trimming
+
+// ASCII-only case folding: a-z <-> A-Z; accented letters keep their case.
+QString upperAscii(const QString& text);
+QString lowerAscii(const QString& text);
+int compareAsciiCaseless(const QString& a, const QString& b); // <0, 0, >0
+bool containsAsciiCaseless(const QString& haystack, const QString& needle);
+
+// Unicode -> Windows-1252 bytes, '?' for a character the code page lacks,
+// cut to at most maxBytes bytes (no cut when maxBytes < 0). Does not trim.
+QByteArray toCodePage(const QString& text, int maxBytes = -1);
+// Windows-1252 bytes -> Unicode. Does not trim.
+QString fromCodePage(const QByteArray& bytes);
+
+} // namespace storage

@@ -1,0 +1,88 @@
+#include "ui/Form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+
+namespace ui {
+
+Form::Form(QWidget* parent) : QWidget(parent) {}
+
+void Form::setGradient(QColor top, QColor bottom)
+{
+    top_ = top;
+    bottom_ = bottom;
+    update();
+}
+
+void Form::setDesignPanel(QWidget* panel, QSize designSize)
+{
+    panel_ = panel;
+    panel_->setParent(this);
+    panel_->setFixedSize(designSize);
+    placePanel();
+}
+
+void Form::placePanel()
+{
+    if (!panel_)
+        return;
+    const QSize s = panel_->size();
+    panel_->move(qMax(0, (width() - s.width()) / 2), qMax(0, (height() - s.height()) / 2));
+}
+
+void Form::showMaximizedForm()
+{
+    showMaximized();
+    raise();
+    activateWindow();
+}
+
+void Form::FormClose()
+{
+    if (handOver_)
+        handOver_->show();
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void Form::paintEvent(QPaintEvent*)
+{
+    if (!top_.isValid())
+        return;
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, top_);
+    gradient.setColorAt(1, bottom_);
+    painter.fillRect(rect(), gradient);
+}
+
+void Form::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placePanel();
+}
+
+void centreOnScreen(QWidget* window)
+{
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+} // namespace ui

@@ -1,0 +1,74 @@
+#include "ui/PictureButton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace ui {
+
+void drawArtwork(QPainter& painter, const QString& artwork, const QRectF& rect)
+{
+    if (artwork.isEmpty())
+        return;
+    if (artwork.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QSvgRenderer renderer(artwork);
+        if (renderer.isValid())
+            renderer.render(&painter, rect);
+        return;
+    }
+    const QImage image(artwork);
+    if (!image.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect, image);
+    }
+}
+
+PictureButton::PictureButton(const QString& artwork, QWidget* parent)
+    : QAbstractButton(parent), artwork_(artwork)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureButton::setArtwork(const QString& artwork)
+{
+    artwork_ = artwork;
+    update();
+}
+
+QSize PictureButton::sizeHint() const { return {32, 32}; }
+
+void PictureButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isDown())
+        painter.translate(1, 1);
+    drawArtwork(painter, artwork_, QRectF(rect()));
+    if (!isEnabled())
+        painter.fillRect(rect(), QColor(255, 255, 255, 140));
+}
+
+Picture::Picture(const QString& artwork, QWidget* parent) : QWidget(parent), artwork_(artwork) {}
+
+void Picture::setArtwork(const QString& artwork)
+{
+    artwork_ = artwork;
+    update();
+}
+
+void Picture::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawArtwork(painter, artwork_, QRectF(rect()));
+}
+
+void Picture::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit clicked();
+    QWidget::mousePressEvent(event);
+}
+
+} // namespace ui

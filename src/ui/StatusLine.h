@@ -1,0 +1,31 @@
+#pragma once
+// The status line of a working window: a hint for the command under the mouse,
+// emptied when the mouse moves over the window's background. Text boxes and
+// labels that are not registered leave it as it is.
+#include <QObject>
+#include <QHash>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace ui {
+
+class StatusLine : public QObject {
+    Q_OBJECT
+public:
+    explicit StatusLine(QLabel* panInfo);
+
+    void addHint(QWidget* control, const QString& hint);
+    void addBackground(QWidget* background);
+    QString hintOf(const QWidget* control) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* panInfo_;
+    QHash<const QObject*, QString> hints_;
+};
+
+} // namespace ui
