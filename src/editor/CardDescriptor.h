@@ -1,0 +1,64 @@
+#pragma once
+// What makes one card editor differ from its twins: plain data written once
+// beside the record layout. The one CardEditor class builds its window from it.
+#include "storage/RecordLayout.h"
+
+#include <QList>
+#include <QString>
+
+namespace editor {
+
+// One text box of the card, with its caption above it.
+struct FieldBox {
+    QString control;      // objectName of the QLineEdit, also the record field name: "txtTitolo"
+    QString caption;      // "Titolo film:"; empty for a box headed by a title picture (txtNote)
+    QString labelControl; // objectName of the caption label: "lblCampo001"; empty -> "lbl" + control without "txt"
+    int width = 0;        // design width in pixels; 0 shares the rest of the row
+    bool centred = false; // centred text (txtSesso)
+};
+
+// A row of boxes, left to right.
+struct FieldRow {
+    QList<FieldBox> boxes;
+};
+
+struct RequiredField {
+    QString control; // the box tested, empty after trimming -> warning
+    QString warning; // exact text of the warning box
+};
+
+struct CommandHint {
+    QString control; // "cmdNuovo", "btnCaricaFoto", "impRegista", ...
+    QString hint;    // text shown in panInfo under the mouse
+};
+
+struct CardDescriptor {
+    QString formName;   // "TfrmDVD", "TfrmAnagrafica", "TfrmRegisti"
+    QString caption;    // " Lumivo - Collezione DVD"
+    const storage::RecordLayout* layout = nullptr;
+
+    // Archive file relative to the program folder ("Archivio_Attori.pro"); empty when
+    // the opener gives the full path in lblFile (the DVD collections).
+    QString archiveFile;
+    // Photo naming: folder under the program folder and the file prefix before the
+    // position. An empty prefix means: the trimmed lblNome text + photoSuffixAfterName.
+    QString photoFolder;          // "Collezione_DVD", "Anagrafica"
+    QString photoPrefix;          // "Scheda_Attore_"; empty for the DVD collections
+    QString photoSuffixAfterName; // "_Foto_" (DVD)
+
+    QList<FieldRow> rows;          // the card's rows of boxes, top to bottom (not the notes box)
+    QString notesControl;          // "txtNote": the long box at the bottom with the title picture
+    QStringList enterCycle;        // Enter moves to the next box; the last wraps to the first
+    QList<RequiredField> required; // tested in this order on save
+    QList<CommandHint> hints;
+    QStringList hiddenLabels;      // lblFile01..03, lblDesc01..03 (record fields held by hidden labels)
+
+    QString callerWord;            // "dvd", "anagrafica", "registi"
+    QString helpTopic;
+
+    // Artwork (resource paths).
+    QString headerArtwork;         // heading picture over the grid (people); empty -> lblNome bar (DVD)
+    QString placeholderArtwork;    // the blank picture held by imgBianco
+};
+
+} // namespace editor
