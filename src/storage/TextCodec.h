@@ -22,5 +22,6 @@ bool containsAsciiCaseless(const QString& haystack, const QString& needle);
 QByteArray toCodePage(const QString& text, int maxBytes = -1);
 // Windows-1252 bytes -> Unicode. Does not trim.
 QString fromCodePage(const QByteArray& bytes);
+QString fromCodePage(const char* data, qsizetype size);
 
 } // namespace storage

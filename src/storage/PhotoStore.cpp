@@ -1,0 +1,116 @@
+#include "storage/PhotoStore.h"
+
+#include "storage/CardLayouts.h"
+#include "storage/ProgramFolder.h"
+#include "storage/TextCodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace storage {
+namespace {
+
+const int jpegQuality = 90;
+
+// The photo folder is made, with its parents, whenever a photo is read or written.
+void ensureFolderOf(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+}
+
+// JPEG has no transparency: transparent parts are laid on white rather than
+// left to whatever colour the encoder would give them.
+QImage opaque(const QImage& picture)
+{
+    if (!picture.hasAlphaChannel())
+        return picture;
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.setDevicePixelRatio(picture.devicePixelRatio());
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return flat;
+}
+
+std::optional<QImage> readByContent(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return std::nullopt;
+    return picture;
+}
+
+bool saveWhole(const QString& path, const QImage& picture, const char* format, int quality)
+{
+    if (picture.isNull())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter writer(&file, format);
+    writer.setQuality(quality);
+    if (!writer.write(picture)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+PhotoNaming PhotoNaming::dvdCollection(const QString& collectionName)
+{
+    return {dvdPhotoFolder, trimmed(collectionName) + QStringLiteral("_Foto_")};
+}
+
+PhotoNaming PhotoNaming::actors() { return {personPhotoFolder, QStringLiteral("Scheda_Attore_")}; }
+
+PhotoNaming PhotoNaming::directors() { return {personPhotoFolder, QStringLiteral("Scheda_Regista_")}; }
+
+QString PhotoNaming::folderPath() const { return programPath(folder) + QLatin1Char('/'); }
+
+QString PhotoNaming::fileName(qint64 position) const
+{
+    return prefix + QString::number(position) + QStringLiteral(".jpg");
+}
+
+QString PhotoNaming::path(qint64 position) const { return folderPath() + fileName(position); }
+
+std::optional<QImage> readPhoto(const QString& path)
+{
+    ensureFolderOf(path);
+    return readByContent(path);
+}
+
+bool writePhoto(const QString& path, const QImage& picture)
+{
+    ensureFolderOf(path);
+    if (picture.isNull())
+        return false;
+    return saveWhole(path, opaque(picture), "JPEG", jpegQuality);
+}
+
+bool writePictureFile(const QString& path, const QImage& picture)
+{
+    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (format == "jpg" || format == "jpeg")
+        return saveWhole(path, opaque(picture), "JPEG", jpegQuality);
+    if (!QImageWriter::supportedImageFormats().contains(format))
+        return false;
+    return saveWhole(path, picture, format.constData(), -1);
+}
+
+std::optional<QImage> loadPictureFile(const QString& path) { return readByContent(path); }
+
+} // namespace storage

@@ -1,0 +1,79 @@
+#include "storage/RecordFile.h"
+
+namespace storage {
+
+RecordFile::RecordFile(const QString& path, int recordSize) : file_(path), recordSize_(recordSize) {}
+
+RecordFile::~RecordFile() { close(); }
+
+bool RecordFile::open()
+{
+    if (file_.isOpen())
+        return true;
+    if (recordSize_ <= 0)
+        return false;
+    // Read and write, even to browse: a missing file is created empty, an existing
+    // one is kept as it is. Unbuffered, so that each record reaches the system in
+    // one write call.
+    return file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+}
+
+void RecordFile::close()
+{
+    if (file_.isOpen())
+        file_.close();
+}
+
+bool RecordFile::isOpen() const { return file_.isOpen(); }
+
+qint64 RecordFile::count() const
+{
+    if (!file_.isOpen())
+        return 0;
+    const qint64 length = file_.size();
+    return length > 0 ? length / recordSize_ : 0;
+}
+
+bool RecordFile::read(qint64 position, QByteArray& bytes)
+{
+    if (!file_.isOpen() || position < 1 || position > count())
+        return false;
+    if (!file_.seek((position - 1) * recordSize_))
+        return false;
+    bytes.resize(recordSize_);
+    qint64 done = 0;
+    while (done < recordSize_) {
+        const qint64 got = file_.read(bytes.data() + done, recordSize_ - done);
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    return true;
+}
+
+bool RecordFile::overwrite(qint64 position, const QByteArray& bytes)
+{
+    return position >= 1 && writeAt(position, bytes);
+}
+
+qint64 RecordFile::append(const QByteArray& bytes)
+{
+    // At record Count, not at the end of the file: an incomplete tail is overwritten.
+    const qint64 position = count() + 1;
+    return writeAt(position, bytes) ? position : 0;
+}
+
+QString RecordFile::errorString() const { return file_.errorString(); }
+
+bool RecordFile::writeAt(qint64 position, const QByteArray& bytes)
+{
+    if (!file_.isOpen() || bytes.size() != recordSize_)
+        return false;
+    if (!file_.seek((position - 1) * recordSize_))
+        return false;
+    if (file_.write(bytes) != bytes.size())
+        return false;
+    return file_.flush();
+}
+
+} // namespace storage
