@@ -1,0 +1,181 @@
+#include "people/PersonDescriptors.h"
+
+#include "storage/CardLayouts.h"
+#include "storage/ProgramFolder.h"
+
+namespace people {
+
+namespace {
+
+// The words that tell the two archives apart.
+struct Twin {
+    QString formName;
+    QString caption;
+    QString archiveFile;
+    QString photoPrefix;
+    QString person;          // "dell'attore" / "del regista"
+    QString assistantsLabel; // caption of lblCampo006
+    QString callerWord;
+    QString helpTopic;
+    QString headerArtwork;
+    QString placeholderArtwork;
+    QString filmographyPrefix;
+    QString filmographyWindow;
+};
+
+QList<editor::FieldRow> personRows(const QString& assistantsLabel)
+{
+    using editor::FieldBox;
+    // Widths are design pixels; 0 shares what is left of the row.
+    return {
+        {{FieldBox{"txtNome", "Nome d'arte:", "lblCampo001"},
+          FieldBox{"txtSesso", "Sesso:", "lblCampo010", 56, true},
+          FieldBox{"txtDataNasc", "Data di nascita:", "lblCampo003", 130},
+          FieldBox{"txtCittadinanza", "Cittadinanza:", "lblCampo011", 150}}},
+        {{FieldBox{"txtLuogoNasc", "Luogo di nascita:", "lblCampo012", 230},
+          FieldBox{"txtIndirizzo", "Nome anagrafico:", "lblCampo002"}}},
+        {{FieldBox{"txtCodFisc", "Esordio:", "lblCampo015"},
+          FieldBox{"txtEstremi", "Film capolavoro:", "lblCampo013"}}},
+        {{FieldBox{"txtEmail", "Coniuge:", "lblCampo004"},
+          FieldBox{"txtTel", "Figli:", "lblCampo016"},
+          FieldBox{"txtCellulare", "Data decesso:", "lblCampo014", 130}}},
+        {{FieldBox{"txtStudio", "Titolo di studio:", "lblCampo017"},
+          FieldBox{"txtLingue", "Lingue conosciute:", "lblCampo005"}}},
+        {{FieldBox{"txtPartitaIva", "Social media:", "lblCampo018"},
+          FieldBox{"txtIban", assistantsLabel, "lblCampo006"}}},
+        {{FieldBox{"txtAltezza", "Altezza:", "lblCampo019"},
+          FieldBox{"txtPeso", "Peso:", "lblCampo020"},
+          FieldBox{"txtOcchi", "Occhi:", "lblCampo022"},
+          FieldBox{"txtCapelli", "Capelli:", "lblCampo023"}}},
+        {{FieldBox{"txtVita", "Impegni sociali:", "lblCampo021"},
+          FieldBox{"txtFianchi", "Altre attività:", "lblCampo007"},
+          FieldBox{"txtTaglia", "Residenza attuale:", "lblCampo024"},
+          FieldBox{"txtScarpe", "Giudizio:", "lblCampo008"}}},
+        {{FieldBox{"txtEsperienze", "Generi cinematografici:", "lblCampo025"},
+          FieldBox{"txtDisponibilita", "Premi e riconoscimenti:", "lblCampo009"}}},
+    };
+}
+
+QList<editor::CommandHint> personHints(const QString& filmographyHint)
+{
+    return {
+        {"cmdNuovo", "Prepara la schermata per l'inserimento di una nuova scheda."},
+        {"cmdDuplica", "Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati correnti."},
+        {"cmdSalva", "Salva la scheda in archivio."},
+        {"cmdTrova", "Trova una scheda in archivio."},
+        {"cmdFile", "Allega file alla scheda."},
+        {"cmdStampa", "Stampa la scheda."},
+        {"cmdAnteprima", "Visualizza l'anteprima di stampa della scheda."},
+        {"cmdPrimo", "Visualizza la prima scheda in archivio."},
+        {"cmdIndietro", "Visualizza la scheda precedente in archivio."},
+        {"cmdAvanti", "Visualizza la scheda successiva in archivio."},
+        {"cmdUltimo", "Visualizza l'ultima scheda in archivio."},
+        {"cmdEsporta", "Esporta le schede in archivio in un file di Microsoft Excel."},
+        {"cmdSlideshow", "Esegui lo slide show."},
+        {"cmdGuida", "Visualizza la pagina della guida sensibile al contesto."},
+        {"cmdEsci", "Esci da questa schermata di lavoro."},
+        {"btnCaricaFoto", "Carica una foto esistente."},
+        {"btnSalvaFoto", "Salva la foto su disco."},
+        {"btnCancFoto", "Cancella la foto."},
+        {"btnZoomFoto", "Visualizza la foto nelle sue dimensioni reali."},
+        {"btnFilmografia", filmographyHint},
+    };
+}
+
+PersonDescriptor makeDescriptor(const Twin& twin)
+{
+    PersonDescriptor d;
+    editor::CardDescriptor& c = d.card;
+    c.formName = twin.formName;
+    c.caption = twin.caption;
+    c.layout = &storage::personCardLayout();
+    c.archiveFile = twin.archiveFile;
+    c.photoFolder = storage::personPhotoFolder;
+    c.photoPrefix = twin.photoPrefix;
+
+    c.rows = personRows(twin.assistantsLabel);
+    c.notesControl = QStringLiteral("txtNote");
+    // The reading order of the grid, which is also the record order.
+    c.enterCycle = {"txtNome",     "txtSesso",         "txtDataNasc",  "txtCittadinanza", "txtLuogoNasc",
+                    "txtIndirizzo", "txtCodFisc",      "txtEstremi",   "txtEmail",        "txtTel",
+                    "txtCellulare", "txtStudio",       "txtLingue",    "txtPartitaIva",   "txtIban",
+                    "txtAltezza",   "txtPeso",         "txtOcchi",     "txtCapelli",      "txtVita",
+                    "txtFianchi",   "txtTaglia",       "txtScarpe",    "txtEsperienze",   "txtDisponibilita",
+                    "txtNote"};
+    c.required = {
+        {"txtNome", "Attenzione: per salvare la scheda è necessario indicare il nome d'arte " + twin.person + "."},
+        {"txtSesso", "Attenzione: per salvare la scheda è necessario indicare il sesso " + twin.person + " (M o F)."},
+        {"txtCittadinanza",
+         "Attenzione: per salvare la scheda è necessario indicare la cittadinanza " + twin.person + "."},
+        {"txtEstremi", "Attenzione: per salvare la scheda è necessario indicare il titolo del film capolavoro."},
+    };
+    d.filmographyHint = "Gestisci la filmografia " + twin.person + ".";
+    c.hints = personHints(d.filmographyHint);
+    c.hiddenLabels = {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"};
+    c.callerWord = twin.callerWord;
+    c.helpTopic = twin.helpTopic;
+    c.headerArtwork = twin.headerArtwork;
+    c.placeholderArtwork = twin.placeholderArtwork;
+
+    d.filmographyNotStored = "Attenzione: la gestione della filmografia può avvenire soltanto dopo che la scheda "
+                             + twin.person + " è stata salvata in archivio.";
+    d.filmographyNoName =
+        "Attenzione: per accedere alla gestione della filmografia è necessario indicare il nome d'arte "
+        + twin.person + ".";
+    d.filmographyPrefix = twin.filmographyPrefix;
+    d.filmographyWindow = twin.filmographyWindow;
+    d.filmographyArtwork = QStringLiteral(":/people/filmografia.svg");
+    return d;
+}
+
+} // namespace
+
+storage::PhotoNaming PersonDescriptor::photoNaming() const
+{
+    return storage::PhotoNaming{card.photoFolder, card.photoPrefix};
+}
+
+QString PersonDescriptor::filmographyPath(qint64 position) const
+{
+    return storage::programPath(filmographyPrefix + QString::number(position) + QStringLiteral(".pro"));
+}
+
+const PersonDescriptor& actorDescriptor()
+{
+    static const PersonDescriptor d = makeDescriptor(Twin{
+        "TfrmAnagrafica",
+        " Lumivo - Archivio Attori",
+        storage::actorArchiveFile,
+        "Scheda_Attore_",
+        "dell'attore",
+        "Doppiatori:",
+        "anagrafica",
+        "Applicazione Archivio Attori.",
+        ":/people/intestazione_attori.svg",
+        ":/people/ritratto_attore.svg",
+        "Filmografia_Attore_",
+        "TfrmFilmografiaAttori",
+    });
+    return d;
+}
+
+const PersonDescriptor& directorDescriptor()
+{
+    static const PersonDescriptor d = makeDescriptor(Twin{
+        "TfrmRegisti",
+        " Lumivo - Archivio Registi",
+        storage::directorArchiveFile,
+        "Scheda_Regista_",
+        "del regista",
+        "Assistenti:",
+        "registi",
+        "Applicazione Archivio Registi.",
+        ":/people/intestazione_registi.svg",
+        ":/people/ritratto_regista.svg",
+        "Filmografia_Regista_",
+        "TfrmFilmografiaRegisti",
+    });
+    return d;
+}
+
+} // namespace people

@@ -1,0 +1,32 @@
+#pragma once
+// The actor and director archives as card-editor descriptors. The two archives
+// are twins: the same record, the same grid, the same hints; only the files, the
+// person words and one caption differ.
+#include "editor/CardDescriptor.h"
+#include "storage/PhotoStore.h"
+
+#include <QString>
+
+namespace people {
+
+// What a person editor needs beyond the common card descriptor: the filmography
+// button and the files that belong to each card number.
+struct PersonDescriptor {
+    editor::CardDescriptor card;
+
+    QString filmographyHint;      // hint of btnFilmografia
+    QString filmographyNotStored; // warning: the card is not in the archive yet
+    QString filmographyNoName;    // warning: the stage name box is empty
+    QString filmographyPrefix;    // "Filmografia_Attore_" + number + ".pro"
+    QString filmographyWindow;    // the window that keeps the card's films
+    QString filmographyArtwork;   // picture of btnFilmografia
+
+    storage::PhotoNaming photoNaming() const;
+    // Full path of the filmography file of card `position`.
+    QString filmographyPath(qint64 position) const;
+};
+
+const PersonDescriptor& actorDescriptor();
+const PersonDescriptor& directorDescriptor();
+
+} // namespace people
