@@ -1,9 +1,12 @@
 #include "dvd/DVD.h"
 
-TfrmDVD::TfrmDVD(QWidget* parent) : ui::Form(parent)
+#include "dvd/DvdDescriptor.h"
+#include "ui/PictureButton.h"
+
+TfrmDVD::TfrmDVD(QWidget* parent) : editor::CardEditor(dvd::dvdCardDescriptor(), parent)
 {
-    setObjectName(QStringLiteral("TfrmDVD"));
-    setWindowTitle(QStringLiteral(" Lumivo - Collezione DVD"));
-    setWindowState(Qt::WindowMaximized);
-    setGradient(QColor::fromRgba(0xFF427AA8), Qt::white);
+    if (ui::PictureButton* b = button(QStringLiteral("impRegista")))
+        connect(b, &QAbstractButton::clicked, this, &TfrmDVD::impRegistaClick);
+    if (ui::PictureButton* b = button(QStringLiteral("impAttore")))
+        connect(b, &QAbstractButton::clicked, this, &TfrmDVD::impAttoreClick);
 }

@@ -1,9 +1,16 @@
 #pragma once
-#include "ui/Form.h"
+// The DVD card editor: the card editor built from the DVD descriptor. The
+// collection list writes the collection's file path into lblFile and its name
+// into lblNome before showing it; the photos are named after that name.
+#include "editor/CardEditor.h"
 
-// Placeholder: an empty maximised working window that hands back to the hub.
-class TfrmDVD : public ui::Form {
+class TfrmDVD : public editor::CardEditor {
     Q_OBJECT
 public:
     explicit TfrmDVD(QWidget* parent = nullptr);
+
+public slots:
+    // The person pickers: the director and the leading actor from the person archives.
+    void impRegistaClick() {}
+    void impAttoreClick() {}
 };

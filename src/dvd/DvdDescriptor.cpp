@@ -1,0 +1,118 @@
+#include "dvd/DvdDescriptor.h"
+
+#include "storage/CardLayouts.h"
+
+namespace dvd {
+namespace {
+
+editor::FieldBox field(const char* control, const QString& caption, int width = 0)
+{
+    editor::FieldBox box;
+    box.control = QLatin1String(control);
+    box.caption = caption;
+    box.width = width;
+    return box;
+}
+
+editor::FieldBox withImport(editor::FieldBox box, const char* button, const char* art)
+{
+    box.sideButton = QLatin1String(button);
+    box.sideArtwork = QLatin1String(art);
+    return box;
+}
+
+editor::CardDescriptor build()
+{
+    editor::CardDescriptor d;
+    d.formName = QStringLiteral("TfrmDVD");
+    d.caption = QStringLiteral(" Lumivo - Collezione DVD");
+    d.layout = &storage::dvdCardLayout();
+    // The collection list writes the full path of the collection into lblFile.
+    d.archiveFile.clear();
+    d.photoFolder = storage::dvdPhotoFolder;
+    d.photoPrefix.clear();
+    d.photoSuffixAfterName = QStringLiteral("_Foto_");
+
+    d.rows = {
+        {{field("txtTitolo", QStringLiteral("Titolo film:"))}},
+        {{withImport(field("txtRegista", QStringLiteral("Regista:"), 210), "impRegista", ":/editor/importa_regista.svg"),
+          field("txtNazione", QStringLiteral("Nazione:")),
+          field("txtAnno", QStringLiteral("Anno produzione:"), 140)}},
+        {{withImport(field("txtProtagonista", QStringLiteral("Protagonista:"), 210), "impAttore",
+                     ":/editor/importa_attore.svg"),
+          field("txtCast", QStringLiteral("Cast:"))}},
+        {{field("txtGenere", QStringLiteral("Genere:")), field("txtDistribuzione", QStringLiteral("Distribuzione:")),
+          field("txtLingua", QStringLiteral("Lingua originale:"))}},
+        {{field("txtOriginale", QStringLiteral("Titolo originale:")),
+          field("txtAltreLingue", QStringLiteral("Altre lingue:"))}},
+        {{field("txtCollana", QStringLiteral("Collana:")), field("txtSottotitoli", QStringLiteral("Sottotitoli:"))}},
+        {{field("txtPosizione", QStringLiteral("Posizione su scaffale:")),
+          field("txtEtichetta", QStringLiteral("Codice su etichetta:"))}},
+        {{field("txtPremi", QStringLiteral("Premi e riconoscimenti:")), field("txtDurata", QStringLiteral("Durata:"), 130),
+          field("txtPrezzo", QStringLiteral("Prezzo:"), 110)}},
+        {{field("txtGiudizio", QStringLiteral("Giudizio:"))}},
+    };
+    d.notesControl = QStringLiteral("txtNote");
+
+    d.enterCycle = {
+        QStringLiteral("txtTitolo"),      QStringLiteral("txtRegista"),     QStringLiteral("txtNazione"),
+        QStringLiteral("txtAnno"),        QStringLiteral("txtProtagonista"), QStringLiteral("txtCast"),
+        QStringLiteral("txtGenere"),      QStringLiteral("txtDistribuzione"), QStringLiteral("txtLingua"),
+        QStringLiteral("txtOriginale"),   QStringLiteral("txtAltreLingue"), QStringLiteral("txtCollana"),
+        QStringLiteral("txtSottotitoli"), QStringLiteral("txtPosizione"),   QStringLiteral("txtEtichetta"),
+        QStringLiteral("txtPremi"),       QStringLiteral("txtDurata"),      QStringLiteral("txtPrezzo"),
+        QStringLiteral("txtGiudizio"),    QStringLiteral("txtNote"),
+    };
+
+    d.required = {
+        {QStringLiteral("txtTitolo"),
+         QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il titolo del DVD.")},
+        {QStringLiteral("txtRegista"),
+         QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del regista.")},
+    };
+
+    d.hints = {
+        {QStringLiteral("cmdNuovo"), QStringLiteral("Prepara la schermata per l'inserimento di una nuova scheda.")},
+        {QStringLiteral("cmdDuplica"),
+         QStringLiteral("Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati correnti.")},
+        {QStringLiteral("cmdSalva"), QStringLiteral("Salva la scheda in archivio.")},
+        {QStringLiteral("cmdTrova"), QStringLiteral("Trova una scheda in archivio.")},
+        {QStringLiteral("cmdFile"), QStringLiteral("Allega file alla scheda.")},
+        {QStringLiteral("cmdAnteprima"), QStringLiteral("Visualizza l'anteprima di stampa della scheda.")},
+        {QStringLiteral("cmdStampa"), QStringLiteral("Stampa la scheda.")},
+        {QStringLiteral("cmdPrimo"), QStringLiteral("Visualizza la prima scheda in archivio.")},
+        {QStringLiteral("cmdIndietro"), QStringLiteral("Visualizza la scheda precedente in archivio.")},
+        {QStringLiteral("cmdAvanti"), QStringLiteral("Visualizza la scheda successiva in archivio.")},
+        {QStringLiteral("cmdUltimo"), QStringLiteral("Visualizza l'ultima scheda in archivio.")},
+        {QStringLiteral("cmdEsporta"), QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel.")},
+        {QStringLiteral("cmdSlideshow"), QStringLiteral("Esegui lo slide show.")},
+        {QStringLiteral("cmdGuida"), QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
+        {QStringLiteral("cmdEsci"), QStringLiteral("Esci da questa schermata di lavoro.")},
+        {QStringLiteral("btnCaricaFoto"), QStringLiteral("Carica una foto esistente.")},
+        {QStringLiteral("btnSalvaFoto"), QStringLiteral("Salva la foto su disco.")},
+        {QStringLiteral("btnCancFoto"), QStringLiteral("Cancella la foto.")},
+        {QStringLiteral("btnZoomFoto"), QStringLiteral("Visualizza la foto nelle sue dimensioni reali.")},
+        {QStringLiteral("impRegista"), QStringLiteral("Importa i dati dall'archivio dei registi.")},
+        {QStringLiteral("impAttore"), QStringLiteral("Importa i dati dall'archivio degli attori.")},
+    };
+
+    d.hiddenLabels = {QStringLiteral("lblFile01"), QStringLiteral("lblFile02"), QStringLiteral("lblFile03"),
+                      QStringLiteral("lblDesc01"), QStringLiteral("lblDesc02"), QStringLiteral("lblDesc03")};
+    d.callerWord = QStringLiteral("dvd");
+    d.helpTopic = QStringLiteral("dvd");
+    d.headerArtwork.clear(); // the collection name on its blue bar
+    d.headingText = QStringLiteral("Nome collezione DVD");
+    d.placeholderArtwork = QStringLiteral(":/dvd/locandina_vuota.svg");
+    d.focusButtonTrims = QStringLiteral("txtTitolo");
+    return d;
+}
+
+} // namespace
+
+const editor::CardDescriptor& dvdCardDescriptor()
+{
+    static const editor::CardDescriptor descriptor = build();
+    return descriptor;
+}
+
+} // namespace dvd
