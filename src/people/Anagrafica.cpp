@@ -1,9 +1,3 @@
 #include "people/Anagrafica.h"
 
-TfrmAnagrafica::TfrmAnagrafica(QWidget* parent) : ui::Form(parent)
-{
-    setObjectName(QStringLiteral("TfrmAnagrafica"));
-    setWindowTitle(QStringLiteral(" Lumivo - Archivio Attori"));
-    setWindowState(Qt::WindowMaximized);
-    setGradient(QColor::fromRgba(0xFF427AA8), Qt::white);
-}
+TfrmAnagrafica::TfrmAnagrafica(QWidget* parent) : people::PersonEditor(people::actorDescriptor(), parent) {}

@@ -1,8 +1,8 @@
 #pragma once
-#include "ui/Form.h"
+#include "people/PersonEditor.h"
 
-// Placeholder: an empty maximised working window that hands back to the hub.
-class TfrmAnagrafica : public ui::Form {
+// The actor card editor: the person editor on the actor archive.
+class TfrmAnagrafica : public people::PersonEditor {
     Q_OBJECT
 public:
     explicit TfrmAnagrafica(QWidget* parent = nullptr);

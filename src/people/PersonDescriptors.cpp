@@ -29,7 +29,7 @@ QList<editor::FieldRow> personRows(const QString& assistantsLabel)
     // Widths are design pixels; 0 shares what is left of the row.
     return {
         {{FieldBox{"txtNome", "Nome d'arte:", "lblCampo001"},
-          FieldBox{"txtSesso", "Sesso:", "lblCampo010", 56, true},
+          FieldBox{"txtSesso", "Sesso:", "lblCampo010", 56, true, true},
           FieldBox{"txtDataNasc", "Data di nascita:", "lblCampo003", 130},
           FieldBox{"txtCittadinanza", "Cittadinanza:", "lblCampo011", 150}}},
         {{FieldBox{"txtLuogoNasc", "Luogo di nascita:", "lblCampo012", 230},
@@ -116,6 +116,8 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     c.helpTopic = twin.helpTopic;
     c.headerArtwork = twin.headerArtwork;
     c.placeholderArtwork = twin.placeholderArtwork;
+    c.notesRowButton = QStringLiteral("btnFilmografia");
+    c.notesRowArtwork = QStringLiteral(":/people/filmografia.svg");
 
     d.filmographyNotStored = "Attenzione: la gestione della filmografia può avvenire soltanto dopo che la scheda "
                              + twin.person + " è stata salvata in archivio.";
@@ -124,7 +126,6 @@ PersonDescriptor makeDescriptor(const Twin& twin)
         + twin.person + ".";
     d.filmographyPrefix = twin.filmographyPrefix;
     d.filmographyWindow = twin.filmographyWindow;
-    d.filmographyArtwork = QStringLiteral(":/people/filmografia.svg");
     return d;
 }
 

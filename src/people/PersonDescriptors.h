@@ -9,8 +9,9 @@
 
 namespace people {
 
-// What a person editor needs beyond the common card descriptor: the filmography
-// button and the files that belong to each card number.
+// What a person editor needs beyond the common card descriptor (which already
+// carries btnFilmografia as its notes-row button): the filmography texts and the
+// files that belong to each card number.
 struct PersonDescriptor {
     editor::CardDescriptor card;
 
@@ -19,7 +20,6 @@ struct PersonDescriptor {
     QString filmographyNoName;    // warning: the stage name box is empty
     QString filmographyPrefix;    // "Filmografia_Attore_" + number + ".pro"
     QString filmographyWindow;    // the window that keeps the card's films
-    QString filmographyArtwork;   // picture of btnFilmografia
 
     storage::PhotoNaming photoNaming() const;
     // Full path of the filmography file of card `position`.

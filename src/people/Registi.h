@@ -1,8 +1,8 @@
 #pragma once
-#include "ui/Form.h"
+#include "people/PersonEditor.h"
 
-// Placeholder: an empty maximised working window that hands back to the hub.
-class TfrmRegisti : public ui::Form {
+// The director card editor: the person editor on the director archive.
+class TfrmRegisti : public people::PersonEditor {
     Q_OBJECT
 public:
     explicit TfrmRegisti(QWidget* parent = nullptr);

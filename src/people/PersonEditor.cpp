@@ -1,0 +1,47 @@
+#include "people/PersonEditor.h"
+
+#include "storage/TextCodec.h"
+#include "ui/Messages.h"
+#include "ui/PictureButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace people {
+
+PersonEditor::PersonEditor(const PersonDescriptor& person, QWidget* parent)
+    : editor::CardEditor(person.card, parent), person_(person)
+{
+    if (ui::PictureButton* b = button(QStringLiteral("btnFilmografia")))
+        connect(b, &QAbstractButton::clicked, this, &PersonEditor::btnFilmografiaClick);
+}
+
+void PersonEditor::btnFilmografiaClick()
+{
+    // The films are kept under the card number, so the card must be stored first.
+    const QString position = storage::trimmed(positionLabel()->text());
+    if (position.isEmpty()) {
+        ui::Messages::warning(this, person_.filmographyNotStored);
+        return;
+    }
+    // The stage name titles the window: the box on screen counts, not the stored card.
+    QLineEdit* name = box(QStringLiteral("txtNome"));
+    if (storage::isBlank(name->text())) {
+        ui::Messages::warning(this, person_.filmographyNoName);
+        name->setFocus();
+        return;
+    }
+    const qint64 number = position.toLongLong();
+    emit filmographyRequested(number, storage::trimmed(name->text()));
+    openFilmography(number, storage::trimmed(name->text()));
+}
+
+void PersonEditor::openFilmography(qint64 position, const QString& stageName)
+{
+    // The filmography window (TfrmFilmografiaAttori / TfrmFilmografiaRegisti) is
+    // created here, owned by this editor, shown modally and destroyed on close.
+    Q_UNUSED(position)
+    Q_UNUSED(stageName)
+}
+
+} // namespace people

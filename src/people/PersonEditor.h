@@ -1,0 +1,35 @@
+#pragma once
+// The card editor of a person archive: the one card editor, configured by the
+// actor or director descriptor, plus what only people have: the filmography
+// button at the right end of the notes row. The sex box keeps its text upper
+// case and trimmed through the descriptor (FieldBox::upperTrimmed).
+#include "editor/CardEditor.h"
+#include "people/PersonDescriptors.h"
+
+namespace people {
+
+class PersonEditor : public editor::CardEditor {
+    Q_OBJECT
+public:
+    PersonEditor(const PersonDescriptor& person, QWidget* parent = nullptr);
+
+    const PersonDescriptor& person() const { return person_; }
+
+public slots:
+    void btnFilmografiaClick();
+
+signals:
+    // The card passed both checks: its filmography is the one of card `position`,
+    // titled after the stage name on screen.
+    void filmographyRequested(qint64 position, const QString& stageName);
+
+protected:
+    // Opens the filmography window of the card. The window reads txtNome and
+    // lblPosizione itself; until it exists, nothing opens.
+    virtual void openFilmography(qint64 position, const QString& stageName);
+
+private:
+    const PersonDescriptor& person_;
+};
+
+} // namespace people
