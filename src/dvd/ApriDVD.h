@@ -1,9 +1,15 @@
 #pragma once
 #include "ui/Form.h"
 
-// Placeholder: an empty maximised working window that hands back to the hub.
+class QLabel;
+class QListWidget;
 class TfrmDVD;
+namespace ui {
+class PictureButton;
+}
 
+// Lists the DVD collections of the program folder; opens the chosen one in the
+// card editor or deletes it.
 class TfrmApriDVD : public ui::Form {
     Q_OBJECT
 public:
@@ -11,6 +17,32 @@ public:
     // The card editor that an opened collection is handed to.
     void setEditor(TfrmDVD* editor) { editor_ = editor; }
 
+signals:
+    // The help icon; the window set opens this window's help topic.
+    void helpRequested();
+
+public slots:
+    void btnApriClick();
+    void btnEliminaClick();
+    void btnAnnullaClick();
+
+protected:
+    void FormShow() override;
+    // Hands over by the caller word: "dvd" into the card editor, "avvio" back to the hub.
+    void FormClose() override;
+
 private:
+    void FormCreate();
+    void listCollections();
+    bool checkSelection(const QString& noSelectionWarning);
+
+    QListWidget* lstFiles = nullptr;
+    QLabel* lblCreati = nullptr;
+    QLabel* lblFile = nullptr;
+    QLabel* lblMemory = nullptr;
+    ui::PictureButton* btnElimina = nullptr;
+    ui::PictureButton* btnApri = nullptr;
+    ui::PictureButton* btnAnnulla = nullptr;
+    ui::PictureButton* imgGuida = nullptr;
     TfrmDVD* editor_ = nullptr;
 };

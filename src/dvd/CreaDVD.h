@@ -1,9 +1,36 @@
 #pragma once
 #include "ui/Form.h"
 
-// Placeholder: an empty maximised working window that hands back to the hub.
+class QLabel;
+class QLineEdit;
+namespace ui {
+class PictureButton;
+}
+
+// Creates an empty DVD collection under the name typed by the user, then hands
+// back to the hub.
 class TfrmCreaDVD : public ui::Form {
     Q_OBJECT
 public:
     explicit TfrmCreaDVD(QWidget* parent = nullptr);
+
+signals:
+    // The help icon; the window set opens this window's help topic.
+    void helpRequested();
+
+public slots:
+    void btnApplicaClick();
+    void btnAnnullaClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    void FormCreate();
+
+    QLineEdit* txtFile = nullptr;
+    QLabel* lblFile = nullptr;
+    ui::PictureButton* btnApplica = nullptr;
+    ui::PictureButton* btnAnnulla = nullptr;
+    ui::PictureButton* imgGuida = nullptr;
 };

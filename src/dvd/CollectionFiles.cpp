@@ -1,0 +1,109 @@
+#include "dvd/CollectionFiles.h"
+
+#include "storage/ProgramFolder.h"
+#include "storage/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace dvd {
+namespace {
+const QString extension = QStringLiteral(".dvd");
+
+bool isControl(QChar c) { return c.unicode() < 32 || c.unicode() == 127; }
+} // namespace
+
+bool isRefusedNameChar(QChar c)
+{
+    switch (c.unicode()) {
+    case 34:  // "
+    case 42:  // *
+    case 47:  // /
+    case 58:  // :
+    case 60:  // <
+    case 62:  // >
+    case 63:  // ?
+    case 92:  // backslash
+    case 176: // degree sign
+    case 199: // C cedilla
+    case 209: // N tilde
+    case 231: // c cedilla
+    case 241: // n tilde
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString withoutRefusedChars(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!isRefusedNameChar(c) && !isControl(c))
+            out += c;
+    return out;
+}
+
+bool isUsableCollectionName(const QString& name)
+{
+    // Without '/' and '\' a name is a single file name, so that program folder +
+    // name + ".dvd" always lies directly in the program folder: even "." and ".."
+    // only give the ordinary file names "..dvd" and "...dvd".
+    if (storage::isBlank(name) || name.size() > maxCollectionNameLength)
+        return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) { return isRefusedNameChar(c) || isControl(c); });
+}
+
+QString collectionPath(const QString& name) { return storage::programPath(name + extension); }
+
+QString collectionNameFromFileName(const QString& fileName) { return fileName.left(qMax(0, fileName.size() - 4)); }
+
+QStringList listCollectionFiles()
+{
+    QDir folder(storage::programFolder());
+    // Hidden files too: a collection whose name starts with a dot is still a collection.
+    QStringList names = folder.entryList({QStringLiteral("*") + extension},
+                                         QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive,
+                                         QDir::NoSort);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = storage::compareAsciiCaseless(a, b);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
+}
+
+bool collectionExists(const QString& path)
+{
+    // A folder of that name is no collection: creating one there fails with the
+    // system's own description rather than claiming the collection exists.
+    const QFileInfo info(path);
+    return (info.exists() && !info.isDir()) || info.isSymLink();
+}
+
+CreateResult createEmptyCollection(const QString& path)
+{
+    QFile file(path);
+    // NewOnly: the file is created here or not at all, so nothing that appeared
+    // meanwhile (or a link pointing elsewhere) is ever cut short.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return {false, file.errorString()};
+    file.close();
+    return {true, QString()};
+}
+
+bool deleteCollection(const QString& path, QString* error)
+{
+    QFile file(path);
+    file.remove();
+    if (!collectionExists(path))
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+} // namespace dvd

@@ -1,0 +1,47 @@
+#pragma once
+// The rules of DVD collection files. A collection is nothing but its file: the
+// program folder followed by the collection's name and ".dvd". Every "*.dvd"
+// file directly in the program folder is a collection. No widgets here.
+#include <QString>
+#include <QStringList>
+
+namespace dvd {
+
+inline constexpr int maxCollectionNameLength = 250;
+
+// The thirteen characters a collection name may never hold: " * / : < > ? \ ° Ç Ñ ç ñ.
+bool isRefusedNameChar(QChar c);
+// The name box's filter: drops the refused characters and the control codes
+// (which no key can type but a paste can carry).
+QString withoutRefusedChars(const QString& text);
+
+// A trimmed name is usable when it is not empty, holds none of the characters
+// above and so always names one file directly inside the program folder.
+bool isUsableCollectionName(const QString& name);
+
+// Program folder + name + ".dvd".
+QString collectionPath(const QString& name);
+// The collection name shown by the card editor: the listed file name without ".dvd".
+QString collectionNameFromFileName(const QString& fileName);
+
+// File names (with ".dvd", without folder) of the collections, sorted with
+// ASCII letters folded like every sorted list of the program. A folder that
+// cannot be read gives what could be read, possibly nothing.
+QStringList listCollectionFiles();
+
+// True when a file (or a link, even a broken one) already lies at path.
+bool collectionExists(const QString& path);
+
+struct CreateResult {
+    bool ok = false;
+    QString error; // the system's description of the failure
+};
+// Creates an empty collection file. An existing file is never opened or cut
+// short: the creation then fails.
+CreateResult createEmptyCollection(const QString& path);
+
+// Deletes the collection file only (its photos stay); true when it is gone,
+// otherwise error holds the system's description of the failure.
+bool deleteCollection(const QString& path, QString* error = nullptr);
+
+} // namespace dvd
