@@ -11,6 +11,10 @@ editor::FieldBox field(const char* control, const QString& caption, int width = 
     box.control = QLatin1String(control);
     box.caption = caption;
     box.width = width;
+    // Captions are numbered in record order, like the person editors' lblCampo labels
+    // (a name made from the box, as "lblPosizione", would clash with the position label).
+    box.labelControl = QStringLiteral("lblCampo%1").arg(storage::dvdCardLayout().indexOf(box.control) + 1, 3, 10,
+                                                         QLatin1Char('0'));
     return box;
 }
 

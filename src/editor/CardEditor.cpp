@@ -310,7 +310,8 @@ void CardEditor::buildGrid()
             caption->setStyleSheet(QStringLiteral("color: #%1; background: transparent;")
                                        .arg(captionInk & 0xFFFFFF, 6, 16, QLatin1Char('0')));
             caption->setGeometry(x, y, w, captionHeight);
-            labels_.insert(caption->objectName(), caption);
+            if (!labels_.contains(caption->objectName())) // never shadows lblPosizione or lblNome
+                labels_.insert(caption->objectName(), caption);
 
             auto* box = new QLineEdit(shpSfondo_);
             box->setObjectName(fb.control);

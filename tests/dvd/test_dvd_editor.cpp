@@ -1,0 +1,583 @@
+// The DVD card editor driven through its real widgets: typing, clicking,
+// scripted message boxes and file dialogs, and the bytes that reach the disk.
+#include "dvd/DVD.h"
+#include "dvd/DvdDescriptor.h"
+#include "storage/ArchiveMessages.h"
+#include "storage/CardLayouts.h"
+#include "storage/PhotoStore.h"
+#include "storage/ProgramFolder.h"
+#include "storage/RecordFile.h"
+#include "storage/RecordLayout.h"
+#include "support/ScriptedSeams.h"
+#include "ui/PictureButton.h"
+#include "ui/PictureFrame.h"
+#include "ui/StatusLine.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString collection = QStringLiteral("Film d'autore");
+constexpr int recordSize = 3816;
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The text of a field straight from the record bytes: length byte, then the text.
+QByteArray fieldAt(const QByteArray& record, int offset)
+{
+    const int length = quint8(record.at(offset));
+    return record.mid(offset + 1, length);
+}
+
+QString cardTitle(int k) { return QStringLiteral("Titolo %1").arg(k); }
+
+} // namespace
+
+class TestDvdEditor : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir* dir = nullptr;
+    TfrmDVD* form = nullptr;
+    testing::ScriptedMessages* messages = nullptr;
+    testing::ScriptedFileDialogs* dialogs = nullptr;
+
+    QString archive() const { return dir->filePath(collection + QStringLiteral(".dvd")); }
+    QString photoPath(int p) const
+    {
+        return dir->filePath(QStringLiteral("Collezione_DVD/") + collection + QStringLiteral("_Foto_%1.jpg").arg(p));
+    }
+    QLineEdit* box(const char* name) const { return form->box(QLatin1String(name)); }
+    QLabel* label(const char* name) const { return form->label(QLatin1String(name)); }
+    void click(const char* name) const { form->button(QLatin1String(name))->click(); }
+    QString position() const { return label("lblPosizione")->text(); }
+    QImage photo() const { return form->photoFrame()->image(); }
+    QImage blank() const { return form->blankPictureFrame()->image(); }
+
+    // n cards "Titolo 1".. with a director and an attachment each.
+    void writeCards(int n)
+    {
+        storage::RecordFile file(archive(), recordSize);
+        QVERIFY(file.open());
+        for (int k = 1; k <= n; ++k) {
+            storage::Record card(storage::dvdCardLayout());
+            card.setValue(QStringLiteral("txtTitolo"), cardTitle(k));
+            card.setValue(QStringLiteral("txtRegista"), QStringLiteral("Regista %1").arg(k));
+            card.setValue(QStringLiteral("txtNote"), QStringLiteral("Nota %1").arg(k));
+            card.setValue(QStringLiteral("lblFile01"), QStringLiteral("allegato%1.pdf").arg(k));
+            card.setValue(QStringLiteral("lblDesc01"), QStringLiteral("Descrizione %1").arg(k));
+            QCOMPARE(file.append(card.encode()), qint64(k));
+        }
+    }
+
+    QString savePicture(const QString& name, QSize size, const char* format)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(200, 40, 40));
+        const QString path = dir->filePath(name);
+        if (!image.save(path, format))
+            return {};
+        return path;
+    }
+
+    void typeCard(const QString& title, const QString& director)
+    {
+        box("txtTitolo")->setFocus();
+        QTest::keyClicks(box("txtTitolo"), title);
+        QTest::keyClicks(box("txtRegista"), director);
+    }
+
+private slots:
+    void init()
+    {
+        dir = new QTemporaryDir;
+        QVERIFY(dir->isValid());
+        storage::setProgramFolder(dir->path());
+        messages = new testing::ScriptedMessages;
+        dialogs = new testing::ScriptedFileDialogs;
+        form = new TfrmDVD;
+        form->label(QStringLiteral("lblFile"))->setText(archive());
+        form->label(QStringLiteral("lblNome"))->setText(collection);
+        form->show();
+        QApplication::setActiveWindow(form);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+    }
+
+    void cleanup()
+    {
+        delete form;
+        delete dialogs;
+        delete messages;
+        delete dir;
+    }
+
+    void opensOnAnEmptyCard()
+    {
+        box("txtTitolo")->setText(QStringLiteral("rimasto"));
+        label("lblFile01")->setText(QStringLiteral("x.pdf"));
+        label("lblPosizione")->setText(QStringLiteral("3"));
+        form->hide();
+        form->show();
+        QVERIFY(box("txtTitolo")->text().isEmpty());
+        QVERIFY(label("lblFile01")->text().isEmpty());
+        QVERIFY(position().isEmpty());
+        QCOMPARE(photo(), blank());
+        QVERIFY(!blank().isNull());
+        QCOMPARE(form->focusWidget(), box("txtTitolo")); // takes the keyboard once the window is active
+        QCOMPARE(label("lblNome")->text(), collection); // the heading stays
+        QVERIFY(!QFile::exists(archive())); // showing touches no file
+    }
+
+    void savesTypedCardWithPoster_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("jpeg") << QStringLiteral("jpg");
+        QTest::newRow("bitmap") << QStringLiteral("bmp");
+    }
+
+    void savesTypedCardWithPoster()
+    {
+        QFETCH(QString, format);
+        typeCard(QStringLiteral("  Il sorpasso  "), QStringLiteral("Dino Risi"));
+        QTest::keyClicks(box("txtAnno"), QStringLiteral("1962"));
+        QTest::keyClicks(box("txtPrezzo"), QStringLiteral("9,90 "));
+        box("txtPrezzo")->insert(QStringLiteral("€")); // typed through the input method
+        QTest::keyClicks(box("txtNote"), QStringLiteral("Copia restaurata"));
+
+        const QString poster = savePicture(QStringLiteral("poster.") + format, QSize(123, 77), format.toLatin1());
+        QVERIFY(!poster.isEmpty());
+        dialogs->answerNext(poster);
+        click("btnCaricaFoto");
+        QCOMPARE(dialogs->asked().size(), 1);
+        QCOMPARE(dialogs->asked()[0].kind, ui::FileDialogRequest::Kind::Open);
+        QCOMPARE(dialogs->asked()[0].title, QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap."));
+        QCOMPARE(dialogs->asked()[0].filter,
+                 QStringLiteral("Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp"));
+        QCOMPARE(photo().size(), QSize(123, 77));
+        QVERIFY(!QFile::exists(photoPath(1))); // loading alone writes nothing
+
+        click("cmdSalva");
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
+        QCOMPARE(messages->lastText(), storage::messages::cardInserted);
+        QCOMPARE(position(), QStringLiteral("1"));
+
+        const QByteArray bytes = fileBytes(archive());
+        QCOMPARE(bytes.size(), recordSize);
+        QCOMPARE(fieldAt(bytes, 0), QByteArray("Il sorpasso"));  // trimmed
+        QCOMPARE(fieldAt(bytes, 121), QByteArray("Dino Risi"));
+        QCOMPARE(fieldAt(bytes, 223), QByteArray("1962"));
+        QCOMPARE(fieldAt(bytes, 1787), QByteArray("9,90 \x80"));   // Windows-1252 euro sign
+        QCOMPARE(fieldAt(bytes, 2059), QByteArray("Copia restaurata"));
+        QCOMPARE(fieldAt(bytes, 2310), QByteArray()); // no attachment
+        QCOMPARE(bytes.at(1 + 11), '\0');              // unused bytes are zero
+
+        const QImage written(photoPath(1));
+        QCOMPARE(written.size(), QSize(123, 77)); // the picture's own size, not the frame's
+
+        // The second save overwrites card 1 in place.
+        QTest::keyClicks(box("txtGenere"), QStringLiteral("Commedia"));
+        click("cmdSalva");
+        QCOMPARE(messages->lastText(), storage::messages::cardSaved);
+        QCOMPARE(position(), QStringLiteral("1"));
+        const QByteArray again = fileBytes(archive());
+        QCOMPARE(again.size(), recordSize);
+        QCOMPARE(fieldAt(again, 546), QByteArray("Commedia"));
+    }
+
+    void saveWithoutPosterWritesTheBlankPicture()
+    {
+        typeCard(QStringLiteral("Titolo"), QStringLiteral("Regista"));
+        click("cmdSalva");
+        QCOMPARE(messages->lastText(), storage::messages::cardInserted);
+        const QImage written(photoPath(1));
+        QVERIFY(!written.isNull());
+        QCOMPARE(written.size(), blank().size());
+
+        // Removing the photo and saving replaces the stored poster with the blank one.
+        dialogs->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(50, 60), "jpg"));
+        click("btnCaricaFoto");
+        click("cmdSalva");
+        QCOMPARE(QImage(photoPath(1)).size(), QSize(50, 60));
+        click("btnCancFoto");
+        QCOMPARE(photo(), blank());
+        QCOMPARE(QImage(photoPath(1)).size(), QSize(50, 60)); // only a save writes
+        click("cmdSalva");
+        QCOMPARE(QImage(photoPath(1)).size(), blank().size());
+    }
+
+    void requiredFieldsRefuseTheSave_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("director");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QString>("focus");
+        const QString titleWarning =
+            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il titolo del DVD.");
+        const QString directorWarning =
+            QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del regista.");
+        QTest::newRow("both empty: title first") << "" << "" << titleWarning << "txtTitolo";
+        QTest::newRow("director without title") << "" << "Fellini" << titleWarning << "txtTitolo";
+        QTest::newRow("blank title") << "   " << "Fellini" << titleWarning << "txtTitolo";
+        QTest::newRow("title without director") << "Amarcord" << "" << directorWarning << "txtRegista";
+        QTest::newRow("blank director") << "Amarcord" << "  " << directorWarning << "txtRegista";
+    }
+
+    void requiredFieldsRefuseTheSave()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, director);
+        QFETCH(QString, warning);
+        QFETCH(QString, focus);
+        typeCard(title, director);
+        box("txtNote")->setFocus();
+        click("cmdSalva");
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
+        QCOMPARE(messages->lastText(), warning);
+        QTRY_COMPARE(QApplication::focusWidget(), form->box(focus));
+        QVERIFY(!QFile::exists(archive()));
+        QVERIFY(!QDir(dir->filePath(QStringLiteral("Collezione_DVD"))).exists());
+        QVERIFY(position().isEmpty());
+    }
+
+    void browsesTheCollection()
+    {
+        writeCards(3);
+        QVERIFY(storage::writePhoto(photoPath(2), QImage(QSize(40, 30), QImage::Format_RGB32)));
+
+        struct Step {
+            const char* button;
+            int card; // expected card on screen afterwards
+        };
+        const Step steps[] = {
+            {"cmdAvanti", 1},   // from an unsaved card next reads card 1
+            {"cmdIndietro", 1}, // previous on card 1: nothing
+            {"cmdAvanti", 2},   {"cmdUltimo", 3},
+            {"cmdAvanti", 3}, // next on the last card: nothing
+            {"cmdIndietro", 2}, {"cmdPrimo", 1},
+        };
+        for (const Step& step : steps) {
+            click(step.button);
+            QCOMPARE(position(), QString::number(step.card));
+            QCOMPARE(box("txtTitolo")->text(), cardTitle(step.card));
+            QCOMPARE(box("txtNote")->text(), QStringLiteral("Nota %1").arg(step.card));
+            QCOMPARE(label("lblFile01")->text(), QStringLiteral("allegato%1.pdf").arg(step.card));
+            QCOMPARE(label("lblDesc01")->text(), QStringLiteral("Descrizione %1").arg(step.card));
+            if (step.card == 2)
+                QCOMPARE(photo().size(), QSize(40, 30));
+            else
+                QCOMPARE(photo(), blank()); // no photo file: the blank picture
+        }
+        QCOMPARE(messages->count(), 0); // the do-nothing moves are silent
+
+        // From an unsaved card, previous also reads card 1, replacing the typing.
+        click("cmdUltimo");
+        click("cmdNuovo");
+        QVERIFY(position().isEmpty());
+        QVERIFY(box("txtTitolo")->text().isEmpty());
+        QVERIFY(label("lblFile01")->text().isEmpty());
+        QTest::keyClicks(box("txtTitolo"), QStringLiteral("non salvato"));
+        click("cmdIndietro");
+        QCOMPARE(position(), QStringLiteral("1"));
+        QCOMPARE(box("txtTitolo")->text(), cardTitle(1));
+    }
+
+    void duplicateOfCardFourBecomesCardEight()
+    {
+        writeCards(7);
+        QVERIFY(storage::writePhoto(photoPath(4), QImage(QSize(40, 30), QImage::Format_RGB32)));
+        const QByteArray before = fileBytes(archive());
+        click("cmdPrimo");
+        for (int i = 0; i < 3; ++i)
+            click("cmdAvanti");
+        QCOMPARE(position(), QStringLiteral("4"));
+        QCOMPARE(photo().size(), QSize(40, 30));
+
+        box("txtNote")->setFocus();
+        click("cmdDuplica");
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
+        QCOMPARE(messages->lastText(), storage::messages::duplicateReady);
+        QVERIFY(position().isEmpty());
+        QCOMPARE(box("txtTitolo")->text(), cardTitle(4));
+        for (const char* name : {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"})
+            QVERIFY(label(name)->text().isEmpty());
+        QCOMPARE(photo(), blank());
+        QTRY_COMPARE(QApplication::focusWidget(), box("txtTitolo"));
+
+        click("cmdSalva");
+        QCOMPARE(messages->lastText(), storage::messages::cardInserted);
+        QCOMPARE(position(), QStringLiteral("8"));
+        const QByteArray after = fileBytes(archive());
+        QCOMPARE(after.size(), 8 * recordSize);
+        QCOMPARE(after.left(7 * recordSize), before); // card 4 and the others untouched
+        const QByteArray copy = after.mid(7 * recordSize);
+        QCOMPARE(fieldAt(copy, 0), cardTitle(4).toLatin1());
+        QCOMPARE(fieldAt(copy, 121), QByteArray("Regista 4"));
+        QCOMPARE(fieldAt(copy, 2310), QByteArray()); // no attachment
+        QCOMPARE(fieldAt(copy, 3063), QByteArray());
+        QCOMPARE(QImage(photoPath(8)).size(), blank().size());
+        QCOMPARE(QImage(photoPath(4)).size(), QSize(40, 30));
+    }
+
+    void duplicateOfAnUnsavedCardIsRefused()
+    {
+        typeCard(QStringLiteral("Nuovo"), QStringLiteral("Qualcuno"));
+        label("lblFile01")->setText(QStringLiteral("a.pdf"));
+        click("cmdDuplica");
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
+        QCOMPARE(messages->lastText(), storage::messages::duplicateUnsaved);
+        QCOMPARE(box("txtTitolo")->text(), QStringLiteral("Nuovo"));
+        QCOMPARE(label("lblFile01")->text(), QStringLiteral("a.pdf"));
+    }
+
+    void emptyCollectionSaysSoThenTakesCardOne()
+    {
+        QFile f(archive());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        label("lblPosizione")->setText(QStringLiteral("5")); // a stale number
+        click("cmdAvanti");
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
+        QCOMPARE(messages->lastText(), storage::messages::emptyArchive);
+        QVERIFY(position().isEmpty()); // next also empties the label
+        for (const char* b : {"cmdPrimo", "cmdIndietro", "cmdUltimo"}) {
+            messages->clear();
+            click(b);
+            QCOMPARE(messages->count(), 1);
+            QCOMPARE(messages->lastText(), storage::messages::emptyArchive);
+        }
+        typeCard(QStringLiteral("Primo"), QStringLiteral("Regista"));
+        click("cmdSalva");
+        QCOMPARE(position(), QStringLiteral("1"));
+        QCOMPARE(fileBytes(archive()).size(), recordSize);
+    }
+
+    void accessErrorsLeaveTheCardOnScreen_data()
+    {
+        QTest::addColumn<QString>("file");     // lblFile, relative to the temporary folder
+        QTest::addColumn<QString>("position"); // lblPosizione
+        QTest::addColumn<QString>("command");
+        QTest::newRow("missing folder: next") << "manca/Film.dvd" << "" << "cmdAvanti";
+        QTest::newRow("missing folder: last") << "manca/Film.dvd" << "" << "cmdUltimo";
+        QTest::newRow("missing folder: save") << "manca/Film.dvd" << "" << "cmdSalva";
+        QTest::newRow("path is a folder: first") << "cartella" << "" << "cmdPrimo";
+        QTest::newRow("label not a number: next") << "Film.dvd" << "abc" << "cmdAvanti";
+        QTest::newRow("label not a number: save") << "Film.dvd" << "x1" << "cmdSalva";
+    }
+
+    void accessErrorsLeaveTheCardOnScreen()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, position);
+        QFETCH(QString, command);
+        QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("cartella")));
+        writeCards(2); // the real collection exists; the editor points elsewhere or holds a bad label
+        label("lblFile")->setText(dir->filePath(file));
+        typeCard(QStringLiteral("Sul mio schermo"), QStringLiteral("Io"));
+        label("lblPosizione")->setText(position);
+        const QImage before = photo();
+
+        click(command.toLatin1().constData());
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Error);
+        QCOMPARE(messages->lastText(), storage::messages::accessError);
+        QCOMPARE(box("txtTitolo")->text(), QStringLiteral("Sul mio schermo"));
+        QCOMPARE(this->position(), position);
+        QCOMPARE(photo(), before);
+        QCOMPARE(fileBytes(archive()).size(), 2 * recordSize);
+        QVERIFY(!QDir(dir->filePath(QStringLiteral("Collezione_DVD"))).exists());
+    }
+
+    void damagedFilesOpenWithWhatCanBeRead()
+    {
+        writeCards(2);
+        QByteArray bytes = fileBytes(archive());
+        bytes[0] = char(200);          // title length above its capacity of 120
+        bytes[121] = char(255);        // director length above 50
+        bytes.append(bytes.left(1000)); // a third record cut in the middle
+        {
+            QFile f(archive());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        QDir(dir->path()).mkpath(QStringLiteral("Collezione_DVD"));
+        {
+            QFile notAPicture(photoPath(1));
+            QVERIFY(notAPicture.open(QIODevice::WriteOnly));
+            notAPicture.write("questo non è un JPEG");
+        }
+
+        click("cmdAvanti");
+        QCOMPARE(position(), QStringLiteral("1"));
+        QVERIFY(box("txtTitolo")->text().startsWith(cardTitle(1)));
+        QVERIFY(box("txtTitolo")->text().size() <= 120);
+        QVERIFY(box("txtRegista")->text().startsWith(QStringLiteral("Regista 1")));
+        QVERIFY(box("txtRegista")->text().size() <= 50);
+        QCOMPARE(box("txtNazione")->text(), QString()); // the next field is read from its own offset
+        QCOMPARE(photo(), blank());
+
+        click("cmdUltimo"); // the cut tail is not a card
+        QCOMPARE(position(), QStringLiteral("2"));
+        QCOMPARE(box("txtTitolo")->text(), cardTitle(2));
+        click("cmdAvanti");
+        QCOMPARE(position(), QStringLiteral("2"));
+        QCOMPARE(messages->count(), 0);
+
+        // The next append overwrites the cut tail.
+        click("cmdNuovo");
+        typeCard(QStringLiteral("Terzo"), QStringLiteral("Regista"));
+        click("cmdSalva");
+        QCOMPARE(position(), QStringLiteral("3"));
+        QCOMPARE(fileBytes(archive()).size(), 3 * recordSize);
+    }
+
+    void photoFileChoicesFailQuietly()
+    {
+        // A file that is not a picture shows the blank picture; cancelling keeps the photo.
+        dialogs->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(64, 48), "jpg"));
+        click("btnCaricaFoto");
+        QCOMPARE(photo().size(), QSize(64, 48));
+        dialogs->answerNext(QString());
+        click("btnCaricaFoto");
+        QCOMPARE(photo().size(), QSize(64, 48));
+        QFile junk(dir->filePath(QStringLiteral("finta.jpg")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("testo");
+        junk.close();
+        dialogs->answerNext(junk.fileName());
+        click("btnCaricaFoto");
+        QCOMPARE(photo(), blank());
+        QCOMPARE(messages->count(), 0);
+    }
+
+    void photoIsWrittenWhereTheUserChooses()
+    {
+        dialogs->answerNext(savePicture(QStringLiteral("p.bmp"), QSize(64, 48), "bmp"));
+        click("btnCaricaFoto");
+        const QString target = dir->filePath(QStringLiteral("copia.jpg"));
+        dialogs->answerNext(target);
+        click("btnSalvaFoto");
+        const ui::FileDialogRequest& asked = dialogs->asked().last();
+        QCOMPARE(asked.kind, ui::FileDialogRequest::Kind::Save);
+        QCOMPARE(asked.title, QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
+        QCOMPARE(asked.filter, QStringLiteral("File Jpeg (*.jpg)|*.jpg"));
+        QCOMPARE(asked.proposedName, QStringLiteral("Foto.jpg"));
+        QCOMPARE(asked.defaultSuffix, QStringLiteral("jpg"));
+        QVERIFY(asked.confirmOverwrite);
+        QCOMPARE(QImage(target).size(), QSize(64, 48));
+        QCOMPARE(QImage(target, "JPEG").size(), QSize(64, 48));
+
+        // A place that cannot be written shows the blank picture, with no message.
+        dialogs->answerNext(dir->filePath(QStringLiteral("manca/copia.jpg")));
+        click("btnSalvaFoto");
+        QCOMPARE(photo(), blank());
+        QCOMPARE(messages->count(), 0);
+    }
+
+    void enterWalksTheCycleAndNeverSaves()
+    {
+        typeCard(QStringLiteral("Titolo"), QStringLiteral("Regista"));
+        const QStringList cycle = dvd::dvdCardDescriptor().enterCycle;
+        QCOMPARE(cycle.size(), 20);
+        box("txtTitolo")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box("txtTitolo"));
+        for (int i = 1; i <= cycle.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), i % 2 ? Qt::Key_Return : Qt::Key_Enter);
+            QCOMPARE(QApplication::focusWidget()->objectName(), cycle[i % cycle.size()]);
+        }
+        QCOMPARE(QApplication::focusWidget(), box("txtTitolo")); // wrapped from txtNote
+        QCOMPARE(messages->count(), 0);
+        QVERIFY(!QFile::exists(archive()));
+    }
+
+    void boxesTakeAtMostTheirCapacity()
+    {
+        const storage::RecordLayout& layout = storage::dvdCardLayout();
+        for (int i = 0; i < 20; ++i) {
+            const QLineEdit* b = form->box(layout.name(i));
+            QVERIFY2(b, qPrintable(layout.name(i)));
+            QCOMPARE(b->maxLength(), layout.capacity(i));
+        }
+        box("txtTitolo")->setFocus();
+        QTest::keyClicks(box("txtTitolo"), QString(130, QLatin1Char('a')));
+        QCOMPARE(box("txtTitolo")->text().size(), 120);
+    }
+
+    void statusLineShowsHintsAndEmptiesOnTheBackground()
+    {
+        {
+            const TfrmDVD fresh;
+            QCOMPARE(fresh.statusText()->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
+        }
+        QLabel* info = form->statusText();
+        for (const editor::CommandHint& h : dvd::dvdCardDescriptor().hints) {
+            QWidget* w = form->control(h.control);
+            QVERIFY2(w, qPrintable(h.control));
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(w, &enter);
+            QCOMPARE(info->text(), h.hint);
+            QEvent back(QEvent::Enter);
+            QApplication::sendEvent(form->control(QStringLiteral("shpSfondo")), &back);
+            QCOMPARE(info->text(), QString());
+        }
+        QCOMPARE(form->statusLine()->hintOf(form->button(QStringLiteral("impRegista"))),
+                 QStringLiteral("Importa i dati dall'archivio dei registi."));
+    }
+
+    // Nothing is cut off or overlapping at the smallest supported screen, and
+    // the panel sits centred. LUMIVO_SHOT_DIR keeps a picture of the window.
+    void layoutFitsAndNothingOverlaps()
+    {
+        form->showMaximized();
+        QTest::qWait(50);
+        QWidget* panel = form->container();
+        QCOMPARE(panel->size(), QSize(996, 692));
+        const QRect panelRect(QPoint(0, 0), panel->size());
+        QList<QWidget*> parts;
+        for (QWidget* w : panel->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(form) || w->objectName() == QLatin1String("btnFocus"))
+                continue;
+            const QRect r(w->mapTo(panel, QPoint(0, 0)), w->size());
+            QVERIFY2(panelRect.contains(r), qPrintable(w->objectName()));
+            QVERIFY2(QRect(QPoint(0, 0), w->parentWidget()->size()).contains(w->geometry()),
+                     qPrintable(w->objectName()));
+            if (qobject_cast<QLineEdit*>(w) || qobject_cast<ui::PictureButton*>(w) ||
+                (qobject_cast<QLabel*>(w) && w->objectName() != QLatin1String("panInfo")))
+                parts.append(w);
+        }
+        for (int i = 0; i < parts.size(); ++i)
+            for (int j = i + 1; j < parts.size(); ++j) {
+                const QRect a(parts[i]->mapTo(panel, QPoint(0, 0)), parts[i]->size());
+                const QRect b(parts[j]->mapTo(panel, QPoint(0, 0)), parts[j]->size());
+                QVERIFY2(!a.intersects(b),
+                         qPrintable(parts[i]->objectName() + QLatin1String(" / ") + parts[j]->objectName()));
+            }
+
+        const QByteArray shots = qgetenv("LUMIVO_SHOT_DIR");
+        if (!shots.isEmpty()) {
+            box("txtTitolo")->setText(QStringLiteral("La grande bellezza"));
+            box("txtRegista")->setText(QStringLiteral("Paolo Sorrentino"));
+            box("txtNote")->setFocus();
+            QTest::qWait(200);
+            const QSize screen = form->screen()->size();
+            form->grab().save(QString::fromLocal8Bit(shots) +
+                              QStringLiteral("/dvd_%1x%2.png").arg(screen.width()).arg(screen.height()));
+        }
+    }
+};
+
+QTEST_MAIN(TestDvdEditor)
+#include "test_dvd_editor.moc"
