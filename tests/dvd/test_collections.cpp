@@ -1,0 +1,434 @@
+// The two collection windows driven through their real widgets: typing and
+// pasting into the name box, clicking the command pictures, the scripted
+// message boxes, the files in the program folder and the hand-over.
+#include "dvd/ApriDVD.h"
+#include "dvd/CreaDVD.h"
+#include "dvd/DVD.h"
+#include "storage/ProgramFolder.h"
+#include "support/ScriptedSeams.h"
+#include "ui/PictureButton.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+
+using ui::MessageKind;
+
+namespace {
+
+const QString msgNomeVuoto = QStringLiteral(
+    "Attenzione: per creare il nuovo archivio è necessario indicare il nome della nuova collezione di DVD.");
+const QString msgNomeEsistente = QStringLiteral(
+    "Attenzione: una collezione di DVD con il nome indicato già esiste.\r\n\r\nInserire un nome diverso oppure, se si "
+    "desidera aprire la collezione di DVD già creata, premere il pulsante Apri collezione esistente.");
+const QString msgCreata = QStringLiteral(
+    "Il file di archivio relativo alla nuova collezione di DVD è stato creato con successo.\r\n\r\nE' ora possibile "
+    "visualizzarlo nell'elenco delle collezioni esistenti.");
+const QString msgElencoVuoto = QStringLiteral("Attenzione: l'elenco non contiene nessuna collezione di DVD.");
+const QString msgSelezionaApri = QStringLiteral(
+    "Attenzione: selezionare la collezione di DVD dall'elenco prima di premere il pulsante Apri archivio.");
+const QString msgSelezionaElimina = QStringLiteral(
+    "Attenzione: selezionare dall'elenco la collezione di DVD da eliminare prima di premere il pulsante del cestino.");
+const QString msgConferma = QStringLiteral(
+    "Si sta per eliminare la collezione di DVD selezionata. Si ricorda che il file eliminato non potrà essere "
+    "recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?");
+const QString msgEliminata = QStringLiteral("La collezione di DVD è stata eliminata con successo.");
+
+// Types text key by key as a keyboard would, accented letters included.
+void typeText(QWidget* box, const QString& text)
+{
+    for (QChar c : text) {
+        const Qt::Key key = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Press, box, key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, box, key, QString(c), Qt::NoModifier);
+    }
+}
+
+const QString refusedCharacters = QStringLiteral("\"*/:<>?\\\u00B0\u00C7\u00D1\u00E7\u00F1");
+
+} // namespace
+
+class TestCollections : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir* dir = nullptr;
+    QWidget* hub = nullptr;
+    TfrmDVD* editor = nullptr;
+    TfrmCreaDVD* crea = nullptr;
+    TfrmApriDVD* apri = nullptr;
+    testing::ScriptedMessages* messages = nullptr;
+
+    QLineEdit* txtFile() const { return crea->findChild<QLineEdit*>("txtFile"); }
+    QListWidget* lstFiles() const { return apri->findChild<QListWidget*>("lstFiles"); }
+    QString lblCreati() const { return apri->findChild<QLabel*>("lblCreati")->text(); }
+    static void click(QWidget* form, const char* name)
+    {
+        auto* button = form->findChild<ui::PictureButton*>(name);
+        QVERIFY2(button, name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QStringList items() const
+    {
+        QStringList out;
+        for (int i = 0; i < lstFiles()->count(); ++i)
+            out << lstFiles()->item(i)->text();
+        return out;
+    }
+    void write(const QString& relative, const QByteArray& bytes)
+    {
+        QFile f(dir->filePath(relative));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read(const QString& relative) const
+    {
+        QFile f(dir->filePath(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QStringList dvdFiles() const { return QDir(dir->path()).entryList({"*.dvd"}, QDir::Files, QDir::Name); }
+
+    // The hub hands over to a window: the window is shown, the hub hidden.
+    void showFromHub(QWidget* window)
+    {
+        window->show();
+        hub->hide();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+    void selectItem(const QString& text)
+    {
+        const auto found = lstFiles()->findItems(text, Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        lstFiles()->setCurrentItem(found.first());
+    }
+
+private slots:
+    void init()
+    {
+        dir = new QTemporaryDir;
+        QVERIFY(dir->isValid());
+        storage::setProgramFolder(dir->path());
+        messages = new testing::ScriptedMessages;
+        hub = new QWidget;
+        hub->setObjectName("TfrmAvvio");
+        editor = new TfrmDVD;
+        crea = new TfrmCreaDVD;
+        apri = new TfrmApriDVD;
+        crea->setHandOver(hub);
+        apri->setHandOver(hub);
+        apri->setEditor(editor);
+    }
+    void cleanup()
+    {
+        delete crea;
+        delete apri;
+        delete editor;
+        delete hub;
+        delete messages;
+        delete dir;
+    }
+
+    // ---- creating a collection ----
+
+    void nameIsTrimmedAndTheEmptyFileCreated()
+    {
+        showFromHub(crea);
+        QVERIFY(txtFile()->hasFocus());
+        QTest::keyClicks(txtFile(), "  Film d'autore  ");
+        click(crea, "btnApplica");
+
+        QCOMPARE(dvdFiles(), QStringList({"Film d'autore.dvd"}));
+        QCOMPARE(read("Film d'autore.dvd"), QByteArray());
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), MessageKind::Information);
+        QCOMPARE(messages->lastText(), msgCreata);
+        QCOMPARE(crea->findChild<QLabel*>("lblFile")->text(), dir->filePath("Film d'autore.dvd"));
+        QVERIFY(!crea->isVisible());
+        QVERIFY(hub->isVisible());
+
+        // Shown again, the window starts over with an empty box.
+        showFromHub(crea);
+        QCOMPARE(txtFile()->text(), QString());
+
+        // The new collection is then listed, and counted.
+        crea->hide();
+        showFromHub(apri);
+        QCOMPARE(items(), QStringList({"Film d'autore.dvd"}));
+        QCOMPARE(lblCreati(), QStringLiteral("Sono state create 1 collezioni di DVD."));
+    }
+
+    void blankNameIsRefused()
+    {
+        showFromHub(crea);
+        QTest::keyClicks(txtFile(), "   ");
+        click(crea, "btnApplica");
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), MessageKind::Warning);
+        QCOMPARE(messages->lastText(), msgNomeVuoto);
+        QVERIFY(dvdFiles().isEmpty());
+        QVERIFY(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        QVERIFY(crea->isVisible());
+        QVERIFY(txtFile()->hasFocus());
+        QCOMPARE(crea->findChild<QLabel*>("lblFile")->text(), QString());
+    }
+
+    void refusedCharacterEntersByNoWay_data()
+    {
+        QTest::addColumn<QChar>("c");
+        for (QChar c : refusedCharacters)
+            QTest::newRow(qPrintable(QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')))) << c;
+    }
+    void refusedCharacterEntersByNoWay()
+    {
+        QFETCH(QChar, c);
+        showFromHub(crea);
+        QLineEdit* box = txtFile();
+
+        // Typed: the key is discarded, even over a selection.
+        typeText(box, QStringLiteral("a") + c + QStringLiteral("b"));
+        QCOMPARE(box->text(), QStringLiteral("ab"));
+        box->selectAll();
+        typeText(box, QString(c));
+        QCOMPARE(box->text(), QStringLiteral("ab"));
+        box->end(false);
+
+        // Pasted, by the paste key and by the context-menu action.
+        QApplication::clipboard()->setText(QStringLiteral("x") + c + c + QStringLiteral("y"));
+        QTest::keySequence(box, QKeySequence::Paste);
+        QCOMPARE(box->text(), QStringLiteral("abxy"));
+        box->paste();
+        QCOMPARE(box->text(), QStringLiteral("abxyxy"));
+        QCOMPARE(box->cursorPosition(), 6);
+
+        // Dropped.
+        QMimeData mime;
+        mime.setText(QStringLiteral("[") + c + QStringLiteral("]"));
+        const QPoint at = box->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &drop);
+        QVERIFY2(box->text().contains(QStringLiteral("[]")), qPrintable(box->text()));
+
+        // Set by the program: still filtered.
+        box->setText(QStringLiteral("p") + c + QStringLiteral("q"));
+        QCOMPARE(box->text(), QStringLiteral("pq"));
+        QVERIFY(!box->text().contains(c));
+    }
+
+    void verticalBarAndOtherCharactersAreAccepted()
+    {
+        showFromHub(crea);
+        QApplication::clipboard()->setText(QStringLiteral("Anni | Ottanta, città! #2 (copia)"));
+        txtFile()->paste();
+        QCOMPARE(txtFile()->text(), QStringLiteral("Anni | Ottanta, città! #2 (copia)"));
+        click(crea, "btnApplica");
+        QCOMPARE(messages->lastText(), msgCreata);
+        QCOMPARE(dvdFiles(), QStringList({QStringLiteral("Anni | Ottanta, città! #2 (copia).dvd")}));
+    }
+
+    void nameIsAtMost250Characters()
+    {
+        showFromHub(crea);
+        QCOMPARE(txtFile()->maxLength(), 250);
+        QApplication::clipboard()->setText(QString(300, QLatin1Char('x')));
+        txtFile()->paste();
+        QCOMPARE(txtFile()->text().size(), 250);
+    }
+
+    void existingNameWarnsAndLeavesTheFileUntouched()
+    {
+        write("Esistente.dvd", QByteArray(3816, 'k'));
+        showFromHub(crea);
+        QTest::keyClicks(txtFile(), "Esistente ");
+        click(crea, "btnApplica");
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), MessageKind::Warning);
+        QCOMPARE(messages->lastText(), msgNomeEsistente);
+        QCOMPARE(read("Esistente.dvd"), QByteArray(3816, 'k'));
+        QVERIFY(crea->isVisible());
+        QCOMPARE(txtFile()->text(), QStringLiteral("Esistente "));
+        QVERIFY(!hub->isVisible());
+    }
+
+    void creationFailureShowsTheSystemErrorAndStays()
+    {
+        // Something that is not a file stands where the collection should go.
+        QVERIFY(QDir(dir->path()).mkdir("Bloccata.dvd"));
+        showFromHub(crea);
+        QTest::keyClicks(txtFile(), "Bloccata");
+        click(crea, "btnApplica");
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), MessageKind::Error);
+        QVERIFY(!messages->lastText().isEmpty());
+        QVERIFY(messages->lastText() != msgCreata);
+        QVERIFY(crea->isVisible());
+        QVERIFY(!hub->isVisible());
+
+        crea->hide();
+        showFromHub(apri);
+        QVERIFY(items().isEmpty());
+    }
+
+    void cancelAndTitleBarReturnToTheHub()
+    {
+        showFromHub(crea);
+        QTest::keyClicks(txtFile(), "Mai creata");
+        click(crea, "btnAnnulla");
+        QVERIFY(!crea->isVisible());
+        QVERIFY(hub->isVisible());
+
+        showFromHub(crea);
+        crea->close(); // the title bar
+        QVERIFY(!crea->isVisible());
+        QVERIFY(hub->isVisible());
+        QVERIFY(dvdFiles().isEmpty());
+        QCOMPARE(messages->count(), 0);
+    }
+
+    // ---- listing, opening, deleting ----
+
+    void emptyFolderGivesAnEmptyListAndBothCommandsWarn()
+    {
+        showFromHub(apri);
+        QCOMPARE(lstFiles()->count(), 0);
+        QCOMPARE(lblCreati(), QStringLiteral("Sono state create 0 collezioni di DVD."));
+        QCOMPARE(apri->findChild<QLabel*>("lblFile")->text(), storage::programFolder());
+        click(apri, "btnApri");
+        click(apri, "btnElimina");
+        QCOMPARE(messages->count(), 2);
+        for (const ui::MessageRequest& r : messages->asked()) {
+            QCOMPARE(r.kind, MessageKind::Warning);
+            QCOMPARE(r.text, msgElencoVuoto);
+        }
+        QVERIFY(apri->isVisible());
+    }
+
+    void listIsSortedCountedAndInCourier()
+    {
+        for (const char* name : {"beta.dvd", "Alfa.dvd", "gamma.dvd", "Delta.dvd"})
+            write(name, "");
+        write("note.txt", "");
+        QDir(dir->path()).mkpath("sotto");
+        write("sotto/interna.dvd", "");
+
+        showFromHub(apri);
+        QCOMPARE(items(), QStringList({"Alfa.dvd", "beta.dvd", "Delta.dvd", "gamma.dvd"}));
+        QCOMPARE(lblCreati(), QStringLiteral("Sono state create 4 collezioni di DVD."));
+        const QListWidgetItem* item = lstFiles()->item(0);
+        QCOMPARE(item->font().family(), QStringLiteral("Courier New"));
+        QCOMPARE(item->font().pointSize(), 14);
+        QCOMPARE(item->foreground().color(), QColor(Qt::black));
+
+        // Each showing reads the folder again.
+        apri->hide();
+        QFile::remove(dir->filePath("beta.dvd"));
+        showFromHub(apri);
+        QCOMPARE(items(), QStringList({"Alfa.dvd", "Delta.dvd", "gamma.dvd"}));
+        QCOMPARE(lblCreati(), QStringLiteral("Sono state create 3 collezioni di DVD."));
+    }
+
+    void withoutSelectionEachCommandSaysWhatToSelect()
+    {
+        write("Alfa.dvd", "");
+        showFromHub(apri);
+        QVERIFY(lstFiles()->selectedItems().isEmpty());
+        click(apri, "btnApri");
+        click(apri, "btnElimina");
+        QCOMPARE(messages->count(), 2);
+        QCOMPARE(messages->asked()[0].text, msgSelezionaApri);
+        QCOMPARE(messages->asked()[1].text, msgSelezionaElimina);
+        QCOMPARE(messages->asked()[1].kind, MessageKind::Warning);
+        QVERIFY(apri->isVisible());
+        QVERIFY(!editor->isVisible());
+        QVERIFY(QFile::exists(dir->filePath("Alfa.dvd")));
+    }
+
+    void deletionAsksAndRemovesOnlyTheCollectionFile()
+    {
+        write("Alfa.dvd", QByteArray(3816, 'a'));
+        write("Beta.dvd", "");
+        QDir(dir->path()).mkpath("Collezione_DVD");
+        write("Collezione_DVD/Alfa_Foto_1.jpg", "jpeg");
+        showFromHub(apri);
+
+        selectItem("Alfa.dvd");
+        messages->answerNext(ui::Answer::No);
+        click(apri, "btnElimina");
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), MessageKind::Confirmation);
+        QCOMPARE(messages->lastText(), msgConferma);
+        QCOMPARE(read("Alfa.dvd"), QByteArray(3816, 'a'));
+        QCOMPARE(items(), QStringList({"Alfa.dvd", "Beta.dvd"}));
+
+        messages->clear();
+        selectItem("Alfa.dvd");
+        click(apri, "btnElimina"); // Yes
+        QCOMPARE(messages->count(), 2);
+        QCOMPARE(messages->asked()[0].kind, MessageKind::Confirmation);
+        QCOMPARE(messages->asked()[1].kind, MessageKind::Information);
+        QCOMPARE(messages->asked()[1].text, msgEliminata);
+        QVERIFY(!QFile::exists(dir->filePath("Alfa.dvd")));
+        QCOMPARE(read("Collezione_DVD/Alfa_Foto_1.jpg"), QByteArray("jpeg"));
+        QCOMPARE(items(), QStringList({"Beta.dvd"}));
+        QCOMPARE(lblCreati(), QStringLiteral("Sono state create 1 collezioni di DVD."));
+        QCOMPARE(apri->findChild<QLabel*>("lblFile")->text(), QString());
+        QCOMPARE(apri->findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
+        QVERIFY(apri->isVisible());
+
+        // Closed after a deletion, the list goes back to the hub.
+        click(apri, "btnAnnulla");
+        QVERIFY(hub->isVisible());
+        QVERIFY(!editor->isVisible());
+    }
+
+    void openingHandsPathAndNameToTheEditor()
+    {
+        write("Film d'autore.dvd", "");
+        write("Altri.dvd", "");
+        showFromHub(apri);
+        QCOMPARE(apri->findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
+        selectItem("Film d'autore.dvd");
+        click(apri, "btnApri");
+
+        QCOMPARE(messages->count(), 0);
+        QVERIFY(!apri->isVisible());
+        QVERIFY(editor->isVisible());
+        QVERIFY(!hub->isVisible());
+        auto* editorFile = editor->findChild<QLabel*>("lblFile");
+        auto* editorName = editor->findChild<QLabel*>("lblNome");
+        QVERIFY(editorFile && editorName);
+        QCOMPARE(editorFile->text(), dir->filePath("Film d'autore.dvd"));
+        QCOMPARE(editorName->text(), QStringLiteral("Film d'autore"));
+
+        // Shown again from the hub, the list starts over with the caller word "avvio".
+        editor->hide();
+        showFromHub(apri);
+        QCOMPARE(apri->findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
+        apri->close(); // the title bar
+        QVERIFY(hub->isVisible());
+        QVERIFY(!editor->isVisible());
+    }
+
+    void cancelReturnsToTheHub()
+    {
+        write("Alfa.dvd", "");
+        showFromHub(apri);
+        selectItem("Alfa.dvd");
+        click(apri, "btnAnnulla");
+        QVERIFY(!apri->isVisible());
+        QVERIFY(hub->isVisible());
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(messages->count(), 0);
+    }
+};
+
+QTEST_MAIN(TestCollections)
+#include "test_collections.moc"
