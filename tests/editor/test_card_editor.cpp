@@ -1,0 +1,135 @@
+// What the card editor offers beyond what the DVD editor uses: an archive named
+// by the descriptor, a fixed photo prefix, the upper-cased one-letter box, the
+// header picture in place of the name bar and the extra notes-row button.
+#include "editor/CardEditor.h"
+#include "storage/ArchiveMessages.h"
+#include "storage/ProgramFolder.h"
+#include "storage/RecordLayout.h"
+#include "support/ScriptedSeams.h"
+#include "ui/PictureButton.h"
+#include "ui/PictureFrame.h"
+#include "ui/StatusLine.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const storage::RecordLayout& personLikeLayout()
+{
+    static const storage::RecordLayout layout{
+        {"txtNome", 50}, {"txtSesso", 1},    {"txtNote", 250},   {"lblFile01", 250}, {"lblFile02", 250},
+        {"lblFile03", 250}, {"lblDesc01", 250}, {"lblDesc02", 250}, {"lblDesc03", 250}};
+    return layout;
+}
+
+editor::CardDescriptor personLikeDescriptor()
+{
+    editor::CardDescriptor d;
+    d.formName = QStringLiteral("TfrmProva");
+    d.caption = QStringLiteral(" Lumivo - Prova");
+    d.layout = &personLikeLayout();
+    d.archiveFile = QStringLiteral("Archivio_Prova.pro");
+    d.photoFolder = QStringLiteral("Anagrafica");
+    d.photoPrefix = QStringLiteral("Scheda_Prova_");
+    editor::FieldBox nome;
+    nome.control = QStringLiteral("txtNome");
+    nome.caption = QStringLiteral("Nome d'arte:");
+    nome.labelControl = QStringLiteral("lblCampo001");
+    editor::FieldBox sesso;
+    sesso.control = QStringLiteral("txtSesso");
+    sesso.caption = QStringLiteral("Sesso:");
+    sesso.labelControl = QStringLiteral("lblCampo010");
+    sesso.width = 60;
+    sesso.centred = true;
+    sesso.upperTrimmed = true;
+    d.rows = {{{nome, sesso}}};
+    d.notesControl = QStringLiteral("txtNote");
+    d.enterCycle = {QStringLiteral("txtNome"), QStringLiteral("txtSesso"), QStringLiteral("txtNote")};
+    d.required = {{QStringLiteral("txtNome"), QStringLiteral("Attenzione: nome.")},
+                  {QStringLiteral("txtSesso"), QStringLiteral("Attenzione: sesso.")}};
+    d.hints = {{QStringLiteral("btnFilmografia"), QStringLiteral("Gestisci la filmografia.")}};
+    d.headerArtwork = QStringLiteral(":/editor/titolo_note.svg");
+    d.placeholderArtwork = QStringLiteral(":/dvd/locandina_vuota.svg");
+    d.notesRowButton = QStringLiteral("btnFilmografia");
+    d.notesRowArtwork = QStringLiteral(":/editor/trova.svg");
+    return d;
+}
+
+} // namespace
+
+class TestCardEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void personLikeEditor()
+    {
+        QTemporaryDir dir;
+        storage::setProgramFolder(dir.path());
+        testing::ScriptedMessages messages;
+        editor::CardEditor form(personLikeDescriptor());
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        // Named controls: captions by their documented names, header picture instead of the bar.
+        QCOMPARE(form.label(QStringLiteral("lblCampo010"))->text(), QStringLiteral("Sesso:"));
+        QVERIFY(form.control(QStringLiteral("icoIntestazione"))->isVisible());
+        QVERIFY(!form.label(QStringLiteral("lblNome"))->isVisible());
+        QCOMPARE(form.box(QStringLiteral("txtSesso"))->maxLength(), 1);
+
+        // The one-letter box shows its trimmed upper case at every keystroke.
+        QLineEdit* sesso = form.box(QStringLiteral("txtSesso"));
+        sesso->setFocus();
+        QTest::keyClicks(sesso, QStringLiteral("f"));
+        QCOMPARE(sesso->text(), QStringLiteral("F"));
+        sesso->clear();
+        QTest::keyClicks(sesso, QStringLiteral(" "));
+        QCOMPARE(sesso->text(), QString());
+        QTest::keyClicks(sesso, QStringLiteral("mx"));
+        QCOMPARE(sesso->text(), QStringLiteral("M")); // the second letter is refused
+
+        // The notes-row button sits at the right end of the notes row, with its hint.
+        ui::PictureButton* film = form.button(QStringLiteral("btnFilmografia"));
+        QVERIFY(film && film->isVisible());
+        QLineEdit* note = form.box(QStringLiteral("txtNote"));
+        QVERIFY(film->geometry().left() > note->geometry().right());
+        QCOMPARE(film->geometry().center().y(), note->geometry().center().y());
+        QCOMPARE(form.statusLine()->hintOf(film), QStringLiteral("Gestisci la filmografia."));
+        QSignalSpy clicked(film, &QAbstractButton::clicked);
+        film->click();
+        QCOMPARE(clicked.count(), 1);
+        QCOMPARE(messages.count(), 0); // the class connects nothing to it
+
+        // A second button added later goes to the right of the first.
+        ui::PictureButton* extra = form.addNotesRowButton(QStringLiteral("btnAltro"), QStringLiteral(":/editor/guida.svg"),
+                                                          QStringLiteral("Altro."));
+        QVERIFY(extra->geometry().left() > film->geometry().right());
+        QVERIFY(film->geometry().left() > note->geometry().right());
+        QCOMPARE(form.statusLine()->hintOf(extra), QStringLiteral("Altro."));
+
+        // Save goes to the descriptor's archive, the photo to the fixed prefix.
+        QTest::keyClicks(form.box(QStringLiteral("txtNome")), QStringLiteral("Toto"));
+        form.button(QStringLiteral("cmdSalva"))->click();
+        QCOMPARE(messages.lastText(), storage::messages::cardInserted);
+        QCOMPARE(QFile(dir.filePath(QStringLiteral("Archivio_Prova.pro"))).size(),
+                 qint64(personLikeLayout().recordSize()));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Anagrafica/Scheda_Prova_1.jpg"))));
+        QCOMPARE(form.photoNaming().path(1), dir.filePath(QStringLiteral("Anagrafica/Scheda_Prova_1.jpg")));
+
+        // Required fields in the descriptor's order.
+        form.cmdNuovoClick();
+        sesso->setText(QStringLiteral("M"));
+        form.button(QStringLiteral("cmdSalva"))->click();
+        QCOMPARE(messages.lastKind(), ui::MessageKind::Warning);
+        QCOMPARE(messages.lastText(), QStringLiteral("Attenzione: nome."));
+    }
+};
+
+QTEST_MAIN(TestCardEditor)
+#include "test_card_editor.moc"
