@@ -97,9 +97,9 @@ TfrmCreaDVD::TfrmCreaDVD(QWidget* parent) : ui::Form(parent)
     ui::applyHighlightA(txtFile);
 
     btnApplica = dvd::look::makeCommand(panel, QStringLiteral("btnApplica"), QStringLiteral(":/dvd/coll_btn_applica.svg"),
-                                        QStringLiteral("Applica e chiudi"), QRect(330, 430, 280, 52));
+                                        QStringLiteral("Applica e chiudi"), QRect(360, 430, 280, 52));
     btnAnnulla = dvd::look::makeCommand(panel, QStringLiteral("btnAnnulla"), QStringLiteral(":/dvd/coll_btn_annulla.svg"),
-                                        QStringLiteral("Annulla"), QRect(640, 430, 200, 52));
+                                        QStringLiteral("Annulla"), QRect(670, 430, 200, 52));
     imgGuida = dvd::look::makeHelpIcon(panel);
 
     lblFile = new QLabel(panel);
