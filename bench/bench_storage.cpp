@@ -2,9 +2,10 @@
 //
 //  - EditorStep: what one press of a browse button costs: open the file, count,
 //    read one card, close, read the card's photo.
-//  - ReadEveryCard beside ReadFileBytesOnce: reading and decoding every card of the
-//    archive against reading the same file's bytes in one go; their ratio is the
-//    cost of record handling and decoding.
+//  - ReadEveryCard (one read per card) and ReadEveryCardInRuns (forEachCard) beside
+//    ReadFileBytesOnce: reading and decoding every card of the archive against
+//    reading the same file's bytes in one go; their ratio is the cost of record
+//    handling and decoding.
 #include "storage/CardBrowser.h"
 #include "storage/CardLayouts.h"
 #include "storage/PhotoStore.h"
@@ -124,14 +125,17 @@ BENCHMARK(EditorStepCardOnly)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecon
 
 void ReadFileBytesOnce(benchmark::State& state)
 {
+    // The whole file through one reused buffer: the cost of the bytes alone.
     const QString path = fixture().archive(state.range(0));
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
     qint64 bytes = 0;
     for (auto _ : state) {
         QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        const QByteArray all = file.readAll();
-        bytes += all.size();
-        benchmark::DoNotOptimize(all.constData());
+        file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        qint64 got = 0;
+        while ((got = file.read(buffer.data(), buffer.size())) > 0)
+            bytes += got;
+        benchmark::DoNotOptimize(buffer.constData());
     }
     state.SetBytesProcessed(bytes);
 }
@@ -162,6 +166,23 @@ void ReadEveryCard(benchmark::State& state)
     state.SetBytesProcessed(cards * layout.recordSize());
 }
 BENCHMARK(ReadEveryCard)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same through forEachCard, which reads the file in runs of records.
+void ReadEveryCardInRuns(benchmark::State& state)
+{
+    const QString path = fixture().archive(state.range(0));
+    qint64 cards = 0;
+    for (auto _ : state) {
+        forEachCard(path, dvdCardLayout(), [&](qint64, const Record& card) {
+            benchmark::DoNotOptimize(card.at(0).constData());
+            ++cards;
+            return true;
+        });
+    }
+    state.SetItemsProcessed(cards);
+    state.SetBytesProcessed(cards * dvdCardLayout().recordSize());
+}
+BENCHMARK(ReadEveryCardInRuns)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Every record read through the record file, not decoded: separates the cost of
 // one read per card from the cost of decoding.

@@ -3,6 +3,8 @@
 #include "storage/RecordFile.h"
 #include "storage/TextCodec.h"
 
+#include <algorithm>
+
 namespace storage {
 
 std::optional<qint64> parsePosition(const QString& positionLabel)
@@ -147,6 +149,31 @@ std::optional<Record> readCard(const QString& path, const RecordLayout& layout, 
     if (!ok)
         return std::nullopt;
     return Record::decode(layout, bytes);
+}
+
+bool forEachCard(const QString& path, const RecordLayout& layout,
+                 const std::function<bool(qint64 position, const Record& card)>& visit)
+{
+    const int S = layout.recordSize();
+    const qint64 runCards = std::max<qint64>(1, (1 << 20) / S);
+    RecordFile file(path, S);
+    if (!file.open())
+        return false;
+    const qint64 n = file.count();
+    QByteArray run;
+    for (qint64 first = 1; first <= n;) {
+        const qint64 got = file.readRun(first, std::min(runCards, n - first + 1), run);
+        if (got <= 0)
+            return false;
+        for (qint64 k = 0; k < got; ++k) {
+            const Record card =
+                Record::decode(layout, QByteArray::fromRawData(run.constData() + k * S, S));
+            if (!visit(first + k, card))
+                return true;
+        }
+        first += got;
+    }
+    return true;
 }
 
 } // namespace storage

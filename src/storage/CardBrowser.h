@@ -6,6 +6,7 @@
 #include "storage/RecordLayout.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace storage {
@@ -48,5 +49,11 @@ SaveOutcome save(const QString& path, const Record& card, const QString& positio
 
 // Reads one card (search windows, slide show...): nullopt on any failure.
 std::optional<Record> readCard(const QString& path, const RecordLayout& layout, qint64 position);
+
+// Reads every card in file order (exports, searches, lists), calling visit(position,
+// card) until it returns false. The file is read in large runs, and closed before
+// returning. False when the archive cannot be opened or a read fails.
+bool forEachCard(const QString& path, const RecordLayout& layout,
+                 const std::function<bool(qint64 position, const Record& card)>& visit);
 
 } // namespace storage

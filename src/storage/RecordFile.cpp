@@ -1,5 +1,8 @@
 #include "storage/RecordFile.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace storage {
 
 RecordFile::RecordFile(const QString& path, int recordSize) : file_(path), recordSize_(recordSize) {}
@@ -36,19 +39,30 @@ qint64 RecordFile::count() const
 
 bool RecordFile::read(qint64 position, QByteArray& bytes)
 {
-    if (!file_.isOpen() || position < 1 || position > count())
-        return false;
-    if (!file_.seek((position - 1) * recordSize_))
-        return false;
-    bytes.resize(recordSize_);
+    // A position past the last whole record ends in a short read.
+    return readRun(position, 1, bytes) == 1;
+}
+
+qint64 RecordFile::readRun(qint64 first, qint64 maxCards, QByteArray& bytes)
+{
+    if (!file_.isOpen() || first < 1 || maxCards < 1 || first > (std::numeric_limits<qint64>::max() / recordSize_))
+        return -1;
+    maxCards = std::min<qint64>(maxCards, (std::numeric_limits<int>::max() / 2) / recordSize_);
+    if (!file_.seek((first - 1) * recordSize_))
+        return -1;
+    bytes.resize(maxCards * recordSize_);
     qint64 done = 0;
-    while (done < recordSize_) {
-        const qint64 got = file_.read(bytes.data() + done, recordSize_ - done);
-        if (got <= 0)
-            return false;
+    while (done < bytes.size()) {
+        const qint64 got = file_.read(bytes.data() + done, bytes.size() - done);
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break; // end of file
         done += got;
     }
-    return true;
+    const qint64 cards = done / recordSize_; // an incomplete tail is not a card
+    bytes.resize(cards * recordSize_);
+    return cards;
 }
 
 bool RecordFile::overwrite(qint64 position, const QByteArray& bytes)

@@ -21,6 +21,10 @@ public:
     qint64 count() const;
     // Card p (1-based): S bytes. False on a failed or short read.
     bool read(qint64 position, QByteArray& bytes);
+    // Up to maxCards whole records from card `first` on, in one read (for windows
+    // that go through the whole archive). Returns how many were read, -1 on failure;
+    // `bytes` holds that many records.
+    qint64 readRun(qint64 first, qint64 maxCards, QByteArray& bytes);
     // One positioned write of the whole record, then flushed.
     bool overwrite(qint64 position, const QByteArray& bytes);
     // Writes at record Count (an incomplete tail is overwritten); returns the new

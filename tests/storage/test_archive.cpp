@@ -313,6 +313,40 @@ private slots:
         QCOMPARE(fileBytes(p), entry(QStringLiteral("Di nuovo")).encode());
     }
 
+    void goingThroughEveryCard()
+    {
+        // More cards than one run holds, and an incomplete tail.
+        const QString p = path(QStringLiteral("tutte.pro"));
+        const int n = 20000;
+        makeArchive(p, n, QByteArray(50, 'T'));
+        qint64 expected = 1;
+        bool inOrder = true;
+        QVERIFY(forEachCard(p, entryLayout(), [&](qint64 position, const Record& card) {
+            inOrder = inOrder && position == expected
+                      && card.value(QStringLiteral("txtTitolo")) == QStringLiteral("Film %1").arg(position);
+            ++expected;
+            return true;
+        }));
+        QVERIFY(inOrder);
+        QCOMPARE(expected, n + 1);
+
+        int visited = 0;
+        QVERIFY(forEachCard(p, entryLayout(), [&](qint64, const Record&) { return ++visited < 3; }));
+        QCOMPARE(visited, 3);
+
+        RecordFile file(p, 143);
+        QVERIFY(file.open());
+        QByteArray bytes;
+        QCOMPARE(file.readRun(n - 1, 10, bytes), 2);
+        QCOMPARE(bytes.size(), 2 * 143);
+        QCOMPARE(file.readRun(n + 1, 10, bytes), 0);
+        QCOMPARE(file.readRun(0, 10, bytes), -1);
+        file.close();
+
+        QVERIFY(!forEachCard(path(QStringLiteral("blocker.txt/x.pro")), entryLayout(),
+                             [](qint64, const Record&) { return true; }));
+    }
+
     // --- damaged files ---------------------------------------------------
 
     void randomAndTruncatedFilesNeverCrash()
