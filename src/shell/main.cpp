@@ -1,7 +1,16 @@
+#include "shell/WindowSet.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Lumivo"));
+    int result = 0;
+    {
+        WindowSet windows;
+        windows.start();
+        result = QApplication::exec();
+    } // every window is destroyed here, before the application
+    return result;
 }

@@ -1,0 +1,37 @@
+#pragma once
+// The start hub: four tiles lead to the working windows, which all lead back
+// here; its exit icon and its closing end the program.
+#include "ui/Form.h"
+
+class TfrmAvvio : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TfrmAvvio(QWidget* parent = nullptr);
+
+    // The windows of the four tiles, in tile order.
+    void setTiles(QWidget* anagrafica, QWidget* registi, QWidget* creaDVD, QWidget* apriDVD);
+
+signals:
+    // The program is to end now: nothing is saved or asked.
+    void endRequested();
+
+public slots:
+    void imgApp01Click() { handOverTo(tiles_[0]); }
+    void imgApp02Click() { handOverTo(tiles_[1]); }
+    void imgApp03Click() { handOverTo(tiles_[2]); }
+    void imgApp04Click() { handOverTo(tiles_[3]); }
+    void imgInfoClick();
+    void imgCreditiClick();
+    void imgGuidaClick();
+    void icoSitoClick();
+    void imgEsciClick();
+
+protected:
+    void FormClose() override;
+
+private:
+    void FormCreate();
+    void handOverTo(QWidget* target);
+
+    QPointer<QWidget> tiles_[4];
+};

@@ -1,0 +1,81 @@
+#include "shell/Installer.h"
+
+#include "BuildConfig.h"
+#include "shell/Crypt.h"
+#include "shell/PasswordFile.h"
+#include "shell/SaveWhole.h"
+#include "storage/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+namespace Installer {
+
+QString guideText()
+{
+    QFile file(QStringLiteral(":/shell/guida.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("%PASSWORD%"), QString::fromUtf8(buildconfig::initialPassword).trimmed());
+    text.replace(QStringLiteral("%SITO%"), QString::fromUtf8(buildconfig::makerSite));
+    text.replace(QStringLiteral("%EMAIL%"), QString::fromUtf8(buildconfig::makerEmail));
+    text.replace(QStringLiteral("%CREDITI%"), QString::fromUtf8(buildconfig::makerCredit));
+    return text;
+}
+
+bool writeGuide(const QString& path)
+{
+    const QString text = guideText();
+    if (text.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(QStringLiteral("Lumivo - Guida all'utilizzo del software"));
+        writer.setCreator(QStringLiteral("Lumivo"));
+        writer.setResolution(300);
+        // The document keeps its own margins of 2 cm and numbers the pages.
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                         QPageLayout::Millimeter));
+        QTextDocument document;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSizeF(10.5);
+        document.setDefaultFont(font);
+        document.setMarkdown(text);
+        document.print(&writer);
+    }
+    return commitWhole(file);
+}
+
+Result layDown(const QString& folder)
+{
+    Result result;
+    if (!QDir().mkpath(folder))
+        return result;
+    storage::setProgramFolder(QDir(folder).absolutePath());
+
+    if (QFileInfo::exists(PasswordFile::path())) {
+        result.password = Step::Kept;
+    } else {
+        const QString initial = PasswordFile::normalised(QString::fromUtf8(buildconfig::initialPassword));
+        result.password = PasswordFile::write(Crypt::Encode(initial)) ? Step::Written : Step::Failed;
+    }
+
+    const QString guide = storage::programPath(QStringLiteral("Guida.pdf"));
+    if (QFileInfo::exists(guide))
+        result.guide = Step::Kept;
+    else
+        result.guide = writeGuide(guide) ? Step::Written : Step::Failed;
+    return result;
+}
+
+} // namespace Installer

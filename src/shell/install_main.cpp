@@ -1,0 +1,38 @@
+// lumivo-install <program folder>: lays down the password file and the user
+// guide in the program folder, keeping whatever is already there.
+#include "shell/Installer.h"
+
+#include <QGuiApplication>
+#include <QTextStream>
+
+namespace {
+const char* said(Installer::Step step)
+{
+    switch (step) {
+    case Installer::Step::Written: return "scritto";
+    case Installer::Step::Kept: return "già presente, lasciato com'è";
+    case Installer::Step::Failed: return "ERRORE: non è stato possibile scriverlo";
+    }
+    return "";
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The guide is drawn with fonts, which need a platform; no screen is needed.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2) {
+        err << "Uso: lumivo-install <cartella del programma>\n";
+        return 1;
+    }
+    const Installer::Result result = Installer::layDown(args[1]);
+    out << "unins000.dll: " << QString::fromUtf8(said(result.password)) << "\n";
+    out << "Guida.pdf: " << QString::fromUtf8(said(result.guide)) << "\n";
+    return result.ok() ? 0 : 2;
+}

@@ -1,0 +1,98 @@
+#include "BuildConfig.h"
+#include "FileSizeLimit.h"
+#include "shell/Crypt.h"
+#include "shell/Installer.h"
+#include "shell/PasswordFile.h"
+#include "storage/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+class TestInstaller : public QObject {
+    Q_OBJECT
+private slots:
+    void aNewProgramFolderGetsThePasswordFileAndTheGuide()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/Lumivo");
+        const Installer::Result result = Installer::layDown(folder);
+        QCOMPARE(result.password, Installer::Step::Written);
+        QCOMPARE(result.guide, Installer::Step::Written);
+        QVERIFY(result.ok());
+
+        const QString initial = PasswordFile::normalised(QString::fromUtf8(buildconfig::initialPassword));
+        QCOMPARE(contents(folder + QStringLiteral("/unins000.dll")),
+                 "[Accesso]\r\nValore=" + Crypt::Encode(initial).toLatin1() + "\r\n");
+        QCOMPARE(PasswordFile::storedPassword(), std::optional<QString>(initial));
+
+        const QByteArray pdf = contents(folder + QStringLiteral("/Guida.pdf"));
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QVERIFY(pdf.size() > 4000);
+    }
+
+    void theGuideTellsTheInitialPasswordAndTheMaker()
+    {
+        const QString text = Installer::guideText();
+        QVERIFY(text.contains(QString::fromUtf8(buildconfig::initialPassword)));
+        QVERIFY(text.contains(QString::fromUtf8(buildconfig::makerSite)));
+        QVERIFY(text.contains(QString::fromUtf8(buildconfig::makerEmail)));
+        QVERIFY(!text.contains(QLatin1Char('%')));
+    }
+
+    void whatIsThereIsKept()
+    {
+        QTemporaryDir dir;
+        storage::setProgramFolder(dir.path());
+        QVERIFY(PasswordFile::write(Crypt::Encode(QStringLiteral("CAMBIATA"))));
+        const QByteArray changed = contents(PasswordFile::path());
+        QFile guide(dir.path() + QStringLiteral("/Guida.pdf"));
+        QVERIFY(guide.open(QIODevice::WriteOnly));
+        guide.write("mia guida");
+        guide.close();
+
+        const Installer::Result result = Installer::layDown(dir.path());
+        QCOMPARE(result.password, Installer::Step::Kept);
+        QCOMPARE(result.guide, Installer::Step::Kept);
+        QCOMPARE(contents(PasswordFile::path()), changed);
+        QCOMPARE(contents(guide.fileName()), QByteArray("mia guida"));
+    }
+
+    void aFolderThatCannotBeMadeIsAFailure()
+    {
+        QTemporaryDir dir;
+        QFile plain(dir.path() + QStringLiteral("/file"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        QVERIFY(!Installer::layDown(plain.fileName() + QStringLiteral("/Lumivo")).ok());
+    }
+
+    void aWriteThatFailsLeavesNoHalfFileBehind()
+    {
+        // A short password file would lock the user out; better none, and the
+        // installer can be run again.
+        QTemporaryDir dir;
+        Installer::Result result;
+        {
+            FileSizeLimit noRoom;
+            result = Installer::layDown(dir.path());
+        }
+        QCOMPARE(result.password, Installer::Step::Failed);
+        QCOMPARE(result.guide, Installer::Step::Failed);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(Installer::layDown(dir.path()).ok());
+        QVERIFY(PasswordFile::storedPassword().has_value());
+    }
+};
+
+QTEST_MAIN(TestInstaller)
+#include "test_installer.moc"
