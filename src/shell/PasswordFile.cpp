@@ -105,8 +105,7 @@ std::optional<QString> read()
         return QString();
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // A password file is a few bytes long; more than this is not ours to read.
-    const QByteArray bytes = file.read(64 * 1024);
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return valueIn(bytes);
@@ -119,7 +118,9 @@ bool write(const QString& hex)
         QFile file(path());
         if (!file.open(QIODevice::ReadOnly))
             return false; // writing blind would lose the rest of the file
-        old = file.read(64 * 1024);
+        old = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return false;
     }
     QSaveFile file(path());
     if (!file.open(QIODevice::WriteOnly))
