@@ -3,7 +3,7 @@
 #include "BuildConfig.h"
 #include "shell/Crypt.h"
 #include "shell/PasswordFile.h"
-#include "shell/SaveWhole.h"
+#include "storage/SaveWhole.h"
 #include "storage/ProgramFolder.h"
 
 #include <QDir>
@@ -53,7 +53,7 @@ bool writeGuide(const QString& path)
         document.setMarkdown(text);
         document.print(&writer);
     }
-    return commitWhole(file);
+    return storage::commitWhole(file);
 }
 
 Result layDown(const QString& folder)

@@ -1,7 +1,7 @@
 #include "shell/PasswordFile.h"
 
 #include "shell/Crypt.h"
-#include "shell/SaveWhole.h"
+#include "storage/SaveWhole.h"
 #include "storage/ProgramFolder.h"
 #include "storage/TextCodec.h"
 
@@ -130,7 +130,7 @@ bool write(const QString& hex)
         file.cancelWriting();
         return false;
     }
-    return commitWhole(file);
+    return storage::commitWhole(file);
 }
 
 QString normalised(const QString& entry) { return storage::trimmed(storage::upperAscii(entry)); }

@@ -1,4 +1,5 @@
 #include "storage/PhotoStore.h"
+#include "storage/SaveWhole.h"
 
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
@@ -64,7 +65,7 @@ bool saveWhole(const QString& path, const QImage& picture, const char* format, i
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return commitWhole(file);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // first and checking it keeps the old file instead.
 #include <QSaveFile>
 
+namespace storage {
+
 inline bool commitWhole(QSaveFile& file)
 {
     if (!file.flush()) {
@@ -13,3 +15,5 @@ inline bool commitWhole(QSaveFile& file)
     }
     return file.commit();
 }
+
+} // namespace storage
