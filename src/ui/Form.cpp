@@ -48,6 +48,18 @@ void Form::FormClose()
 
 void Form::showEvent(QShowEvent* event)
 {
+    // A maximised window first takes the whole work area as its normal size, so
+    // that it fills the screen also where no window manager maximises it and
+    // after the user restores it.
+    if (!sizedToScreen_ && (windowState() & Qt::WindowMaximized)) {
+        sizedToScreen_ = true;
+        if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        {
+            const Qt::WindowStates state = windowState();
+            setGeometry(screen->availableGeometry()); // a new geometry drops the state: keep it
+            setWindowState(state);
+        }
+    }
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();

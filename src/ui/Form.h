@@ -45,6 +45,7 @@ private:
     QPointer<QWidget> handOver_;
     QWidget* panel_ = nullptr;
     QColor top_, bottom_;
+    bool sizedToScreen_ = false;
 };
 
 // Centres a fixed-size dialog or window on the screen it will appear on.

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QWidget>
 
 namespace ui {
@@ -17,6 +18,7 @@ void StatusLine::addHint(QWidget* control, const QString& hint)
 
 void StatusLine::addBackground(QWidget* background)
 {
+    backgrounds_.insert(background);
     background->setMouseTracking(true);
     background->installEventFilter(this);
 }
@@ -25,10 +27,22 @@ QString StatusLine::hintOf(const QWidget* control) const { return hints_.value(c
 
 bool StatusLine::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
-        const auto it = hints_.constFind(watched);
-        panInfo_->setText(it != hints_.constEnd() ? *it : QString());
+    if (event->type() != QEvent::Enter && event->type() != QEvent::MouseMove)
+        return false;
+    const auto it = hints_.constFind(watched);
+    if (it != hints_.constEnd()) {
+        panInfo_->setText(*it);
+        return false;
     }
+    // A mouse move that a button or a label did not take travels on to the
+    // background below it: only the background itself, under the mouse,
+    // empties the line.
+    auto* background = static_cast<QWidget*>(watched);
+    QWidget* under = nullptr;
+    if (event->type() == QEvent::MouseMove)
+        under = background->childAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (!under || backgrounds_.contains(under))
+        panInfo_->clear();
     return false;
 }
 

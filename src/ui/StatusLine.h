@@ -4,6 +4,7 @@
 // labels that are not registered leave it as it is.
 #include <QObject>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 class QLabel;
@@ -26,6 +27,7 @@ protected:
 private:
     QLabel* panInfo_;
     QHash<const QObject*, QString> hints_;
+    QSet<const QWidget*> backgrounds_;
 };
 
 } // namespace ui
