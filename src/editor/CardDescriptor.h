@@ -17,7 +17,6 @@ struct FieldBox {
     bool centred = false; // centred text (txtSesso)
 
     // Added members (the ones above keep their meaning):
-    bool upperTrimmed = false; // text replaced at every keystroke by its trimmed ASCII upper case (txtSesso)
     QString sideButton;        // picture button just right of the box ("impRegista"); empty: none
     QString sideArtwork;       // its artwork (resource path)
 };

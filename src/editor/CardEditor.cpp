@@ -324,13 +324,6 @@ void CardEditor::buildGrid()
                 if (index >= 0)
                     box->setMaxLength(layout->capacity(index));
             }
-            if (fb.upperTrimmed) {
-                connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-                    const QString folded = storage::upperAscii(storage::trimmed(text));
-                    if (folded != text)
-                        box->setText(folded);
-                });
-            }
             boxes_.insert(fb.control, box);
             x += w;
 

@@ -29,7 +29,7 @@ QList<editor::FieldRow> personRows(const QString& assistantsLabel)
     // Widths are design pixels; 0 shares what is left of the row.
     return {
         {{FieldBox{"txtNome", "Nome d'arte:", "lblCampo001"},
-          FieldBox{"txtSesso", "Sesso:", "lblCampo010", 56, true, true},
+          FieldBox{"txtSesso", "Sesso:", "lblCampo010", 56, true},
           FieldBox{"txtDataNasc", "Data di nascita:", "lblCampo003", 130},
           FieldBox{"txtCittadinanza", "Cittadinanza:", "lblCampo011", 150}}},
         {{FieldBox{"txtLuogoNasc", "Luogo di nascita:", "lblCampo012", 230},

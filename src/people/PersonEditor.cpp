@@ -14,6 +14,15 @@ PersonEditor::PersonEditor(const PersonDescriptor& person, QWidget* parent)
 {
     if (ui::PictureButton* b = button(QStringLiteral("btnFilmografia")))
         connect(b, &QAbstractButton::clicked, this, &PersonEditor::btnFilmografiaClick);
+    connect(box(QStringLiteral("txtSesso")), &QLineEdit::textEdited, this, &PersonEditor::txtSessoTyping);
+}
+
+void PersonEditor::txtSessoTyping()
+{
+    QLineEdit* sex = box(QStringLiteral("txtSesso"));
+    const QString folded = storage::upperAscii(storage::trimmed(sex->text()));
+    if (folded != sex->text())
+        sex->setText(folded);
 }
 
 void PersonEditor::btnFilmografiaClick()

@@ -1,8 +1,8 @@
 #pragma once
 // The card editor of a person archive: the one card editor, configured by the
 // actor or director descriptor, plus what only people have: the filmography
-// button at the right end of the notes row. The sex box keeps its text upper
-// case and trimmed through the descriptor (FieldBox::upperTrimmed).
+// button at the right end of the notes row, and the sex box that keeps its
+// text upper case and trimmed as the user types.
 #include "editor/CardEditor.h"
 #include "people/PersonDescriptors.h"
 
@@ -17,6 +17,8 @@ public:
 
 public slots:
     void btnFilmografiaClick();
+    // At every keystroke the sex box shows its trimmed ASCII upper case: m -> M.
+    void txtSessoTyping();
 
 signals:
     // The card passed both checks: its filmography is the one of card `position`,

@@ -47,7 +47,6 @@ editor::CardDescriptor personLikeDescriptor()
     sesso.labelControl = QStringLiteral("lblCampo010");
     sesso.width = 60;
     sesso.centred = true;
-    sesso.upperTrimmed = true;
     d.rows = {{{nome, sesso}}};
     d.notesControl = QStringLiteral("txtNote");
     d.enterCycle = {QStringLiteral("txtNome"), QStringLiteral("txtSesso"), QStringLiteral("txtNote")};
@@ -83,17 +82,6 @@ private slots:
         QVERIFY(!form.label(QStringLiteral("lblNome"))->isVisible());
         QCOMPARE(form.box(QStringLiteral("txtSesso"))->maxLength(), 1);
 
-        // The one-letter box shows its trimmed upper case at every keystroke.
-        QLineEdit* sesso = form.box(QStringLiteral("txtSesso"));
-        sesso->setFocus();
-        QTest::keyClicks(sesso, QStringLiteral("f"));
-        QCOMPARE(sesso->text(), QStringLiteral("F"));
-        sesso->clear();
-        QTest::keyClicks(sesso, QStringLiteral(" "));
-        QCOMPARE(sesso->text(), QString());
-        QTest::keyClicks(sesso, QStringLiteral("mx"));
-        QCOMPARE(sesso->text(), QStringLiteral("M")); // the second letter is refused
-
         // The notes-row button sits at the right end of the notes row, with its hint.
         ui::PictureButton* film = form.button(QStringLiteral("btnFilmografia"));
         QVERIFY(film && film->isVisible());
@@ -115,6 +103,7 @@ private slots:
 
         // Save goes to the descriptor's archive, the photo to the fixed prefix.
         QTest::keyClicks(form.box(QStringLiteral("txtNome")), QStringLiteral("Toto"));
+        form.box(QStringLiteral("txtSesso"))->setText(QStringLiteral("M"));
         form.button(QStringLiteral("cmdSalva"))->click();
         QCOMPARE(messages.lastText(), storage::messages::cardInserted);
         QCOMPARE(QFile(dir.filePath(QStringLiteral("Archivio_Prova.pro"))).size(),
@@ -124,7 +113,7 @@ private slots:
 
         // Required fields in the descriptor's order.
         form.cmdNuovoClick();
-        sesso->setText(QStringLiteral("M"));
+        form.box(QStringLiteral("txtSesso"))->setText(QStringLiteral("M"));
         form.button(QStringLiteral("cmdSalva"))->click();
         QCOMPARE(messages.lastKind(), ui::MessageKind::Warning);
         QCOMPARE(messages.lastText(), QStringLiteral("Attenzione: nome."));
