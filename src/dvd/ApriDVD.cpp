@@ -36,10 +36,8 @@ QString countLine(int count)
 
 TfrmApriDVD::TfrmApriDVD(QWidget* parent) : ui::Form(parent)
 {
-    setObjectName(QStringLiteral("TfrmApriDVD"));
-    setWindowTitle(QStringLiteral(" Lumivo - Apertura collezione DVD"));
-    setWindowState(Qt::WindowMaximized);
-    setGradient(QColor::fromRgba(0xFF427AA8), Qt::white);
+    setUpWorkingWindow(QStringLiteral("TfrmApriDVD"), QStringLiteral(" Lumivo - Apertura collezione DVD"),
+                       QColor::fromRgba(0xFF427AA8));
 
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("panApriDVD"));

@@ -61,10 +61,8 @@ public:
 
 TfrmCreaDVD::TfrmCreaDVD(QWidget* parent) : ui::Form(parent)
 {
-    setObjectName(QStringLiteral("TfrmCreaDVD"));
-    setWindowTitle(QStringLiteral(" Lumivo - Creazione collezione DVD"));
-    setWindowState(Qt::WindowMaximized);
-    setGradient(QColor::fromRgba(0xFF427AA8), Qt::white);
+    setUpWorkingWindow(QStringLiteral("TfrmCreaDVD"), QStringLiteral(" Lumivo - Creazione collezione DVD"),
+                       QColor::fromRgba(0xFF427AA8));
 
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("panCreaDVD"));

@@ -104,10 +104,7 @@ CardEditor::CardEditor(const CardDescriptor& descriptor, QWidget* parent)
     if (descriptor_.hiddenLabels.isEmpty())
         descriptor_.hiddenLabels = attachmentLabels;
 
-    setObjectName(descriptor_.formName);
-    setWindowTitle(descriptor_.caption);
-    setWindowState(Qt::WindowMaximized);
-    setGradient(QColor::fromRgba(formTop), Qt::white);
+    setUpWorkingWindow(descriptor_.formName, descriptor_.caption, QColor::fromRgba(formTop));
     ui::applyTextSettings();
 
     buildFrame();

@@ -63,10 +63,7 @@ ui::Picture* picture(QWidget* parent, const char* name, const QString& artwork, 
 
 TfrmAvvio::TfrmAvvio(QWidget* parent) : ui::Form(parent)
 {
-    setObjectName(QStringLiteral("TfrmAvvio"));
-    setWindowTitle(QStringLiteral(" Lumivo"));
-    setWindowState(Qt::WindowMaximized);
-    setGradient(QColor::fromRgba(0xFF408AB3), Qt::white);
+    setUpWorkingWindow(QStringLiteral("TfrmAvvio"), QStringLiteral(" Lumivo"), QColor::fromRgba(0xFF408AB3));
     FormCreate();
 
     auto* panel = new QFrame;

@@ -17,6 +17,14 @@ void Form::setGradient(QColor top, QColor bottom)
     update();
 }
 
+void Form::setUpWorkingWindow(const QString& name, const QString& caption, QColor top)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setWindowState(Qt::WindowMaximized);
+    setGradient(top, Qt::white);
+}
+
 void Form::setDesignPanel(QWidget* panel, QSize designSize)
 {
     panel_ = panel;

@@ -22,6 +22,8 @@ public:
     QWidget* handOver() const { return handOver_; }
 
     void setGradient(QColor top, QColor bottom);
+    // A maximised working window: its name, caption and a gradient from top to white.
+    void setUpWorkingWindow(const QString& name, const QString& caption, QColor top);
     // Places panel, of fixed size, centred in the window.
     void setDesignPanel(QWidget* panel, QSize designSize);
     QWidget* designPanel() const { return panel_; }

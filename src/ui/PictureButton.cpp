@@ -1,8 +1,11 @@
 #include "ui/PictureButton.h"
 
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include <memory>
 
 namespace ui {
 
@@ -11,9 +14,13 @@ void drawArtwork(QPainter& painter, const QString& artwork, const QRectF& rect)
     if (artwork.isEmpty())
         return;
     if (artwork.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        QSvgRenderer renderer(artwork);
-        if (renderer.isValid())
-            renderer.render(&painter, rect);
+        // Each artwork is parsed once; repaints reuse it.
+        static QHash<QString, std::shared_ptr<QSvgRenderer>> parsed;
+        std::shared_ptr<QSvgRenderer>& renderer = parsed[artwork];
+        if (!renderer)
+            renderer = std::make_shared<QSvgRenderer>(artwork);
+        if (renderer->isValid())
+            renderer->render(&painter, rect);
         return;
     }
     const QImage image(artwork);
