@@ -103,7 +103,8 @@ editor::CardDescriptor build()
     d.hiddenLabels = {QStringLiteral("lblFile01"), QStringLiteral("lblFile02"), QStringLiteral("lblFile03"),
                       QStringLiteral("lblDesc01"), QStringLiteral("lblDesc02"), QStringLiteral("lblDesc03")};
     d.callerWord = QStringLiteral("dvd");
-    d.helpTopic = QStringLiteral("dvd");
+    d.helpTopic = ui::HelpTopic::Dvd;
+    d.archiveKind = storage::ArchiveKind::Dvd;
     d.headerArtwork.clear(); // the collection name on its blue bar
     d.headingText = QStringLiteral("Nome collezione DVD");
     d.placeholderArtwork = QStringLiteral(":/dvd/locandina_vuota.svg");

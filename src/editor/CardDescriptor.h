@@ -1,12 +1,22 @@
 #pragma once
 // What makes one card editor differ from its twins: plain data written once
 // beside the record layout. The one CardEditor class builds its window from it.
+#include "storage/Archive.h"
 #include "storage/RecordLayout.h"
+#include "ui/HelpTopic.h"
 
 #include <QList>
 #include <QString>
 
+namespace output {
+struct CardSheetWindow;
+struct ExportDescriptor;
+struct SlideshowDescriptor;
+} // namespace output
+
 namespace editor {
+
+struct SearchDescriptor;
 
 // One text box of the card, with its caption above it.
 struct FieldBox {
@@ -58,7 +68,15 @@ struct CardDescriptor {
     QStringList hiddenLabels;      // lblFile01..03, lblDesc01..03 (record fields held by hidden labels)
 
     QString callerWord;            // "dvd", "anagrafica", "registi"
-    QString helpTopic;
+    ui::HelpTopic helpTopic = ui::HelpTopic::Overview;
+    storage::ArchiveKind archiveKind = storage::ArchiveKind::Dvd;
+
+    // The partner windows opened by the tool bar, each described beside this descriptor.
+    const SearchDescriptor* search = nullptr;                 // cmdTrova
+    const output::CardSheetWindow* previewWindow = nullptr;  // cmdAnteprima
+    const output::CardSheetWindow* printWindow = nullptr;    // cmdStampa
+    const output::ExportDescriptor* exportWindow = nullptr;  // cmdEsporta
+    const output::SlideshowDescriptor* slideshow = nullptr;  // cmdSlideshow
 
     // Artwork (resource paths).
     QString headerArtwork;         // heading picture over the grid (people); empty -> lblNome bar (DVD)

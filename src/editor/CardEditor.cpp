@@ -1,16 +1,23 @@
 #include "editor/CardEditor.h"
 
 #include "editor/Shape.h"
+#include "editor/Trova.h"
+#include "output/AllegaCartella.h"
+#include "output/CardSheet.h"
+#include "output/Export.h"
+#include "output/Slideshow.h"
 #include "storage/ArchiveMessages.h"
 #include "storage/ProgramFolder.h"
 #include "storage/TextCodec.h"
 #include "ui/FieldHighlight.h"
 #include "ui/FileDialogs.h"
+#include "ui/Guida.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureFrame.h"
 #include "ui/StatusLine.h"
 #include "ui/TextSettings.h"
+#include "ui/Zoom.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -509,6 +516,38 @@ storage::PhotoNaming CardEditor::photoNaming() const
             storage::trimmed(name ? name->text() : QString()) + descriptor_.photoSuffixAfterName};
 }
 
+storage::Archive CardEditor::archive() const
+{
+    const QLabel* name = label(QStringLiteral("lblNome"));
+    const QString collection =
+        descriptor_.archiveKind == storage::ArchiveKind::Dvd && name ? storage::trimmed(name->text()) : QString();
+    return {descriptor_.archiveKind, archivePath(), descriptor_.layout, photoNaming(), collection};
+}
+
+storage::AttachmentSlots CardEditor::attachments() const
+{
+    storage::AttachmentSlots held;
+    for (int i = 0; i < 3; ++i) {
+        const QString n = QString::number(i + 1).rightJustified(2, QLatin1Char('0'));
+        if (const QLabel* f = labels_.value(QStringLiteral("lblFile") + n))
+            held.files[i] = storage::trimmed(f->text());
+        if (const QLabel* d = labels_.value(QStringLiteral("lblDesc") + n))
+            held.descriptions[i] = storage::trimmed(d->text());
+    }
+    return held;
+}
+
+void CardEditor::setAttachments(const storage::AttachmentSlots& held)
+{
+    for (int i = 0; i < 3; ++i) {
+        const QString n = QString::number(i + 1).rightJustified(2, QLatin1Char('0'));
+        if (QLabel* f = labels_.value(QStringLiteral("lblFile") + n))
+            f->setText(storage::trimmed(held.files[i]));
+        if (QLabel* d = labels_.value(QStringLiteral("lblDesc") + n))
+            d->setText(storage::trimmed(held.descriptions[i]));
+    }
+}
+
 storage::Record CardEditor::cardFromScreen() const
 {
     storage::Record card(*descriptor_.layout);
@@ -675,6 +714,49 @@ void CardEditor::btnSalvaFotoClick()
 void CardEditor::btnCancFotoClick() { showBlankPicture(); }
 
 void CardEditor::cmdEsciClick() { close(); }
+
+// ---- partner windows ----------------------------------------------------------
+
+void CardEditor::cmdTrovaClick()
+{
+    if (descriptor_.search)
+        openSearch(*this);
+}
+
+void CardEditor::cmdFileClick()
+{
+    if (const std::optional<storage::AttachmentSlots> chosen =
+            output::editAttachments(this, descriptor_.callerWord, attachments()))
+        setAttachments(*chosen);
+}
+
+void CardEditor::cmdAnteprimaClick()
+{
+    if (descriptor_.previewWindow)
+        output::showCardSheet(this, *descriptor_.previewWindow, cardFromScreen(), imgFoto_->image());
+}
+
+void CardEditor::cmdStampaClick()
+{
+    if (descriptor_.printWindow)
+        output::showCardSheet(this, *descriptor_.printWindow, cardFromScreen(), imgFoto_->image());
+}
+
+void CardEditor::cmdEsportaClick()
+{
+    if (descriptor_.exportWindow)
+        output::exportArchive(this, *descriptor_.exportWindow, archive());
+}
+
+void CardEditor::cmdSlideshowClick()
+{
+    if (descriptor_.slideshow)
+        output::runSlideshow(this, *descriptor_.slideshow, archive());
+}
+
+void CardEditor::cmdGuidaClick() { ui::showHelp(this, descriptor_.helpTopic); }
+
+void CardEditor::btnZoomFotoClick() { ui::showZoom(this, imgFoto_->image()); }
 
 void CardEditor::btnFocusClick()
 {

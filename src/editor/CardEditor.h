@@ -58,6 +58,12 @@ public:
     // connects clicked(). The descriptor's notesRowButton does the same at build.
     ui::PictureButton* addNotesRowButton(const QString& name, const QString& artwork, const QString& hint);
 
+    // The archive as every partner window sees it: file, layout, photo naming.
+    storage::Archive archive() const;
+    // The attachment slots held by the hidden labels lblFile01..03, lblDesc01..03.
+    storage::AttachmentSlots attachments() const;
+    void setAttachments(const storage::AttachmentSlots& held);
+
     // The archive file every action opens: the descriptor's file under the program
     // folder, or the full path in lblFile when the descriptor names none.
     virtual QString archivePath() const;
@@ -95,15 +101,15 @@ public slots:
     void cmdEsciClick();
     void btnFocusClick();
 
-    // Partner windows of later work; virtual so that each editor opens its own.
-    virtual void btnZoomFotoClick() {}
-    virtual void cmdTrovaClick() {}
-    virtual void cmdFileClick() {}
-    virtual void cmdAnteprimaClick() {}
-    virtual void cmdStampaClick() {}
-    virtual void cmdEsportaClick() {}
-    virtual void cmdSlideshowClick() {}
-    virtual void cmdGuidaClick() {}
+    // The partner windows, each opened with what the descriptor names.
+    void btnZoomFotoClick();
+    void cmdTrovaClick();
+    void cmdFileClick();
+    void cmdAnteprimaClick();
+    void cmdStampaClick();
+    void cmdEsportaClick();
+    void cmdSlideshowClick();
+    void cmdGuidaClick();
 
 protected:
     void FormShow() override;

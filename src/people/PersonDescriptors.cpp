@@ -16,7 +16,8 @@ struct Twin {
     QString person;          // "dell'attore" / "del regista"
     QString assistantsLabel; // caption of lblCampo006
     QString callerWord;
-    QString helpTopic;
+    ui::HelpTopic helpTopic;
+    storage::ArchiveKind archiveKind;
     QString headerArtwork;
     QString placeholderArtwork;
     QString filmographyPrefix;
@@ -114,6 +115,7 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     c.hiddenLabels = {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"};
     c.callerWord = twin.callerWord;
     c.helpTopic = twin.helpTopic;
+    c.archiveKind = twin.archiveKind;
     c.headerArtwork = twin.headerArtwork;
     c.placeholderArtwork = twin.placeholderArtwork;
     c.notesRowButton = QStringLiteral("btnFilmografia");
@@ -151,7 +153,8 @@ const PersonDescriptor& actorDescriptor()
         "dell'attore",
         "Doppiatori:",
         "anagrafica",
-        "Applicazione Archivio Attori.",
+        ui::HelpTopic::Actors,
+        storage::ArchiveKind::Actors,
         ":/people/intestazione_attori.svg",
         ":/people/ritratto_attore.svg",
         "Filmografia_Attore_",
@@ -170,7 +173,8 @@ const PersonDescriptor& directorDescriptor()
         "del regista",
         "Assistenti:",
         "registi",
-        "Applicazione Archivio Registi.",
+        ui::HelpTopic::Directors,
+        storage::ArchiveKind::Directors,
         ":/people/intestazione_registi.svg",
         ":/people/ritratto_regista.svg",
         "Filmografia_Regista_",

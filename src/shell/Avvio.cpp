@@ -1,7 +1,7 @@
 #include "shell/Avvio.h"
 
 #include "BuildConfig.h"
-#include "shell/OpenURL.h"
+#include "ui/OpenURL.h"
 #include "shell/Password.h"
 #include "ui/PictureButton.h"
 #include "ui/TextSettings.h"

@@ -1,10 +1,12 @@
 #include "ui/FileDialogs.h"
 
+#include "ui/Dialogs.h"
+
 #include <QFileDialog>
 
 namespace ui {
 namespace {
-FileDialogs::Responder& responder()
+FileDialogs::Responder& current()
 {
     static FileDialogs::Responder r;
     return r;
@@ -12,8 +14,9 @@ FileDialogs::Responder& responder()
 
 QString run(QWidget* parent, FileDialogRequest request)
 {
-    if (responder())
-        return responder()(request);
+    if (current())
+        return current()(request);
+    failIfUnscripted("file dialog", request.title);
 
     QFileDialog dialog(parent, request.title, request.directory, toQtFilter(request.filter));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -66,6 +69,7 @@ QString FileDialogs::save(QWidget* parent, const FileDialogRequest& request)
     return run(parent, r);
 }
 
-void FileDialogs::setResponder(Responder r) { responder() = std::move(r); }
+void FileDialogs::setResponder(Responder r) { current() = std::move(r); }
+FileDialogs::Responder FileDialogs::responder() { return current(); }
 
 } // namespace ui

@@ -28,6 +28,7 @@ public:
     static QString save(QWidget* parent, const FileDialogRequest& request);
 
     static void setResponder(Responder responder);
+    static Responder responder();
 };
 
 // "A (*.x; *.y)|*.x;*.y|B (*.z)|*.z" -> "A (*.x *.y);;B (*.z)"

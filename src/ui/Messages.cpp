@@ -1,12 +1,14 @@
 #include "ui/Messages.h"
 
+#include "ui/Dialogs.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace ui {
 namespace {
-Messages::Responder& responder()
+Messages::Responder& current()
 {
     static Messages::Responder r;
     return r;
@@ -39,8 +41,9 @@ QString messageTitle(MessageKind kind)
 
 Answer Messages::show(QWidget* parent, MessageKind kind, const QString& text)
 {
-    if (responder())
-        return responder()({kind, text});
+    if (current())
+        return current()({kind, text});
+    failIfUnscripted("message box", text);
 
     QMessageBox box(iconFor(kind), messageTitle(kind), text, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
@@ -77,6 +80,7 @@ Answer Messages::error(QWidget* parent, const QString& text) { return show(paren
 bool Messages::confirm(QWidget* parent, const QString& text) { return show(parent, MessageKind::Confirmation, text) != Answer::No; }
 void Messages::plain(QWidget* parent, const QString& text) { show(parent, MessageKind::Plain, text); }
 
-void Messages::setResponder(Responder r) { responder() = std::move(r); }
+void Messages::setResponder(Responder r) { current() = std::move(r); }
+Messages::Responder Messages::responder() { return current(); }
 
 } // namespace ui

@@ -33,6 +33,7 @@ public:
 
     // Installs a responder in place of the real boxes; an empty one restores them.
     static void setResponder(Responder responder);
+    static Responder responder();
 };
 
 QString messageTitle(MessageKind kind);

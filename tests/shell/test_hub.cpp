@@ -7,7 +7,7 @@
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Crypt.h"
-#include "shell/OpenURL.h"
+#include "ui/OpenURL.h"
 #include "shell/Password.h"
 #include "shell/PasswordFile.h"
 #include "shell/WindowSet.h"

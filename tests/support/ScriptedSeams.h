@@ -1,13 +1,22 @@
 #pragma once
 // Test responders for the modal seams: each records what was asked and answers
-// as scripted, so no test ever waits on a modal window. Installed for the
-// lifetime of the object.
+// as scripted, so no test ever waits on a modal window. Each is installed for
+// the lifetime of the object and puts back the responder it found when it ends.
+// A modal moment that no responder covers fails the test at once (the test
+// runner sets LUMIVO_FAIL_UNSCRIPTED_MODALS).
+#include "ui/Dialogs.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
+#include "ui/OpenURL.h"
+#include "ui/Printing.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class QDialog;
 
 namespace testing {
 
@@ -28,6 +37,7 @@ public:
 private:
     QList<ui::MessageRequest> asked_;
     QList<ui::Answer> answers_;
+    ui::Messages::Responder previous_;
 };
 
 class ScriptedFileDialogs {
@@ -42,6 +52,65 @@ public:
 private:
     QList<ui::FileDialogRequest> asked_;
     QStringList answers_;
+    ui::FileDialogs::Responder previous_;
 };
+
+// Our own dialogs: each script receives the live dialog (shown, not modal),
+// drives it with QTest and returns its result code. A dialog that arrives when
+// no script is left fails the test.
+class ScriptedDialogs {
+public:
+    using Script = std::function<int(QDialog& dialog)>;
+    ScriptedDialogs();
+    ~ScriptedDialogs();
+
+    void next(Script script) { scripts_.append(std::move(script)); }
+    // The object names of the dialogs run, in order.
+    const QStringList& shown() const { return shown_; }
+
+private:
+    QList<Script> scripts_;
+    QStringList shown_;
+    ui::Dialogs::Responder previous_;
+};
+
+// The document opener: records every URL handed to the system and answers true
+// (or what answerNext said).
+class ScriptedOpener {
+public:
+    ScriptedOpener();
+    ~ScriptedOpener();
+
+    void answerNext(bool opened) { answers_.append(opened); }
+    const QList<QUrl>& opened() const { return opened_; }
+
+private:
+    QList<QUrl> opened_;
+    QList<bool> answers_;
+    TMisc::Responder previous_;
+};
+
+// The printer and the print preview: each job is rendered into a PDF file in
+// `folder` (job1.pdf, job2.pdf...) and recorded. answerNext(false) makes the
+// next job behave as a cancelled print dialog: nothing is rendered.
+class ScriptedPrinting {
+public:
+    explicit ScriptedPrinting(const QString& folder);
+    ~ScriptedPrinting();
+
+    void answerNext(bool print) { answers_.append(print); }
+    const QList<ui::PrintJob>& jobs() const { return jobs_; }
+    const QStringList& pdfs() const { return pdfs_; } // one per rendered job
+
+private:
+    QString folder_;
+    QList<ui::PrintJob> jobs_;
+    QStringList pdfs_;
+    QList<bool> answers_;
+    ui::Printing::Responder previous_;
+};
+
+// Renders a job into a PDF file; false when the job's renderer failed.
+bool renderToPdf(const ui::PrintJob& job, const QString& path);
 
 } // namespace testing

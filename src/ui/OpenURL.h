@@ -19,5 +19,6 @@ QUrl urlFor(const QString& target);
 // an empty one restores the system.
 using Responder = std::function<bool(const QUrl&)>;
 void setResponder(Responder responder);
+Responder responder();
 
 } // namespace TMisc

@@ -1,10 +1,12 @@
-#include "shell/OpenURL.h"
+#include "ui/OpenURL.h"
+
+#include "ui/Dialogs.h"
 
 #include <QDesktopServices>
 
 namespace TMisc {
 namespace {
-Responder& responder()
+Responder& current()
 {
     static Responder r;
     return r;
@@ -25,11 +27,13 @@ QUrl urlFor(const QString& target)
 bool Open(const QString& target)
 {
     const QUrl url = urlFor(target);
-    if (responder())
-        return responder()(url);
+    if (current())
+        return current()(url);
+    ui::failIfUnscripted("open", url.toString());
     return QDesktopServices::openUrl(url);
 }
 
-void setResponder(Responder r) { responder() = std::move(r); }
+void setResponder(Responder r) { current() = std::move(r); }
+Responder responder() { return current(); }
 
 } // namespace TMisc

@@ -1,0 +1,15 @@
+#pragma once
+// The topics of the help window: each help button opens one of them.
+namespace ui {
+
+enum class HelpTopic {
+    Overview,        // the start hub
+    Dvd,             // collection creation, collection list, DVD editor
+    Actors,          // actor editor
+    Directors,       // director editor
+    ExportDvd,       // the three export windows
+    ExportActors,
+    ExportDirectors,
+};
+
+} // namespace ui
