@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev
   xvfb xauth imagemagick fonts-dejavu-core
   clang libclang-rt-14-dev
+  poppler-utils libreoffice-calc-nogui
 )
 
 missing=()
