@@ -10,6 +10,7 @@
 #include "support/ScriptedSeams.h"
 #include "ui/PictureButton.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
