@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
@@ -225,9 +226,15 @@ private slots:
         QColor whilePressed, afterRelease;
         QSize size;
         Qt::WindowFlags flags;
+        int scrollRange = 0;
+        bool readOnly = false;
         dialogs.next([&](QDialog& d) {
             size = d.size();
             flags = d.windowFlags();
+            if (auto* memo = d.findChild<QPlainTextEdit*>(QStringLiteral("txtGuida"))) {
+                readOnly = memo->isReadOnly();
+                scrollRange = memo->verticalScrollBar()->maximum();
+            }
             auto* link = d.findChild<ui::LinkLabel*>(QStringLiteral("lnkWeb"));
             auto* icon = d.findChild<ui::PictureButton*>(QStringLiteral("imgPDF"));
             if (!link || !icon)
@@ -245,6 +252,8 @@ private slots:
         ui::showHelp(&owner, ui::HelpTopic::Overview);
 
         QCOMPARE(size, QSize(670, 572));
+        QVERIFY(readOnly);
+        QVERIFY(scrollRange > 0); // the long overview scrolls
         QVERIFY(!(flags & Qt::WindowCloseButtonHint));
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QCOMPARE(whilePressed, QColor::fromRgba(0xFFFFA500));
