@@ -24,7 +24,11 @@ TopicFile readTopicFile(const QString& name)
     QFile file(QStringLiteral(":/help/%1.txt").arg(name));
     if (!file.open(QIODevice::ReadOnly))
         return topic;
-    const QStringList lines = QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+    // Editors on some systems save with a byte-order mark and CR LF line ends.
+    QString content = QString::fromUtf8(file.readAll()).remove(QLatin1Char('\r'));
+    if (content.startsWith(QChar(0xFEFF)))
+        content.remove(0, 1);
+    const QStringList lines = content.split(QLatin1Char('\n'));
 
     QStringList current;
     const auto endParagraph = [&] {
