@@ -7,7 +7,7 @@ const output::SlideshowDescriptor& dvdSlideshowDescriptor()
     static const output::SlideshowDescriptor descriptor{
         QStringLiteral("TfrmSlideshow_DVD"),
         QStringLiteral(" Slide show collezione DVD"),
-        QStringLiteral(":/dvd/locandina_vuota.svg"),
+        QStringLiteral(":/output/locandina_slideshow.svg"),
         true, // the collection's name and file, as the editor gives them
     };
     return descriptor;

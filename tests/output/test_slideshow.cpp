@@ -31,7 +31,7 @@ using storage::Archive;
 namespace {
 
 const SlideshowDescriptor dvdShow{QStringLiteral("TfrmSlideshow_DVD"), QStringLiteral(" Slide show collezione DVD"),
-                                  QStringLiteral(":/dvd/locandina_vuota.svg"), true};
+                                  QStringLiteral(":/output/locandina_slideshow.svg"), true};
 const SlideshowDescriptor actorShow{QStringLiteral("TfrmSlideshow_Anagrafica"), QStringLiteral(" Slide show attori"),
                                     QStringLiteral(":/people/ritratto_attore.svg"), false};
 
