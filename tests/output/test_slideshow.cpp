@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -423,39 +424,68 @@ private slots:
         });
     }
 
-    // A show for the eye: LUMIVO_SLIDESHOW_SHOTS=<folder> runs the DVD show on a
-    // portrait and a landscape photo with a short interval and saves a shot of
-    // the screen at every picture.
+    // A show for the eye: LUMIVO_SLIDESHOW_SHOTS=<folder> runs each show on a
+    // 20-megapixel landscape photo, a portrait photo and a card without one, the
+    // timer shortened, and saves a shot of the screen at every picture with the
+    // time from the tick to the picture on screen.
+    void screenshotsForTheEye_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("dvd") << 0;
+        QTest::newRow("actors") << 1;
+        QTest::newRow("directors") << 2;
+    }
+
     void screenshotsForTheEye()
     {
+        QFETCH(int, kind);
         const QString shots = qEnvironmentVariable("LUMIVO_SLIDESHOW_SHOTS");
         if (shots.isEmpty())
             QSKIP("set LUMIVO_SLIDESHOW_SHOTS to a folder to keep screenshots");
         QVERIFY(QDir().mkpath(shots));
-        const Archive archive = western();
+        const Archive archive = kind == 0 ? western() : kind == 1 ? Archive::actors() : Archive::directors();
+        const SlideshowDescriptor descriptor =
+            kind == 0 ? dvdShow
+            : kind == 1
+                ? actorShow
+                : SlideshowDescriptor{"TfrmSlideshow_Registi", " Slide show registi", ":/people/ritratto_regista.svg"};
         writeCards(archive, 3);
-        QImage landscape(4000, 2600, QImage::Format_RGB32), portrait(1800, 2700, QImage::Format_RGB32);
+        QImage landscape(5472, 3648, QImage::Format_RGB32), portrait(1800, 2700, QImage::Format_RGB32);
         for (QImage* image : {&landscape, &portrait}) {
             QPainter painter(image);
             QLinearGradient g(0, 0, image->width(), image->height());
             g.setColorAt(0, QColor(240, 180, 40));
             g.setColorAt(1, QColor(120, 20, 90));
             painter.fillRect(image->rect(), g);
-            painter.setPen(QPen(Qt::white, 40));
+            painter.setPen(QPen(Qt::white, image->width() / 100));
             painter.drawRect(image->rect().adjusted(20, 20, -20, -20));
             painter.drawEllipse(image->rect().center(), image->width() / 4, image->width() / 4);
         }
         QVERIFY(storage::writePhoto(archive.photos.path(1), landscape));
         QVERIFY(storage::writePhoto(archive.photos.path(2), portrait));
-        runShow(dvdShow, archive, [&](Show& s) {
+        const QString prefix = shots + QLatin1Char('/') + QTest::currentDataTag();
+        runShow(descriptor, archive, [&](Show& s) {
             QTest::qWait(300);
-            s.window.screen()->grabWindow(0).save(shots + "/0_placeholder.png");
-            s.timer()->setInterval(700);
-            for (int k = 1; k <= 3; ++k) {
-                QVERIFY(s.shown.wait(3000));
-                QTest::qWait(100);
-                s.window.screen()->grabWindow(0).save(shots + QStringLiteral("/%1_card%2.png").arg(k).arg(s.lastShown()));
+            s.window.screen()->grabWindow(0).save(prefix + "_0_placeholder.png");
+            QElapsedTimer sinceTick;
+            QStringList log;
+            int shot = 0;
+            QObject::connect(s.timer(), &QTimer::timeout, &s.window, [&] { sinceTick.start(); });
+            s.timer()->setInterval(900);
+            while (shot < 4) {
+                if (!s.shown.wait(5000))
+                    break;
+                log << QStringLiteral("card %1 on screen %2 ms after its tick")
+                           .arg(s.lastShown())
+                           .arg(sinceTick.elapsed());
+                s.window.repaint();
+                s.window.screen()->grabWindow(0).save(
+                    QStringLiteral("%1_%2_card%3.png").arg(prefix).arg(++shot).arg(s.lastShown()));
             }
+            QCOMPARE(shot, 4);
+            QFile report(prefix + "_timings.txt");
+            QVERIFY(report.open(QIODevice::WriteOnly));
+            report.write(log.join('\n').toUtf8());
         });
     }
 };
