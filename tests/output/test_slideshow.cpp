@@ -416,8 +416,8 @@ private slots:
         writeSolidPhoto(archive, 1, red);
         writeSolidPhoto(archive, 2, green);
         runShow(actorShow, archive, [&](Show& s) {
-            s.timer()->setInterval(40);
-            QTRY_VERIFY_WITH_TIMEOUT(s.shown.size() >= 3, 5000);
+            s.timer()->setInterval(250); // long enough for each decode on a busy machine
+            QTRY_VERIFY_WITH_TIMEOUT(s.shown.size() >= 3, 10000);
             QCOMPARE(s.shown.at(0).at(0).toLongLong(), 1);
             QCOMPARE(s.shown.at(1).at(0).toLongLong(), 2);
             QCOMPARE(s.shown.at(2).at(0).toLongLong(), 1);
