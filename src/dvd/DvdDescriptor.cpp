@@ -1,4 +1,5 @@
 #include "dvd/DvdDescriptor.h"
+#include "dvd/DvdSlideshow.h"
 
 #include "storage/CardLayouts.h"
 
@@ -109,6 +110,7 @@ editor::CardDescriptor build()
     d.headingText = QStringLiteral("Nome collezione DVD");
     d.placeholderArtwork = QStringLiteral(":/dvd/locandina_vuota.svg");
     d.focusButtonTrims = QStringLiteral("txtTitolo");
+    d.slideshow = &dvdSlideshowDescriptor();
     return d;
 }
 

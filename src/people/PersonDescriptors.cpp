@@ -1,4 +1,5 @@
 #include "people/PersonDescriptors.h"
+#include "people/PersonSlideshows.h"
 
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
@@ -118,6 +119,8 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     c.archiveKind = twin.archiveKind;
     c.headerArtwork = twin.headerArtwork;
     c.placeholderArtwork = twin.placeholderArtwork;
+    c.slideshow = twin.archiveKind == storage::ArchiveKind::Actors ? &actorSlideshowDescriptor()
+                                                                   : &directorSlideshowDescriptor();
     c.notesRowButton = QStringLiteral("btnFilmografia");
     c.notesRowArtwork = QStringLiteral(":/people/filmografia.svg");
 
