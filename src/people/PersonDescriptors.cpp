@@ -20,8 +20,7 @@ struct Twin {
     storage::ArchiveKind archiveKind;
     QString headerArtwork;
     QString placeholderArtwork;
-    QString filmographyPrefix;
-    QString filmographyWindow;
+    const FilmographyDescriptor* filmography;
 };
 
 QList<editor::FieldRow> personRows(const QString& assistantsLabel)
@@ -126,8 +125,7 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     d.filmographyNoName =
         "Attenzione: per accedere alla gestione della filmografia è necessario indicare il nome d'arte "
         + twin.person + ".";
-    d.filmographyPrefix = twin.filmographyPrefix;
-    d.filmographyWindow = twin.filmographyWindow;
+    d.filmography = twin.filmography;
     return d;
 }
 
@@ -140,7 +138,7 @@ storage::PhotoNaming PersonDescriptor::photoNaming() const
 
 QString PersonDescriptor::filmographyPath(qint64 position) const
 {
-    return storage::programPath(filmographyPrefix + QString::number(position) + QStringLiteral(".pro"));
+    return filmography->path(position);
 }
 
 const PersonDescriptor& actorDescriptor()
@@ -157,8 +155,7 @@ const PersonDescriptor& actorDescriptor()
         storage::ArchiveKind::Actors,
         ":/people/intestazione_attori.svg",
         ":/people/ritratto_attore.svg",
-        "Filmografia_Attore_",
-        "TfrmFilmografiaAttori",
+        &actorFilmography(),
     });
     return d;
 }
@@ -177,8 +174,7 @@ const PersonDescriptor& directorDescriptor()
         storage::ArchiveKind::Directors,
         ":/people/intestazione_registi.svg",
         ":/people/ritratto_regista.svg",
-        "Filmografia_Regista_",
-        "TfrmFilmografiaRegisti",
+        &directorFilmography(),
     });
     return d;
 }
