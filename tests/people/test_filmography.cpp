@@ -7,6 +7,7 @@
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
+#include "output/PdfReader.h"
 #include "support/ScriptedSeams.h"
 #include "ui/PictureButton.h"
 
@@ -616,6 +617,65 @@ private slots:
             QVERIFY(!f.d.isVisible());
         });
         QCOMPARE(messages_->count(), 0);
+    }
+
+    // The printed list read back from the PDF: the title, the entries in file
+    // order, then the rule and the total with its six blanks, also for an
+    // empty list.
+    void printedListEndsWithTheRuleAndTheTotal()
+    {
+        if (!pdf::haveTools())
+            QSKIP("poppler-utils (pdftotext, pdftoppm) not installed");
+        const QList<Entry> films = {
+            {"1963", "Il Gattopardo", "Drammatico", "Luchino Visconti", "186 min"},
+            {"1960", "Rocco e i suoi fratelli", "Drammatico", "Luchino Visconti", "177 min"},
+        };
+        writeFilms(Twin::Actors, 1, films);
+        testing::ScriptedPrinting printing(folder_->path());
+        openFilmography(Twin::Actors, 1, "Alain Delon", [&](Film& f) { f.click("btnStampa"); });
+        openFilmography(Twin::Directors, 1, "Luchino Visconti", [&](Film& f) { f.click("btnStampa"); });
+        QCOMPARE(printing.jobs().size(), 2);
+        QCOMPARE(printing.jobs().first().documentName, "Riepilogo dati");
+        QCOMPARE(printing.jobs().first().orientation, QPageLayout::Landscape);
+
+        // The title's font may draw "fi" as one ligature glyph: read it as two letters.
+        auto pageLines = [](const QString& pdfPath) {
+            QList<QStringList> pages = pdf::layoutLines(pdfPath);
+            for (QStringList& lines : pages)
+                for (QString& line : lines)
+                    line = line.normalized(QString::NormalizationForm_KC);
+            return pages;
+        };
+        const auto full = pageLines(printing.pdfs().at(0));
+        QCOMPARE(full.size(), 1);
+        const QStringList& page = full.first();
+        const qsizetype title = page.indexOf("Filmografia di Alain Delon");
+        const qsizetype first = page.indexOf(expectedLine(Twin::Actors, films.at(0)).simplified());
+        const qsizetype second = page.indexOf(expectedLine(Twin::Actors, films.at(1)).simplified());
+        const qsizetype rule = page.indexOf("--------------------------");
+        const qsizetype total = page.indexOf("TOTALE FILM: 2");
+        QVERIFY2(title >= 0 && title < first && first + 1 == second && second + 1 == rule && rule + 1 == total,
+                 qPrintable(page.join('\n')));
+
+        // Six blanks between the caption and the count, in the fixed-pitch font.
+        const auto words = pdf::words(printing.pdfs().at(0)).first().words;
+        auto word = [&](const QString& text) {
+            for (const pdf::Word& w : words)
+                if (w.text == text)
+                    return w.box;
+            return QRectF();
+        };
+        const double pitch = word("--------------------------").width() / 26;
+        QVERIFY(pitch > 0);
+        const double gap = word("2").left() - word("FILM:").right();
+        QVERIFY2(qAbs(gap / pitch - 6) < 0.5, qPrintable(QString::number(gap / pitch)));
+
+        const auto empty = pageLines(printing.pdfs().at(1));
+        QCOMPARE(empty.size(), 1);
+        const qsizetype emptyTitle = empty.first().indexOf("Filmografia di Luchino Visconti");
+        QVERIFY(emptyTitle >= 0);
+        QCOMPARE(empty.first().value(emptyTitle + 1), "--------------------------");
+        QCOMPARE(empty.first().value(emptyTitle + 2), "TOTALE FILM: 0");
     }
 
     // Both panels lie inside the window, their controls apart from one another
