@@ -10,6 +10,7 @@
 #include "ui/PictureButton.h"
 #include "ui/TextSettings.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -270,12 +271,14 @@ void FilmographyWindow::FormShow()
     const QString path = descriptor_.path(position_);
     lblFile_->setText(path);
     lstRecords_->clear();
+    // Every item is 1600 pixels wide: long lines scroll sideways instead of
+    // being cut at the list's edge.
+    const QSize itemSize(1600, QFontMetrics(lstRecords_->font()).height() + 2);
     const int title = storage::filmographyLayout().indexOf(QStringLiteral("txtTitolo"));
     storage::forEachCard(path, storage::filmographyLayout(), [&](qint64, const storage::Record& entry) {
         if (!storage::isBlank(entry.at(title))) {
             auto* item = new QListWidgetItem(storage::buildLine(descriptor_.line, entry), lstRecords_);
-            // Long lines scroll sideways instead of being cut at the list's edge.
-            item->setSizeHint(QSize(1600, item->sizeHint().height()));
+            item->setSizeHint(itemSize);
         }
         return true;
     });

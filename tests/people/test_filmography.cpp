@@ -3,6 +3,7 @@
 // adding, saving, modifying, the warnings, the list lines, find in the list,
 // the printed list, and damaged or unwritable files.
 #include "people/Anagrafica.h"
+#include "people/Filmografia.h"
 #include "people/Registi.h"
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -261,6 +263,12 @@ private slots:
     {
         QFETCH(Twin, twin);
         const bool actors = twin == Twin::Actors;
+        {
+            // Until it is shown, the heading reads its design text.
+            people::FilmographyWindow unshown(actors ? people::actorFilmography() : people::directorFilmography(),
+                                              "Sophia Loren", 3);
+            QCOMPARE(unshown.findChild<QLabel*>("lblTitolo")->text(), actors ? "NOME ATTORE" : "NOME REGISTA");
+        }
         QVERIFY(!QFile::exists(filmFile(twin, 3)));
         openFilmography(twin, 3, "  Sophia Loren ", [&](Film& f) {
             QCOMPARE(f.d.windowTitle(), actors ? " Gestione filmografia attore" : " Gestione filmografia regista");
@@ -350,6 +358,8 @@ private slots:
             QCOMPARE(lines.at(0).indexOf("  Durata: "), 132);
             QCOMPARE(lines.at(1).indexOf("  Durata: "), 132);
             QVERIFY(lines.at(0).endsWith("  Durata: Durata lunga oltre tre ore"));
+            // The items are 1600 pixels wide, the list scrolls sideways over them.
+            QTRY_COMPARE(f.list()->horizontalScrollBar()->maximum() + f.list()->viewport()->width(), 1600);
             QCOMPARE(lines.at(1).left(twin == Twin::Actors ? 55 : 54),
                      QString("Rocco").leftJustified(twin == Twin::Actors ? 46 : 45) + "   Anno: ");
         });
