@@ -21,8 +21,7 @@ struct Twin {
     storage::ArchiveKind archiveKind;
     QString headerArtwork;
     QString placeholderArtwork;
-    QString filmographyPrefix;
-    QString filmographyWindow;
+    const FilmographyDescriptor* filmography;
 };
 
 QList<editor::FieldRow> personRows(const QString& assistantsLabel)
@@ -129,8 +128,7 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     d.filmographyNoName =
         "Attenzione: per accedere alla gestione della filmografia è necessario indicare il nome d'arte "
         + twin.person + ".";
-    d.filmographyPrefix = twin.filmographyPrefix;
-    d.filmographyWindow = twin.filmographyWindow;
+    d.filmography = twin.filmography;
     return d;
 }
 
@@ -143,7 +141,7 @@ storage::PhotoNaming PersonDescriptor::photoNaming() const
 
 QString PersonDescriptor::filmographyPath(qint64 position) const
 {
-    return storage::programPath(filmographyPrefix + QString::number(position) + QStringLiteral(".pro"));
+    return filmography->path(position);
 }
 
 const PersonDescriptor& actorDescriptor()
@@ -160,8 +158,7 @@ const PersonDescriptor& actorDescriptor()
         storage::ArchiveKind::Actors,
         ":/people/intestazione_attori.svg",
         ":/people/ritratto_attore.svg",
-        "Filmografia_Attore_",
-        "TfrmFilmografiaAttori",
+        &actorFilmography(),
     });
     return d;
 }
@@ -180,8 +177,7 @@ const PersonDescriptor& directorDescriptor()
         storage::ArchiveKind::Directors,
         ":/people/intestazione_registi.svg",
         ":/people/ritratto_regista.svg",
-        "Filmografia_Regista_",
-        "TfrmFilmografiaRegisti",
+        &directorFilmography(),
     });
     return d;
 }
