@@ -1,5 +1,6 @@
 #include "dvd/DvdDescriptor.h"
 
+#include "dvd/DvdSheet.h"
 #include "storage/CardLayouts.h"
 
 namespace dvd {
@@ -109,6 +110,8 @@ editor::CardDescriptor build()
     d.headingText = QStringLiteral("Nome collezione DVD");
     d.placeholderArtwork = QStringLiteral(":/dvd/locandina_vuota.svg");
     d.focusButtonTrims = QStringLiteral("txtTitolo");
+    d.previewWindow = &dvdPreviewWindow();
+    d.printWindow = &dvdPrintWindow();
     return d;
 }
 
