@@ -28,6 +28,27 @@ const QString collection = QStringLiteral("Film d'autore");
 // A distinct value for every field of the sheet: "Valore Regista", ...
 QString fixtureValue(const QString& field) { return QStringLiteral("Valore ") + field.mid(3); }
 
+// The sheet as documented, written here independently of the program's table:
+// x, y, width in mm from the printable area's corner, caption, source box.
+output::CardSheetLayout documentedLayout()
+{
+    output::CardSheetLayout l;
+    l.photoBox = QRectF(1, 16, 188, 106);
+    l.boxes = {
+        {1, 125, 93, "REGISTA", "txtRegista"},                {96, 125, 93, "NAZIONE", "txtNazione"},
+        {1, 139, 93, "ANNO PRODUZIONE", "txtAnno"},           {96, 139, 93, "PROTAGONISTA", "txtProtagonista"},
+        {1, 153, 93, "DISTRIBUZIONE", "txtDistribuzione"},    {96, 153, 93, "GENERE", "txtGenere"},
+        {1, 167, 93, "LINGUA ORIGINALE", "txtLingua"},        {96, 167, 93, "ALTRE LINGUE", "txtAltreLingue"},
+        {1, 181, 93, "TITOLO ORIGINALE", "txtOriginale"},     {96, 181, 93, "SOTTOTITOLI", "txtSottotitoli"},
+        {1, 195, 93, "COLLANA", "txtCollana"},                {96, 195, 93, "PREMI E RICONOSCIMENTI", "txtPremi"},
+        {1, 209, 93, "POSIZIONE SU SCAFFALE", "txtPosizione"}, {96, 209, 93, "CODICE SU ETICHETTA", "txtEtichetta"},
+        {1, 223, 93, "DURATA", "txtDurata"},                  {96, 223, 93, "PREZZO", "txtPrezzo"},
+        {1, 237, 188, "CAST", "txtCast"},                     {1, 251, 188, "GIUDIZIO", "txtGiudizio"},
+        {1, 265, 188, "NOTE", "txtNote"},
+    };
+    return l;
+}
+
 QImage redPicture(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -52,7 +73,7 @@ private:
 
     void fillEveryBox()
     {
-        for (const output::LabelledBox& b : dvd::dvdSheetLayout().boxes)
+        for (const output::LabelledBox& b : documentedLayout().boxes)
             box(b.source)->setText(fixtureValue(b.source));
         box(QStringLiteral("txtTitolo"))->setText(QStringLiteral("Il titolo del film"));
     }
@@ -151,9 +172,10 @@ private slots:
     {
         fillEveryBox();
         runWindow("cmdStampa");
+        QCOMPARE(dvd::dvdSheetLayout().boxes.size(), documentedLayout().boxes.size());
         const pdf::Page page = printedPage();
         QVERIFY(qAbs(page.size.width() - 210) < 0.5 && qAbs(page.size.height() - 297) < 0.5);
-        sheet::verifyBoxes(page, dvd::dvdSheetLayout(), fixtureValue);
+        sheet::verifyBoxes(page, documentedLayout(), fixtureValue);
         if (QTest::currentTestFailed())
             return;
         // The collection name on its line at the top, the title centred on its strip.
@@ -182,7 +204,8 @@ private slots:
         box(QStringLiteral("txtCast"))->setText(longCast);
         runWindow("cmdAnteprima");
         const pdf::Page page = printedPage();
-        const auto& boxes = dvd::dvdSheetLayout().boxes;
+        const output::CardSheetLayout documented = documentedLayout();
+        const auto& boxes = documented.boxes;
         const auto boxFor = [&](const char* source) {
             return *std::find_if(boxes.begin(), boxes.end(), [&](const output::LabelledBox& b) { return b.source == QLatin1String(source); });
         };
@@ -222,7 +245,7 @@ private slots:
         runWindow("cmdStampa");
         const int dpi = 100;
         const QRectF red = sheet::pixelsOf(pdf::image(printing->pdfs().last(), dpi), dpi);
-        const QRectF photoBox = sheet::onSheet(dvd::dvdSheetLayout().photoBox);
+        const QRectF photoBox = sheet::onSheet(documentedLayout().photoBox);
         const double pixel = 25.4 / dpi;
         QVERIFY(!red.isEmpty());
         QVERIFY(photoBox.adjusted(-pixel, -pixel, pixel, pixel).contains(red));
