@@ -1,6 +1,7 @@
 #include "dvd/DvdDescriptor.h"
 #include "dvd/DvdSlideshow.h"
 
+#include "dvd/DvdSheet.h"
 #include "storage/CardLayouts.h"
 
 namespace dvd {
@@ -111,6 +112,8 @@ editor::CardDescriptor build()
     d.placeholderArtwork = QStringLiteral(":/dvd/locandina_vuota.svg");
     d.focusButtonTrims = QStringLiteral("txtTitolo");
     d.slideshow = &dvdSlideshowDescriptor();
+    d.previewWindow = &dvdPreviewWindow();
+    d.printWindow = &dvdPrintWindow();
     return d;
 }
 
