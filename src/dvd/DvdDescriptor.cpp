@@ -1,5 +1,7 @@
 #include "dvd/DvdDescriptor.h"
 
+#include "dvd/DvdExport.h"
+
 #include "storage/CardLayouts.h"
 
 namespace dvd {
@@ -109,6 +111,7 @@ editor::CardDescriptor build()
     d.headingText = QStringLiteral("Nome collezione DVD");
     d.placeholderArtwork = QStringLiteral(":/dvd/locandina_vuota.svg");
     d.focusButtonTrims = QStringLiteral("txtTitolo");
+    d.exportWindow = &dvdExportDescriptor();
     return d;
 }
 

@@ -1,5 +1,7 @@
 #include "people/PersonDescriptors.h"
 
+#include "people/PersonExport.h"
+
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
 
@@ -120,6 +122,8 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     c.placeholderArtwork = twin.placeholderArtwork;
     c.notesRowButton = QStringLiteral("btnFilmografia");
     c.notesRowArtwork = QStringLiteral(":/people/filmografia.svg");
+    c.exportWindow = twin.archiveKind == storage::ArchiveKind::Actors ? &actorExportDescriptor()
+                                                                      : &directorExportDescriptor();
 
     d.filmographyNotStored = "Attenzione: la gestione della filmografia può avvenire soltanto dopo che la scheda "
                              + twin.person + " è stata salvata in archivio.";
