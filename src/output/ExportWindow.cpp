@@ -178,9 +178,9 @@ ExportWindow::ExportWindow(const ExportDescriptor& descriptor, const storage::Ar
 
 void ExportWindow::FormShow()
 {
-    auto progress = makeProgress(this, QStringLiteral("Lettura delle schede in archivio..."));
-    model_->fill(archive_.path, *archive_.layout,
-                 [&](qint64 done, qint64 total) { report(*progress, done, total); });
+    // Counting the cards is all that opening takes: the grid reads the records
+    // it shows, a run at a time, so no wait comes before the window.
+    model_->fill(archive_.path, *archive_.layout);
 }
 
 void ExportWindow::cmdEsportaClick()
@@ -217,7 +217,10 @@ bool ExportWindow::writeExport(const QString& path)
 
     auto progress = makeProgress(this, QStringLiteral("Esportazione delle schede in corso..."));
     const qint64 rows = content.rows;
-    if (!writeSpreadsheet(file, content, [&](qint64 done) { report(*progress, done, rows); })) {
+    // A run of cards that could not be read would leave rows empty: that is a
+    // failed export, not a file to keep.
+    if (!writeSpreadsheet(file, content, [&](qint64 done) { report(*progress, done, rows); })
+        || model_->readFailed()) {
         file.cancelWriting();
         return false;
     }

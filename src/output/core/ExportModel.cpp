@@ -4,6 +4,7 @@
 #include "storage/TextCodec.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace output {
 namespace {
@@ -24,81 +25,85 @@ void ExportModel::fill(const QString& path, const storage::RecordLayout& layout,
                        const std::function<void(qint64, qint64)>& progress)
 {
     beginResetModel();
-    rows_.clear();
-    ends_.clear();
     edits_.clear();
-
-    // Where each exported field lives in the record; -1 for a field the layout lacks.
-    struct Slot {
-        int offset = -1;
-        int capacity = 0;
-    };
-    std::vector<Slot> fieldSlots;
+    for (Run& run : runs_)
+        run.first = -1;
+    readFailed_ = false;
+    path_ = path;
+    recordSize_ = layout.recordSize();
+    // Runs of about 2 MB: large enough that reading is the cost of the bytes.
+    runRows_ = std::max<qint64>(1, (2 << 20) / recordSize_);
+    places_.clear();
     for (const ExportColumn& column : columns_) {
         const int index = layout.indexOf(column.field);
-        fieldSlots.push_back(index < 0 ? Slot{} : Slot{layout.offset(index), layout.capacity(index)});
+        places_.push_back(index < 0 ? Place{} : Place{layout.offset(index), layout.capacity(index)});
     }
 
-    const int size = layout.recordSize();
-    storage::RecordFile file(path, size);
-    if (file.open()) {
-        const qint64 total = file.count();
-        rows_.reserve(size_t(total));
-        ends_.reserve(size_t(total) * fieldSlots.size());
-        const qint64 runCards = std::max<qint64>(1, (4 << 20) / size);
-        QByteArray run;
-        QString row;
-        for (qint64 first = 1; first <= total;) {
-            const qint64 got = file.readRun(first, std::min(runCards, total - first + 1), run);
-            if (got <= 0)
-                break; // what was read so far stays
-            for (qint64 k = 0; k < got; ++k) {
-                const char* record = run.constData() + k * size;
-                row.clear();
-                for (const Slot& slot : fieldSlots) {
-                    if (slot.offset >= 0) {
-                        // The length byte is never trusted past the field.
-                        int length = std::min<int>(static_cast<unsigned char>(record[slot.offset]), slot.capacity);
-                        const char* text = record + slot.offset + 1;
-                        while (length > 0 && isTrimmable(text[0])) {
-                            ++text;
-                            --length;
-                        }
-                        while (length > 0 && isTrimmable(text[length - 1]))
-                            --length;
-                        if (length > 0)
-                            row.append(storage::fromCodePage(text, length));
-                    }
-                    ends_.push_back(quint16(row.size()));
-                }
-                rows_.push_back(row);
-                rows_.back().squeeze();
-            }
-            first += got;
-            if (progress)
-                progress(first - 1, total);
-        }
-    }
+    storage::RecordFile file(path, recordSize_);
+    count_ = file.open() ? file.count() : 0;
     file.close();
+    if (progress)
+        progress(count_, count_);
     endResetModel();
 }
 
-QStringView ExportModel::cell(qint64 row, int column) const
+const ExportModel::Run& ExportModel::runHolding(qint64 row) const
+{
+    const qint64 first = row - row % runRows_;
+    Run* oldest = &runs_[0];
+    for (Run& run : runs_) {
+        if (run.first == first) {
+            run.lastUse = ++uses_;
+            return run;
+        }
+        if (run.lastUse < oldest->lastUse)
+            oldest = &run;
+    }
+    // One action on the archive: open, read the run, close.
+    Run& run = *oldest;
+    run.first = first;
+    run.lastUse = ++uses_;
+    const qint64 wanted = std::min(runRows_, count_ - first);
+    storage::RecordFile file(path_, recordSize_);
+    run.rows = file.open() ? file.readRun(first + 1, wanted, run.bytes) : -1;
+    file.close();
+    if (run.rows < wanted) {
+        readFailed_ = true;
+        run.rows = std::max<qint64>(0, run.rows);
+    }
+    return run;
+}
+
+QByteArrayView ExportModel::cell(qint64 row, int column) const
 {
     if (!edits_.isEmpty()) {
         const auto edited = edits_.constFind(key(row, column));
         if (edited != edits_.constEnd())
             return *edited;
     }
-    const size_t base = size_t(row) * columns_.size();
-    const int begin = column == 0 ? 0 : ends_[base + column - 1];
-    const int end = ends_[base + column];
-    return QStringView(rows_[size_t(row)]).mid(begin, end - begin);
+    const Place& place = places_[size_t(column)];
+    if (place.offset < 0 || row < 0 || row >= count_)
+        return {};
+    const Run& run = runHolding(row);
+    const qint64 k = row - run.first;
+    if (k >= run.rows)
+        return {};
+    const char* field = run.bytes.constData() + k * recordSize_ + place.offset;
+    // The length byte is never trusted past the field.
+    int length = std::min<int>(static_cast<unsigned char>(field[0]), place.capacity);
+    const char* text = field + 1;
+    while (length > 0 && isTrimmable(text[0])) {
+        ++text;
+        --length;
+    }
+    while (length > 0 && isTrimmable(text[length - 1]))
+        --length;
+    return QByteArrayView(text, length);
 }
 
 int ExportModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : int(std::min<qint64>(count_, std::numeric_limits<int>::max()));
 }
 
 int ExportModel::columnCount(const QModelIndex& parent) const
@@ -112,15 +117,17 @@ QVariant ExportModel::data(const QModelIndex& index, int role) const
         return {};
     if (index.column() == 0)
         return QString::number(index.row() + 1);
-    return cell(index.row(), index.column() - 1).toString();
+    const QByteArrayView bytes = cell(index.row(), index.column() - 1);
+    return storage::fromCodePage(bytes.data(), bytes.size());
 }
 
 bool ExportModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    // What the grid shows is what goes into the file: trimmed, like every field.
-    edits_.insert(key(index.row(), index.column() - 1), storage::trimmed(value.toString()));
+    // Kept as it will be written: trimmed, in the code page ('?' for a character
+    // it lacks), so that the grid shows what goes into the file.
+    edits_.insert(key(index.row(), index.column() - 1), storage::toCodePage(storage::trimmed(value.toString())));
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }

@@ -4,6 +4,9 @@
 
 #include <QIODevice>
 
+#include <cstring>
+#include <vector>
+
 namespace output {
 namespace {
 
@@ -56,110 +59,123 @@ constexpr char cellClose[] = "</td>";
 // Bytes gathered before each write to the device.
 constexpr qsizetype chunkSize = 1 << 20;
 
-bool isTrimmable(char16_t c) { return c <= 32; }
+bool isTrimmable(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-void appendEscaped(QByteArray& out, char byte)
-{
-    switch (byte) {
-    case '&': out.append("&amp;"); break;
-    case '<': out.append("&lt;"); break;
-    case '>': out.append("&gt;"); break;
-    default:
-        // A control character inside a text (a tab, a line break from a foreign
-        // or damaged file) goes out as a space: the file holds no line break.
-        out.append(static_cast<unsigned char>(byte) < 32 ? ' ' : byte);
-    }
-}
+bool needsRewriting(char c) { return c == '&' || c == '<' || c == '>' || static_cast<unsigned char>(c) < 32; }
 
+// The bytes of the file gather in one buffer, written out whenever it fills;
+// the buffer is kept and reused, so writing costs no allocation.
 class Sink {
 public:
-    explicit Sink(QIODevice& device) : device_(device) { buffer_.reserve(chunkSize + 4096); }
+    explicit Sink(QIODevice& device) : device_(device), buffer_(chunkSize) {}
 
-    QByteArray& buffer() { return buffer_; }
-    bool ok() const { return ok_; }
-
-    void maybeFlush()
+    template <size_t N>
+    void put(const char (&literal)[N])
     {
-        if (buffer_.size() >= chunkSize)
-            flush();
+        put(literal, N - 1);
     }
+    void put(const char* data, qsizetype size)
+    {
+        if (used_ + size > qsizetype(buffer_.size())) {
+            flush();
+            if (size > qsizetype(buffer_.size())) {
+                write(data, size);
+                return;
+            }
+        }
+        std::memcpy(buffer_.data() + used_, data, size_t(size));
+        used_ += size;
+    }
+    void put(QByteArrayView bytes) { put(bytes.data(), bytes.size()); }
+    void put(char c) { put(&c, 1); }
+
+    // A cell's text: trimmed, markup characters escaped, control characters as spaces.
+    void putText(QByteArrayView text)
+    {
+        qsizetype begin = 0;
+        qsizetype end = text.size();
+        while (begin < end && isTrimmable(text[begin]))
+            ++begin;
+        while (end > begin && isTrimmable(text[end - 1]))
+            --end;
+        // Runs that need nothing are copied whole; only the few special bytes
+        // are written one by one.
+        qsizetype run = begin;
+        for (qsizetype i = begin; i < end; ++i) {
+            if (!needsRewriting(text[i]))
+                continue;
+            put(text.data() + run, i - run);
+            putEscaped(text[i]);
+            run = i + 1;
+        }
+        put(text.data() + run, end - run);
+    }
+
+    bool ok() const { return ok_; }
     bool flush()
     {
-        if (ok_ && !buffer_.isEmpty())
-            ok_ = device_.write(buffer_) == buffer_.size();
-        buffer_.clear();
+        write(buffer_.data(), used_);
+        used_ = 0;
         return ok_;
     }
 
 private:
+    void putEscaped(char byte)
+    {
+        switch (byte) {
+        case '&': put("&amp;"); break;
+        case '<': put("&lt;"); break;
+        case '>': put("&gt;"); break;
+        // A control character inside a text (a tab, a line break from a foreign
+        // or damaged file) goes out as a space: the file holds no line break.
+        default: put(' ');
+        }
+    }
+    void write(const char* data, qsizetype size)
+    {
+        if (ok_ && size > 0)
+            ok_ = device_.write(data, size) == size;
+    }
+
     QIODevice& device_;
-    QByteArray buffer_;
+    std::vector<char> buffer_;
+    qsizetype used_ = 0;
     bool ok_ = true;
 };
 
 } // namespace
 
-void appendCellText(QByteArray& out, QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimmable(text[begin].unicode()))
-        ++begin;
-    while (end > begin && isTrimmable(text[end - 1].unicode()))
-        --end;
-    for (qsizetype i = begin; i < end; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            appendEscaped(out, char(c));
-        } else if (c >= 0xA0 && c <= 0xFF) {
-            out.append(char(c)); // the upper half of Latin-1 is the same in Windows-1252
-        } else {
-            // Anything else through the code page's own table; a pair of
-            // surrogates is one character and becomes one byte.
-            qsizetype length = 1;
-            if (QChar::isHighSurrogate(c) && i + 1 < end && text[i + 1].isLowSurrogate())
-                length = 2;
-            const QByteArray bytes = storage::toCodePage(text.mid(i, length).toString());
-            for (char b : bytes)
-                appendEscaped(out, b);
-            i += length - 1;
-        }
-    }
-}
-
 bool writeSpreadsheet(QIODevice& out, const SheetContent& content,
                       const std::function<void(qint64 rowsWritten)>& progress)
 {
     Sink sink(out);
-    QByteArray& b = sink.buffer();
     for (const char* piece : opening)
-        b.append(piece);
-    b.append("<x:Name>");
-    appendCellText(b, content.sheetName);
-    b.append("</x:Name>");
+        sink.put(QByteArrayView(piece));
+    sink.put("<x:Name>");
+    sink.putText(storage::toCodePage(content.sheetName));
+    sink.put("</x:Name>");
     for (const char* piece : afterName)
-        b.append(piece);
+        sink.put(QByteArrayView(piece));
     for (const SheetHeader& header : content.headers) {
-        b.append(headerCellOpen);
-        b.append(QByteArray::number(header.width));
-        b.append('>');
-        appendCellText(b, header.text);
-        b.append(cellClose);
+        sink.put(headerCellOpen);
+        sink.put(QByteArray::number(header.width));
+        sink.put('>');
+        sink.putText(storage::toCodePage(header.text));
+        sink.put(cellClose);
     }
-    b.append("</tr>");
+    sink.put("</tr>");
 
     const int columns = int(content.headers.size());
     // Progress about a hundred times over the whole file, never per row.
     const qint64 step = std::max<qint64>(1, content.rows / 100);
     for (qint64 row = 0; row < content.rows; ++row) {
-        b.append("<tr>");
+        sink.put("<tr>");
         for (int column = 0; column < columns; ++column) {
-            b.append(dataCellOpen);
-            appendCellText(b, content.cell(row, column));
-            b.append(cellClose);
+            sink.put(dataCellOpen);
+            sink.putText(content.cell(row, column));
+            sink.put(cellClose);
         }
-        b.append("</tr>");
-        sink.maybeFlush();
+        sink.put("</tr>");
         if (!sink.ok())
             return false;
         if (progress && (row + 1) % step == 0)
@@ -167,7 +183,7 @@ bool writeSpreadsheet(QIODevice& out, const SheetContent& content,
     }
 
     for (const char* piece : closing)
-        b.append(piece);
+        sink.put(QByteArrayView(piece));
     return sink.flush();
 }
 
