@@ -1,8 +1,10 @@
 // The export of a DVD collection (100,000 cards by default) beside baselines
 // measured in the same run:
 //
-//  - RawReadArchive: the archive's bytes read once; FillGrid (the export
-//    window's grid model filled from the archive) is measured against it.
+//  - RawReadArchive: the archive's bytes read once; FillGrid (opening the
+//    export window: the grid model takes the archive and gives the first
+//    screenful of cells) is measured against it. The model reads records as
+//    the grid shows them, so the whole archive is read only by the export.
 //  - RawWrite: as many bytes as the export file holds, written to a file in
 //    large chunks; WriteExport (the whole file streamed through the save file
 //    and committed) is measured against it.
@@ -85,7 +87,7 @@ struct Fixture {
         for (const output::ExportColumn& column : dvd::dvdExportDescriptor().columns)
             c.headers.append({column.header, column.fileWidth});
         c.rows = model->cardCount();
-        c.cell = [m = model.get()](qint64 row, int column) { return m->cell(row, column); };
+        c.row = [m = model.get()](qint64 row, QByteArrayView* cells) { m->rowCells(row, cells); };
         return c;
     }
 };
@@ -146,6 +148,10 @@ void FillGrid(benchmark::State& state)
         const auto start = Clock::now();
         const double cpuStart = threadCpuSeconds();
         model.fill(fixture().archivePath, dvdCardLayout());
+        // What the grid then shows first: a screenful of rows, every column.
+        for (int r = 0; r < std::min(40, model.rowCount()); ++r)
+            for (int c = 0; c < model.columnCount(); ++c)
+                benchmark::DoNotOptimize(model.data(model.index(r, c)));
         total += Clock::now() - start;
         cpu += threadCpuSeconds() - cpuStart;
         if (model.cardCount() != fixture().cards)

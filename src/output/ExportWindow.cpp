@@ -213,7 +213,7 @@ bool ExportWindow::writeExport(const QString& path)
     for (const ExportColumn& column : descriptor_.columns)
         content.headers.append({column.header, column.fileWidth});
     content.rows = model_->cardCount();
-    content.cell = [this](qint64 row, int column) { return model_->cell(row, column); };
+    content.row = [this](qint64 row, QByteArrayView* cells) { model_->rowCells(row, cells); };
 
     auto progress = makeProgress(this, QStringLiteral("Esportazione delle schede in corso..."));
     const qint64 rows = content.rows;

@@ -74,19 +74,11 @@ const ExportModel::Run& ExportModel::runHolding(qint64 row) const
     return run;
 }
 
-QByteArrayView ExportModel::cell(qint64 row, int column) const
+QByteArrayView ExportModel::fieldOf(const Run& run, qint64 row, int column) const
 {
-    if (!edits_.isEmpty()) {
-        const auto edited = edits_.constFind(key(row, column));
-        if (edited != edits_.constEnd())
-            return *edited;
-    }
     const Place& place = places_[size_t(column)];
-    if (place.offset < 0 || row < 0 || row >= count_)
-        return {};
-    const Run& run = runHolding(row);
     const qint64 k = row - run.first;
-    if (k >= run.rows)
+    if (place.offset < 0 || k < 0 || k >= run.rows)
         return {};
     const char* field = run.bytes.constData() + k * recordSize_ + place.offset;
     // The length byte is never trusted past the field.
@@ -99,6 +91,37 @@ QByteArrayView ExportModel::cell(qint64 row, int column) const
     while (length > 0 && isTrimmable(text[length - 1]))
         --length;
     return QByteArrayView(text, length);
+}
+
+QByteArrayView ExportModel::cell(qint64 row, int column) const
+{
+    if (!edits_.isEmpty()) {
+        const auto edited = edits_.constFind(key(row, column));
+        if (edited != edits_.constEnd())
+            return *edited;
+    }
+    if (row < 0 || row >= count_)
+        return {};
+    return fieldOf(runHolding(row), row, column);
+}
+
+void ExportModel::rowCells(qint64 row, QByteArrayView* cells) const
+{
+    const int columns = int(columns_.size());
+    if (row < 0 || row >= count_) {
+        std::fill(cells, cells + columns, QByteArrayView());
+        return;
+    }
+    const Run& run = runHolding(row);
+    for (int column = 0; column < columns; ++column)
+        cells[column] = fieldOf(run, row, column);
+    if (!edits_.isEmpty()) {
+        for (int column = 0; column < columns; ++column) {
+            const auto edited = edits_.constFind(key(row, column));
+            if (edited != edits_.constEnd())
+                cells[column] = *edited;
+        }
+    }
 }
 
 int ExportModel::rowCount(const QModelIndex& parent) const

@@ -40,6 +40,9 @@ public:
     // The Windows-1252 bytes of data column `column` (0 = the first export
     // column) of row `row`, trimmed. Valid until the next call.
     QByteArrayView cell(qint64 row, int column) const;
+    // The cells of a whole row, one per export column: cells[0..columns). Valid
+    // until the next call.
+    void rowCells(qint64 row, QByteArrayView* cells) const;
     // True once a run of records could not be read since the last fill: the
     // rows of that run read as empty.
     bool readFailed() const { return readFailed_; }
@@ -66,6 +69,7 @@ private:
         int capacity = 0;
     };
     const Run& runHolding(qint64 row) const;
+    QByteArrayView fieldOf(const Run& run, qint64 row, int column) const;
 
     QList<ExportColumn> columns_;
     QString path_;

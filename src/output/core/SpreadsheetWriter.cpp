@@ -4,6 +4,7 @@
 
 #include <QIODevice>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -50,18 +51,30 @@ constexpr const char* afterName[] = {
 constexpr const char* closing[] = {"</table>", "</body>", "</html>"};
 
 constexpr char headerCellOpen[] = "<td style=\"text-align: left; font-weight: bold;\" width=";
+constexpr char cellClose[] = "</td>";
+// Each data cell opens with <td style="text-align: left;" sdnum="1040;0;@">.
 // The table's x:str asks for text cells; sdnum's "@" format says the same to the
 // spreadsheet programs that read only the cell, so "00123" keeps its zeros and
 // "=1+1" is not run as a formula.
-constexpr char dataCellOpen[] = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
-constexpr char cellClose[] = "</td>";
+constexpr char rowOpen[] = "<tr><td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
+constexpr char cellBetween[] = "</td><td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
+constexpr char rowClose[] = "</td></tr>";
 
 // Bytes gathered before each write to the device.
 constexpr qsizetype chunkSize = 1 << 20;
 
 bool isTrimmable(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-bool needsRewriting(char c) { return c == '&' || c == '<' || c == '>' || static_cast<unsigned char>(c) < 32; }
+// The bytes a cell's text cannot carry as they are: markup characters and controls.
+constexpr std::array<bool, 256> rewritten = [] {
+    std::array<bool, 256> table {};
+    for (int c = 0; c < 32; ++c)
+        table[size_t(c)] = true;
+    table['&'] = table['<'] = table['>'] = true;
+    return table;
+}();
+
+bool needsRewriting(char c) { return rewritten[static_cast<unsigned char>(c)]; }
 
 // The bytes of the file gather in one buffer, written out whenever it fills;
 // the buffer is kept and reused, so writing costs no allocation.
@@ -166,16 +179,20 @@ bool writeSpreadsheet(QIODevice& out, const SheetContent& content,
     sink.put("</tr>");
 
     const int columns = int(content.headers.size());
+    std::vector<QByteArrayView> cells(static_cast<size_t>(columns));
     // Progress about a hundred times over the whole file, never per row.
     const qint64 step = std::max<qint64>(1, content.rows / 100);
-    for (qint64 row = 0; row < content.rows; ++row) {
-        sink.put("<tr>");
+    for (qint64 row = 0; row < content.rows && columns > 0; ++row) {
+        content.row(row, cells.data());
+        // "<tr>", then each cell's opening, text and "</td>", then "</tr>";
+        // the literals that meet are written together.
+        sink.put(rowOpen);
         for (int column = 0; column < columns; ++column) {
-            sink.put(dataCellOpen);
-            sink.putText(content.cell(row, column));
-            sink.put(cellClose);
+            if (column > 0)
+                sink.put(cellBetween);
+            sink.putText(cells[size_t(column)]);
         }
-        sink.put("</tr>");
+        sink.put(rowClose);
         if (!sink.ok())
             return false;
         if (progress && (row + 1) % step == 0)

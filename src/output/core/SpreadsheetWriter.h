@@ -22,9 +22,10 @@ struct SheetContent {
     QString sheetName; // "Collezione DVD"
     QList<SheetHeader> headers;
     qint64 rows = 0;
-    // The text of a data cell, already in Windows-1252 (as the archive keeps it);
-    // the writer trims and escapes it.
-    std::function<QByteArrayView(qint64 row, int column)> cell;
+    // The texts of a row's data cells, one per header, already in Windows-1252
+    // (as the archive keeps them): valid until the next call. The writer trims
+    // and escapes them.
+    std::function<void(qint64 row, QByteArrayView* cells)> row;
 };
 
 // Writes the whole file to `out`: each cell's text trimmed, markup characters
