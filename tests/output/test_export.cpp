@@ -173,6 +173,10 @@ private slots:
                 QCOMPARE(m->index(1, c + 1).data().toString(), QString());
             }
             // A few flags from the tables, so the descriptors cannot drift together with the grid.
+            // LUMIVO_SHOT_DIR keeps a picture of the window for a look by eye.
+            const QString shots = qEnvironmentVariable("LUMIVO_SHOT_DIR");
+            if (!shots.isEmpty())
+                QVERIFY(dialog.grab().save(shots + "/" + name + ".png"));
             const QString firstEditable = kind == Kind::Dvd ? "colOriginale" : "colCodFisc";
             const QString lastReadOnly = kind == Kind::Dvd ? "colLingua" : "colEsperienze";
             QVERIFY(m->flags(m->index(0, columnNamed(view, firstEditable))) & Qt::ItemIsEditable);

@@ -86,6 +86,12 @@ private slots:
         exportOnce(Kind::Dvd, archive);
         const QString exported = outputFileOf(Kind::Dvd);
         QVERIFY(QFile::exists(exported));
+        // LUMIVO_SHOT_DIR keeps the exported file for a look in a spreadsheet program.
+        const QString shots = qEnvironmentVariable("LUMIVO_SHOT_DIR");
+        if (!shots.isEmpty()) {
+            QFile::remove(shots + "/Collezione_DVD.xls");
+            QVERIFY(QFile::copy(exported, shots + "/Collezione_DVD.xls"));
+        }
 
         QTemporaryDir profile;
         QVERIFY(profile.isValid());
