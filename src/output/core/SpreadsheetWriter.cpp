@@ -85,7 +85,11 @@ public:
     template <size_t N>
     void put(const char (&literal)[N])
     {
-        put(literal, N - 1);
+        // A literal's size is known here, so the copy needs no call.
+        if (used_ + qsizetype(N - 1) > qsizetype(buffer_.size()))
+            flush();
+        std::memcpy(buffer_.data() + used_, literal, N - 1);
+        used_ += qsizetype(N - 1);
     }
     void put(const char* data, qsizetype size)
     {
