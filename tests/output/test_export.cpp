@@ -394,6 +394,27 @@ private slots:
         QVERIFY(QFileInfo(outputFileOf(Kind::Dvd)).isDir());
     }
 
+    // Cards that can no longer be read when the file is written (the archive
+    // was cut short meanwhile) fail the export instead of leaving rows empty.
+    void unreadableCardsFailTheExport()
+    {
+        const storage::Archive archive = archiveOf(Kind::Dvd);
+        QList<QMap<QString, QString>> cards;
+        for (int n = 1; n <= 1500; ++n)
+            cards.append({{"txtTitolo", QString::number(n)}});
+        writeArchive(archive, cards);
+        testing::ScriptedMessages messages;
+        messages.answerNext(ui::Answer::Yes);
+        withWindow(Kind::Dvd, archive, [&](QDialog& dialog) {
+            QCOMPARE(grid(dialog)->model()->rowCount(), 1500);
+            QVERIFY(QFile::resize(archive.path, qint64(archive.layout->recordSize()) * 10));
+            click(dialog, "cmdEsporta");
+        });
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.lastText(), failed);
+        QVERIFY(!QFile::exists(outputFileOf(Kind::Dvd)));
+    }
+
     // Each editor's export button reaches its own window.
     void editorsHookTheirWindows()
     {
