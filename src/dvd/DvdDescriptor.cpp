@@ -2,6 +2,8 @@
 #include "dvd/DvdSlideshow.h"
 
 #include "dvd/DvdSheet.h"
+#include "dvd/DvdExport.h"
+
 #include "storage/CardLayouts.h"
 
 namespace dvd {
@@ -114,6 +116,7 @@ editor::CardDescriptor build()
     d.slideshow = &dvdSlideshowDescriptor();
     d.previewWindow = &dvdPreviewWindow();
     d.printWindow = &dvdPrintWindow();
+    d.exportWindow = &dvdExportDescriptor();
     return d;
 }
 

@@ -2,6 +2,8 @@
 #include "people/PersonSlideshows.h"
 
 #include "people/PersonSheets.h"
+#include "people/PersonExport.h"
+
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
 
@@ -126,6 +128,8 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     const bool actors = twin.archiveKind == storage::ArchiveKind::Actors;
     c.previewWindow = actors ? &actorPreviewWindow() : &directorPreviewWindow();
     c.printWindow = actors ? &actorPrintWindow() : &directorPrintWindow();
+    c.exportWindow = twin.archiveKind == storage::ArchiveKind::Actors ? &actorExportDescriptor()
+                                                                      : &directorExportDescriptor();
 
     d.filmographyNotStored = "Attenzione: la gestione della filmografia può avvenire soltanto dopo che la scheda "
                              + twin.person + " è stata salvata in archivio.";
