@@ -1,5 +1,6 @@
 #include "dvd/DvdDescriptor.h"
 
+#include "dvd/DvdSearch.h"
 #include "storage/CardLayouts.h"
 
 namespace dvd {
@@ -103,6 +104,7 @@ editor::CardDescriptor build()
     d.hiddenLabels = {QStringLiteral("lblFile01"), QStringLiteral("lblFile02"), QStringLiteral("lblFile03"),
                       QStringLiteral("lblDesc01"), QStringLiteral("lblDesc02"), QStringLiteral("lblDesc03")};
     d.callerWord = QStringLiteral("dvd");
+    d.search = &dvdSearchDescriptor();
     d.helpTopic = ui::HelpTopic::Dvd;
     d.archiveKind = storage::ArchiveKind::Dvd;
     d.headerArtwork.clear(); // the collection name on its blue bar

@@ -1,5 +1,6 @@
 #include "people/PersonDescriptors.h"
 
+#include "people/PersonSearch.h"
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
 
@@ -114,6 +115,7 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     c.hints = personHints(d.filmographyHint);
     c.hiddenLabels = {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"};
     c.callerWord = twin.callerWord;
+    c.search = twin.archiveKind == storage::ArchiveKind::Actors ? &actorSearchDescriptor() : &directorSearchDescriptor();
     c.helpTopic = twin.helpTopic;
     c.archiveKind = twin.archiveKind;
     c.headerArtwork = twin.headerArtwork;
