@@ -144,10 +144,10 @@ void runSearch(benchmark::State& state, const char* name, const QString& titleKe
         clock.begin();
         window.btnCercaClick();
         clock.end();
-        if (window.lines().size() != expected)
+        if (window.lineCount() != expected)
             state.SkipWithError("unexpected number of lines");
     }
-    state.counters["lines"] = double(window.lines().size());
+    state.counters["lines"] = double(window.lineCount());
     report(state, name, clock);
 }
 
@@ -163,7 +163,7 @@ void DoubleClickLast(benchmark::State& state)
         state.PauseTiming();
         window.btnCercaClick();
         QListView* list = window.resultList();
-        list->selectionModel()->select(list->model()->index(int(window.lines().size()) - 1, 0),
+        list->selectionModel()->select(list->model()->index(int(window.lineCount()) - 1, 0),
                                        QItemSelectionModel::ClearAndSelect);
         state.ResumeTiming();
         clock.begin();

@@ -16,7 +16,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QStringListModel>
+#include <QAbstractListModel>
+
+#include <functional>
 
 namespace editor {
 namespace {
@@ -48,42 +50,63 @@ const QString darkCyan = QStringLiteral("#008B8B");
 const QString crimson = QStringLiteral("#DC143C");
 const QString white = QStringLiteral("#FFFFFF");
 
-// The result lines in a fixed-pitch font, black, each item 1600 wide so that
-// long lines scroll sideways and the columns of the lines align.
-class ResultModel : public QStringListModel {
-public:
-    using QStringListModel::QStringListModel;
+QFont lineFont()
+{
+    QFont font(QStringLiteral("Courier New"), 12);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
 
-    static QFont lineFont()
+} // namespace
+
+// The result lines in a fixed-pitch font, black, each item 1600 wide so that
+// long lines scroll sideways and the columns of the lines align. The lines stay
+// in the window's list, in the archive's code page, and are decoded only when
+// the view shows them.
+class SearchWindow::ResultModel : public QAbstractListModel {
+public:
+    ResultModel(const storage::LineList& lines, QObject* parent)
+        : QAbstractListModel(parent), lines_(lines), font_(lineFont()),
+          itemSize_(1600, QFontMetrics(font_).height() + 4)
     {
-        QFont font(QStringLiteral("Courier New"), 12);
-        font.setStyleHint(QFont::TypeWriter);
-        font.setFixedPitch(true);
-        return font;
+    }
+
+    void reset(const std::function<void()>& change)
+    {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(lines_.size());
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (!index.isValid() || index.row() >= lines_.size())
+            return {};
         switch (role) {
+        case Qt::DisplayRole:
+            return lines_.at(index.row());
         case Qt::FontRole:
-            return lineFont();
+            return font_;
         case Qt::ForegroundRole:
             return QColor(Qt::black);
         case Qt::SizeHintRole:
-            return QSize(1600, QFontMetrics(lineFont()).height() + 4);
+            return itemSize_;
         default:
-            return QStringListModel::data(index, role);
+            return {};
         }
     }
 
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        return QStringListModel::flags(index) & ~Qt::ItemIsEditable & ~Qt::ItemIsDragEnabled
-               & ~Qt::ItemIsDropEnabled;
-    }
+private:
+    const storage::LineList& lines_;
+    QFont font_;
+    QSize itemSize_;
 };
-
-} // namespace
 
 SearchWindow::SearchWindow(const SearchDescriptor& descriptor, const storage::Archive& archive, CardEditor* caller,
                            QWidget* parent)
@@ -237,9 +260,9 @@ void SearchWindow::buildResults()
     lstRecords_ = new QListView(panContainer_);
     lstRecords_->setObjectName(QStringLiteral("lstRecords"));
     lstRecords_->setGeometry(20, 172, 860, 290);
-    model_ = new ResultModel(this);
+    model_ = new ResultModel(lines_, this);
     lstRecords_->setModel(model_);
-    lstRecords_->setFont(ResultModel::lineFont());
+    lstRecords_->setFont(lineFont());
     lstRecords_->setUniformItemSizes(true); // a list of 100,000 lines is laid out at once
     lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
     lstRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -319,14 +342,14 @@ void SearchWindow::btnCercaClick()
     const storage::SearchMatcher matcher(*archive_.layout, texts);
 
     showLines({});
-    const std::optional<QStringList> found =
+    std::optional<storage::LineList> found =
         storage::searchArchive(archive_.path, *archive_.layout, matcher, descriptor_.line);
     if (!found) {
         lblAttendere_->hide();
         ui::Messages::error(this, storage::messages::accessError);
         return;
     }
-    showLines(*found);
+    showLines(std::move(*found));
     lblTrovate_->setText(countText(lines_.size()));
     lblAttendere_->hide();
     panContainer_->show();
@@ -335,10 +358,9 @@ void SearchWindow::btnCercaClick()
     txtTrova_->setFocus();
 }
 
-void SearchWindow::showLines(const QStringList& lines)
+void SearchWindow::showLines(storage::LineList lines)
 {
-    lines_ = lines;
-    model_->setStringList(lines_);
+    model_->reset([&] { lines_ = std::move(lines); });
 }
 
 int SearchWindow::selectedLine() const
@@ -408,7 +430,7 @@ void SearchWindow::lstRecordsDblClick()
     accept();
 }
 
-void SearchWindow::btnStampaClick() { output::printListReport(this, descriptor_.printTitle, lines_); }
+void SearchWindow::btnStampaClick() { output::printListReport(this, descriptor_.printTitle, lines_.texts()); }
 
 void SearchWindow::btnAnnullaClick() { reject(); }
 

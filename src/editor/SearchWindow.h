@@ -21,7 +21,6 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStringListModel;
 
 namespace editor {
 
@@ -46,7 +45,9 @@ public:
     QListView* resultList() const { return lstRecords_; }
     QWidget* criteriaPanel() const { return panAvvio_; }
     QWidget* resultsPanel() const { return panContainer_; }
-    const QStringList& lines() const { return lines_; }
+    // The result list, line by line (decoded on asking).
+    QStringList lines() const { return lines_.texts(); }
+    qsizetype lineCount() const { return lines_.size(); }
     int selectedLine() const; // -1 when none
 
 public slots:
@@ -64,12 +65,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class ResultModel;
     void buildCriteria();
     void buildResults();
     QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
                      const QString& colour, int pointSize, bool bold = false);
     QPushButton* addButton(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
-    void showLines(const QStringList& lines);
+    void showLines(storage::LineList lines);
     void selectLine(int row);
     void useCard(qint64 position, const storage::Record& card);
 
@@ -77,7 +79,7 @@ private:
     storage::Archive archive_;
     QPointer<CardEditor> caller_;
     storage::ListFinder finder_;
-    QStringList lines_;
+    storage::LineList lines_;
 
     QWidget* panAvvio_ = nullptr;
     QWidget* panContainer_ = nullptr;
@@ -88,7 +90,7 @@ private:
     QPushButton* btnCerca_ = nullptr;
     QPushButton* btnTrova_ = nullptr;
     QListView* lstRecords_ = nullptr;
-    QStringListModel* model_ = nullptr;
+    ResultModel* model_ = nullptr;
     QList<QLineEdit*> cycle_;
     QHash<QString, QLineEdit*> boxes_;
     QHash<QString, QLabel*> labels_;

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <numeric>
+#include <optional>
 #include <string_view>
 
 namespace storage {
 namespace {
 
 bool isTrimmableByte(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+char lowerByte(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 // Each byte of the code page mapped to a rank that orders as its character,
 // ASCII letters folded: comparing two ranked lines byte by byte gives the order
@@ -39,6 +43,30 @@ const std::array<unsigned char, 256>& sortRanks()
     return ranks;
 }
 
+// Compares two lines by their ranks from byte `from` on.
+int compareRanked(QByteArrayView a, QByteArrayView b, qsizetype from)
+{
+    const std::array<unsigned char, 256>& ranks = sortRanks();
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = from; i < n; ++i) {
+        const unsigned char x = ranks[static_cast<unsigned char>(a[i])];
+        const unsigned char y = ranks[static_cast<unsigned char>(b[i])];
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The key in the code page, or nullopt when it holds a character the code page
+// lacks: no line built from stored text can hold it.
+std::optional<QByteArray> exactCodePage(const QString& text)
+{
+    const QByteArray bytes = toCodePage(text);
+    if (fromCodePage(bytes) != text)
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace
 
 QString filledTo(const QString& value, int width)
@@ -62,26 +90,13 @@ QString buildLine(const LinePieces& pieces, const Record& record)
     return line;
 }
 
-QByteArrayView storedField(const RecordLayout& layout, int index, const char* record)
-{
-    const char* field = record + layout.offset(index);
-    const int length = std::min<int>(static_cast<unsigned char>(field[0]), layout.capacity(index));
-    const char* begin = field + 1;
-    const char* end = begin + length;
-    while (begin < end && isTrimmableByte(*begin))
-        ++begin;
-    while (end > begin && isTrimmableByte(end[-1]))
-        --end;
-    return QByteArrayView(begin, end - begin);
-}
-
 LineBuilder::LineBuilder(const LinePieces& pieces, const RecordLayout& layout)
 {
     for (const LinePiece& piece : pieces) {
         Step step;
         if (piece.kind == LinePiece::Kind::Literal) {
             step.literal = toCodePage(piece.text);
-            reserve_ += int(step.literal.size());
+            maxLength_ += step.literal.size();
         } else {
             step.field = layout.indexOf(piece.text);
             if (step.field >= 0) {
@@ -89,53 +104,129 @@ LineBuilder::LineBuilder(const LinePieces& pieces, const RecordLayout& layout)
                 step.capacity = layout.capacity(step.field);
             }
             step.width = piece.width;
-            reserve_ += piece.width >= 0 ? piece.width : 0;
+            maxLength_ += piece.width >= 0 ? piece.width : step.capacity;
         }
         steps_.push_back(step);
     }
 }
 
-QByteArray LineBuilder::bytesOf(const char* record) const
+qsizetype LineBuilder::writeTo(char* out, const char* record) const
 {
-    QByteArray line;
-    line.reserve(reserve_ + 64);
+    char* at = out;
     for (const Step& step : steps_) {
-        if (!step.literal.isEmpty()) {
-            line += step.literal;
+        if (step.field < 0 && step.width < 0) {
+            std::memcpy(at, step.literal.constData(), size_t(step.literal.size()));
+            at += step.literal.size();
             continue;
         }
-        if (step.field < 0 && step.width < 0)
-            continue; // a literal that encodes to nothing, or an unknown field
-        QByteArrayView text;
+        const char* begin = nullptr;
+        const char* end = nullptr;
         if (step.field >= 0) {
             const char* field = record + step.offset;
             const int length = std::min<int>(static_cast<unsigned char>(field[0]), step.capacity);
-            const char* begin = field + 1;
-            const char* end = begin + length;
+            begin = field + 1;
+            end = begin + length;
             while (begin < end && isTrimmableByte(*begin))
                 ++begin;
             while (end > begin && isTrimmableByte(end[-1]))
                 --end;
-            text = QByteArrayView(begin, end - begin);
         }
-        if (step.width < 0) {
-            line.append(text);
-        } else if (text.size() >= step.width) {
-            line.append(text.first(step.width));
-        } else {
-            line.append(text);
-            line.append(step.width - text.size(), ' ');
+        qsizetype size = end - begin;
+        if (step.width >= 0 && size > step.width)
+            size = step.width;
+        if (size > 0)
+            std::memcpy(at, begin, size_t(size));
+        at += size;
+        if (step.width > size) {
+            std::memset(at, ' ', size_t(step.width - size));
+            at += step.width - size;
         }
     }
+    return at - out;
+}
+
+void LineBuilder::appendTo(QByteArray& out, const char* record) const
+{
+    const qsizetype start = out.size();
+    out.resize(start + maxLength_);
+    out.resize(start + writeTo(out.data() + start, record));
+}
+
+QByteArray LineBuilder::bytesOf(const char* record) const
+{
+    QByteArray line;
+    appendTo(line, record);
     return line;
 }
 
-int ListFinder::findNext(const QStringList& lines, int selected, const QString& key)
+void CodePageLines::reserve(qsizetype lines, qsizetype bytes)
 {
-    const QString folded = lowerAscii(key);
-    const bool sameKey = folded == lastKey_;
-    lastKey_ = folded;
-    const int n = int(lines.size());
+    spans_.reserve(size_t(lines));
+    text_.reserve(bytes);
+}
+
+void CodePageLines::add(const LineBuilder& builder, const char* record)
+{
+    const qsizetype start = text_.size();
+    builder.appendTo(text_, record);
+    spans_.emplace_back(start, text_.size() - start);
+}
+
+void CodePageLines::add(QByteArrayView line)
+{
+    spans_.emplace_back(text_.size(), line.size());
+    text_.append(line);
+}
+
+QByteArrayView CodePageLines::at(qsizetype i) const
+{
+    const auto& [offset, length] = spans_[size_t(i)];
+    return QByteArrayView(text_.constData() + offset, length);
+}
+
+LineList::LineList(CodePageLines lines) : lines_(std::move(lines))
+{
+    const std::array<unsigned char, 256>& ranks = sortRanks();
+    const size_t n = size_t(lines_.size());
+    // The first eight ranks of each line, as one number, settle most comparisons.
+    std::vector<quint64> head(n);
+    for (size_t i = 0; i < n; ++i) {
+        const QByteArrayView line = lines_.at(qsizetype(i));
+        quint64 h = 0;
+        for (qsizetype j = 0; j < line.size() && j < 8; ++j)
+            h |= quint64(ranks[static_cast<unsigned char>(line[j])]) << (56 - 8 * j);
+        head[i] = h;
+    }
+    order_.resize(n);
+    std::iota(order_.begin(), order_.end(), quint32(0));
+    std::sort(order_.begin(), order_.end(), [&](quint32 a, quint32 b) {
+        if (head[a] != head[b])
+            return head[a] < head[b];
+        // Equal heads: the lines agree on their first eight characters, or the
+        // shorter one ends there (its padding ranks as the lowest character).
+        const int c = compareRanked(lines_.at(a), lines_.at(b), 0);
+        return c != 0 ? c < 0 : a < b; // equal lines keep the order they came in
+    });
+}
+
+QString LineList::at(qsizetype i) const
+{
+    const QByteArrayView line = bytesAt(i);
+    return fromCodePage(line.data(), line.size());
+}
+
+QStringList LineList::texts() const
+{
+    QStringList out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        out.append(at(i));
+    return out;
+}
+
+template<typename Holds>
+int ListFinder::findFrom(int n, int selected, const QString& folded, bool sameKey, Holds holds)
+{
     if (n == 0 || folded.isEmpty())
         return -1;
     if (selected < 0 || selected >= n)
@@ -144,10 +235,37 @@ int ListFinder::findNext(const QStringList& lines, int selected, const QString& 
     const int start = sameKey ? selected + 1 : 0;
     for (int i = 0; i < n; ++i) {
         const int at = (start + i) % n;
-        if (lowerAscii(lines.at(at)).contains(folded))
+        if (holds(at))
             return at;
     }
     return -1;
+}
+
+int ListFinder::findNext(const QStringList& lines, int selected, const QString& key)
+{
+    const QString folded = lowerAscii(key);
+    const bool sameKey = folded == lastKey_;
+    lastKey_ = folded;
+    return findFrom(int(lines.size()), selected, folded, sameKey,
+                    [&](int at) { return lowerAscii(lines.at(at)).contains(folded); });
+}
+
+int ListFinder::findNext(const LineList& lines, int selected, const QString& key)
+{
+    const QString folded = lowerAscii(key);
+    const bool sameKey = folded == lastKey_;
+    lastKey_ = folded;
+    const std::optional<QByteArray> bytes = exactCodePage(folded);
+    if (!bytes)
+        return -1; // a character no line can hold
+    const std::string_view wanted(bytes->constData(), size_t(bytes->size()));
+    std::string line;
+    return findFrom(int(lines.size()), selected, folded, sameKey, [&](int at) {
+        const QByteArrayView text = lines.bytesAt(at);
+        line.resize(size_t(text.size()));
+        std::transform(text.begin(), text.end(), line.begin(), lowerByte);
+        return line.find(wanted) != std::string::npos;
+    });
 }
 
 void sortLines(QStringList& lines)
@@ -156,30 +274,6 @@ void sortLines(QStringList& lines)
                      [](const QString& a, const QString& b) { return compareAsciiCaseless(a, b) < 0; });
 }
 
-QStringList sortedLines(const std::vector<QByteArray>& codePageLines)
-{
-    const std::array<unsigned char, 256>& ranks = sortRanks();
-    const size_t n = codePageLines.size();
-    // Every line turned into its ranks once, so that each comparison is a plain
-    // byte comparison.
-    std::vector<std::string> keys(n);
-    for (size_t i = 0; i < n; ++i) {
-        const QByteArray& line = codePageLines[i];
-        std::string& key = keys[i];
-        key.resize(size_t(line.size()));
-        for (qsizetype j = 0; j < line.size(); ++j)
-            key[size_t(j)] = char(ranks[static_cast<unsigned char>(line.at(j))]);
-    }
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return std::string_view(keys[a]) < std::string_view(keys[b]);
-    });
-    QStringList lines;
-    lines.reserve(qsizetype(n));
-    for (size_t i : order)
-        lines.append(fromCodePage(codePageLines[i]));
-    return lines;
-}
+QStringList sortedLines(const CodePageLines& lines) { return LineList(lines).texts(); }
 
 } // namespace storage

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace storage {
@@ -38,8 +39,14 @@ QString buildLine(const LinePieces& pieces, const Record& record);
 class LineBuilder {
 public:
     LineBuilder(const LinePieces& pieces, const RecordLayout& layout);
-    // `record` holds one whole record of the layout.
+
+    // No line is longer than this.
+    qsizetype maxLength() const { return maxLength_; }
+    // `record` holds one whole record of the layout; `out` has room for
+    // maxLength() bytes. Returns the length of the line.
+    qsizetype writeTo(char* out, const char* record) const;
     QByteArray bytesOf(const char* record) const;
+    void appendTo(QByteArray& out, const char* record) const;
 
 private:
     struct Step {
@@ -50,12 +57,42 @@ private:
         QByteArray literal; // in the code page
     };
     std::vector<Step> steps_;
-    int reserve_ = 0;
+    qsizetype maxLength_ = 0;
 };
 
-// The trimmed text bytes of field `index` of a stored record (the length byte
-// clamped to the capacity): a view into `record`.
-QByteArrayView storedField(const RecordLayout& layout, int index, const char* record);
+// Lines in the code page (as LineBuilder makes them), held end to end in one
+// buffer so that a list of 100,000 lines costs a handful of allocations.
+class CodePageLines {
+public:
+    void reserve(qsizetype lines, qsizetype bytes);
+    void add(const LineBuilder& builder, const char* record);
+    void add(QByteArrayView line);
+    qsizetype size() const { return qsizetype(spans_.size()); }
+    QByteArrayView at(qsizetype i) const;
+
+private:
+    QByteArray text_;
+    std::vector<std::pair<qsizetype, qsizetype>> spans_; // offset, length
+};
+
+// A result list: lines in ascending order, ASCII letters compared without
+// regard to case, everything else by character code; equal lines keep the order
+// they came in. The lines stay in the code page and are decoded when asked for.
+class LineList {
+public:
+    LineList() = default;
+    explicit LineList(CodePageLines lines); // sorts them
+
+    qsizetype size() const { return qsizetype(order_.size()); }
+    bool isEmpty() const { return order_.empty(); }
+    QByteArrayView bytesAt(qsizetype i) const { return lines_.at(order_[size_t(i)]); }
+    QString at(qsizetype i) const;
+    QStringList texts() const; // every line, in order
+
+private:
+    CodePageLines lines_;
+    std::vector<quint32> order_;
+};
 
 // Find in a list ("Trova"): the next line holding `key` (ASCII case folded).
 // A new key searches from the first line, the first line tested first; the same
@@ -65,10 +102,14 @@ QByteArrayView storedField(const RecordLayout& layout, int index, const char* re
 class ListFinder {
 public:
     int findNext(const QStringList& lines, int selected, const QString& key);
+    int findNext(const LineList& lines, int selected, const QString& key);
     void reset() { lastKey_.clear(); }
     const QString& lastKey() const { return lastKey_; }
 
 private:
+    template<typename Holds>
+    int findFrom(int n, int selected, const QString& folded, bool sameKey, Holds holds);
+
     QString lastKey_;
 };
 
@@ -76,8 +117,7 @@ private:
 // everything else by character code.
 void sortLines(QStringList& lines);
 
-// The same order for lines held in the code page (as LineBuilder makes them),
-// returned decoded. Ties keep the order they came in.
-QStringList sortedLines(const std::vector<QByteArray>& codePageLines);
+// The order of sortLines for lines held in the code page, decoded.
+QStringList sortedLines(const CodePageLines& lines);
 
 } // namespace storage

@@ -35,15 +35,17 @@ QByteArrayView trimmedBytes(QByteArrayView bytes)
     return bytes.sliced(begin, end - begin);
 }
 
-// Reads the archive in runs of records, calling visit(position, record bytes).
-bool forEachStoredRecord(const QString& path, int recordSize,
-                         const std::function<void(qint64 position, const char* record)>& visit)
+// Reads the archive in runs of records, calling visit(position, record bytes)
+// after counted(number of cards).
+template<typename Counted, typename Visit>
+bool forEachStoredRecord(const QString& path, int recordSize, Counted counted, Visit visit)
 {
     const qint64 runCards = std::max<qint64>(1, (1 << 20) / recordSize);
     RecordFile file(path, recordSize);
     if (!file.open())
         return false;
     const qint64 n = file.count();
+    counted(n);
     QByteArray run;
     for (qint64 first = 1; first <= n;) {
         const qint64 got = file.readRun(first, std::min(runCards, n - first + 1), run);
@@ -108,18 +110,23 @@ bool SearchMatcher::matches(const char* record) const
     return found(record) >= filled_;
 }
 
-std::optional<QStringList> searchArchive(const QString& path, const RecordLayout& layout,
-                                         const SearchMatcher& matcher, const LinePieces& line)
+std::optional<LineList> searchArchive(const QString& path, const RecordLayout& layout,
+                                      const SearchMatcher& matcher, const LinePieces& line)
 {
     const LineBuilder builder(line, layout);
-    std::vector<QByteArray> lines;
-    const bool ok = forEachStoredRecord(path, layout.recordSize(), [&](qint64, const char* record) {
+    CodePageLines lines;
+    // Room for every card's line: only the pages the lines fill are ever touched.
+    const auto counted = [&](qint64 n) {
+        if (matcher.filled() == 0)
+            lines.reserve(n, n * builder.maxLength());
+    };
+    const bool ok = forEachStoredRecord(path, layout.recordSize(), counted, [&](qint64, const char* record) {
         if (matcher.matches(record))
-            lines.push_back(builder.bytesOf(record));
+            lines.add(builder, record);
     });
     if (!ok)
         return std::nullopt;
-    return sortedLines(lines);
+    return LineList(std::move(lines));
 }
 
 bool forEachCardWithLine(const QString& path, const RecordLayout& layout, const LinePieces& line,
@@ -130,11 +137,12 @@ bool forEachCardWithLine(const QString& path, const RecordLayout& layout, const 
     // A line holding a character the code page lacks was never built from a card.
     const std::optional<QByteArray> wanted = exactCodePage(trimmed(chosen));
     const int S = layout.recordSize();
-    return forEachStoredRecord(path, S, [&](qint64 position, const char* record) {
+    std::vector<char> built(size_t(builder.maxLength()) + 1);
+    return forEachStoredRecord(path, S, [](qint64) {}, [&](qint64 position, const char* record) {
         if (!wanted)
             return;
-        const QByteArray built = builder.bytesOf(record);
-        const QByteArrayView line = trimmedBytes(built);
+        const qsizetype length = builder.writeTo(built.data(), record);
+        const QByteArrayView line = trimmedBytes(QByteArrayView(built.data(), length));
         if (line.size() != wanted->size() || std::memcmp(line.data(), wanted->constData(), size_t(line.size())) != 0)
             return;
         visit(position, Record::decode(layout, QByteArray::fromRawData(record, S)));

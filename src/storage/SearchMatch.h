@@ -54,8 +54,8 @@ private:
 // The search: every card of the archive in file order, the line of each card
 // listed, sorted as the result list shows them. nullopt when the archive cannot
 // be opened or read (the file is created empty when it is missing).
-std::optional<QStringList> searchArchive(const QString& path, const RecordLayout& layout,
-                                         const SearchMatcher& matcher, const LinePieces& line);
+std::optional<LineList> searchArchive(const QString& path, const RecordLayout& layout,
+                                      const SearchMatcher& matcher, const LinePieces& line);
 
 // The chosen line: every card whose line, trimmed, equals `chosen`, trimmed, is
 // visited in file order. False when the archive cannot be opened or a read fails;

@@ -44,9 +44,9 @@ private slots:
     {
         QStringList lines = {"beta", "Beta", "alfa", "€uro", "Èlite", "èlite", "zeta", "Zeta 2", "a b", "a",
                              "_x", "[x", "àbaco", "Alfa", "é", "~"};
-        std::vector<QByteArray> bytes;
+        CodePageLines bytes;
         for (const QString& line : lines)
-            bytes.push_back(toCodePage(line));
+            bytes.add(toCodePage(line));
         QStringList expected = lines;
         sortLines(expected);
         QCOMPARE(sortedLines(bytes), expected);
