@@ -188,25 +188,34 @@ LineList::LineList(CodePageLines lines) : lines_(std::move(lines))
 {
     const std::array<unsigned char, 256>& ranks = sortRanks();
     const size_t n = size_t(lines_.size());
-    // The first eight ranks of each line, as one number, settle most comparisons.
-    std::vector<quint64> head(n);
+    // The first sixteen ranks of each line, as two numbers kept beside the line's
+    // index, settle most comparisons without leaving the array being sorted. A
+    // line shorter than that is padded with the lowest rank, so a line sorts
+    // before every longer line it begins.
+    struct Key {
+        quint64 head;
+        quint64 next;
+        quint32 index;
+    };
+    std::vector<Key> keys(n);
     for (size_t i = 0; i < n; ++i) {
         const QByteArrayView line = lines_.at(qsizetype(i));
-        quint64 h = 0;
-        for (qsizetype j = 0; j < line.size() && j < 8; ++j)
-            h |= quint64(ranks[static_cast<unsigned char>(line[j])]) << (56 - 8 * j);
-        head[i] = h;
+        quint64 part[2] = {0, 0};
+        for (qsizetype j = 0; j < line.size() && j < 16; ++j)
+            part[j / 8] |= quint64(ranks[static_cast<unsigned char>(line[j])]) << (56 - 8 * (j % 8));
+        keys[i] = {part[0], part[1], quint32(i)};
     }
-    order_.resize(n);
-    std::iota(order_.begin(), order_.end(), quint32(0));
-    std::sort(order_.begin(), order_.end(), [&](quint32 a, quint32 b) {
-        if (head[a] != head[b])
-            return head[a] < head[b];
-        // Equal heads: the lines agree on their first eight characters, or the
-        // shorter one ends there (its padding ranks as the lowest character).
-        const int c = compareRanked(lines_.at(a), lines_.at(b), 0);
-        return c != 0 ? c < 0 : a < b; // equal lines keep the order they came in
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
+        const int c = compareRanked(lines_.at(a.index), lines_.at(b.index), 0);
+        return c != 0 ? c < 0 : a.index < b.index; // equal lines keep the order they came in
     });
+    order_.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        order_[i] = keys[i].index;
 }
 
 QString LineList::at(qsizetype i) const
