@@ -1,6 +1,7 @@
 #include "dvd/DvdDescriptor.h"
 
 #include "dvd/DvdSearch.h"
+#include "dvd/DvdSheet.h"
 #include "storage/CardLayouts.h"
 
 namespace dvd {
@@ -111,6 +112,8 @@ editor::CardDescriptor build()
     d.headingText = QStringLiteral("Nome collezione DVD");
     d.placeholderArtwork = QStringLiteral(":/dvd/locandina_vuota.svg");
     d.focusButtonTrims = QStringLiteral("txtTitolo");
+    d.previewWindow = &dvdPreviewWindow();
+    d.printWindow = &dvdPrintWindow();
     return d;
 }
 

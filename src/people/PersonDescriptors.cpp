@@ -1,6 +1,7 @@
 #include "people/PersonDescriptors.h"
 
 #include "people/PersonSearch.h"
+#include "people/PersonSheets.h"
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
 
@@ -122,6 +123,9 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     c.placeholderArtwork = twin.placeholderArtwork;
     c.notesRowButton = QStringLiteral("btnFilmografia");
     c.notesRowArtwork = QStringLiteral(":/people/filmografia.svg");
+    const bool actors = twin.archiveKind == storage::ArchiveKind::Actors;
+    c.previewWindow = actors ? &actorPreviewWindow() : &directorPreviewWindow();
+    c.printWindow = actors ? &actorPrintWindow() : &directorPrintWindow();
 
     d.filmographyNotStored = "Attenzione: la gestione della filmografia può avvenire soltanto dopo che la scheda "
                              + twin.person + " è stata salvata in archivio.";
