@@ -4,6 +4,7 @@
 // temporary program folder.
 #include "dvd/DVD.h"
 #include "editor/SearchWindow.h"
+#include "output/PdfReader.h"
 #include "people/Anagrafica.h"
 #include "people/Registi.h"
 #include "storage/ArchiveMessages.h"
@@ -17,6 +18,7 @@
 #include "ui/PictureFrame.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -608,6 +610,64 @@ private slots:
             QCOMPARE(w.resultList()->model()->rowCount(), 0);
         }));
         QCOMPARE(dvd->box(QStringLiteral("txtTitolo"))->text(), QString());
+    }
+
+    void printsTheListInListOrder_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("TfrmTrovaDVD") << "cmdTrova" << "Riepilogo DVD in archivio"
+                                      << QStringList {dvdLine("Amarcord", "Federico Fellini", "Magali Noël", "1973"),
+                                                      dvdLine("la strada", "Federico Fellini", "Giulietta Masina", "1954"),
+                                                      dvdLine("Roma", "Federico Fellini", "", "1972")};
+        QTest::newRow("TfrmTrovaAnagrafica") << "impAttore" << "Riepilogo schede attori in archivio"
+                                             << QStringList {personLine("Giulietta Masina", "Italiana", "La strada",
+                                                                        "Federico Fellini"),
+                                                             personLine("totò", "Italiana", "Miseria e nobiltà", "")};
+        QTest::newRow("TfrmTrovaRegisti") << "impRegista" << "Riepilogo schede registi in archivio"
+                                          << QStringList {personLine("Federico Fellini", "Italiana", "8½",
+                                                                     "Giulietta Masina")};
+        QTest::newRow("empty list") << "cmdTrova" << "Riepilogo DVD in archivio" << QStringList {};
+    }
+
+    void printsTheListInListOrder()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, title);
+        QFETCH(QStringList, lines);
+        if (!pdf::haveTools())
+            QSKIP("poppler-utils (pdftotext) not installed");
+        if (!lines.isEmpty()) {
+            writeDvd({{{"txtTitolo", "Roma"}, {"txtRegista", "Federico Fellini"}, {"txtAnno", "1972"}},
+                      {{"txtTitolo", "la strada"}, {"txtRegista", "Federico Fellini"},
+                       {"txtProtagonista", "Giulietta Masina"}, {"txtAnno", "1954"}},
+                      {{"txtTitolo", "Amarcord"}, {"txtRegista", "Federico Fellini"},
+                       {"txtProtagonista", "Magali Noël"}, {"txtAnno", "1973"}}});
+            writePeople(actorsPath(), {{{"txtNome", "totò"}, {"txtCittadinanza", "Italiana"},
+                                        {"txtEstremi", "Miseria e nobiltà"}},
+                                       {{"txtNome", "Giulietta Masina"}, {"txtCittadinanza", "Italiana"},
+                                        {"txtEstremi", "La strada"}, {"txtEmail", "Federico Fellini"}}});
+            writePeople(directorsPath(), {{{"txtNome", "Federico Fellini"}, {"txtCittadinanza", "Italiana"},
+                                           {"txtEstremi", "8½"}, {"txtEmail", "Giulietta Masina"}}});
+        }
+        testing::ScriptedPrinting printing(dir->filePath(QStringLiteral("stampe")));
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("stampe")));
+        QVERIFY(runSearch(dvd->button(opener), [&](SearchWindow& w) {
+            cerca(w);
+            QCOMPARE(w.lines(), lines);
+            w.button(QStringLiteral("btnStampa"))->click();
+            QVERIFY(w.isVisible()); // printing leaves the window open
+        }));
+        QCOMPARE(printing.pdfs().size(), 1);
+        QStringList expected {title};
+        for (const QString& line : lines)
+            expected.append(line.simplified());
+        expected.append(QStringLiteral("Stampa eseguita in data ")
+                        + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        const QList<QStringList> pages = pdf::layoutLines(printing.pdfs().first());
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages.first(), expected);
     }
 
     // Grabs of the three windows, for looking at them: set LUMIVO_SEARCH_SHOTS to a folder.
