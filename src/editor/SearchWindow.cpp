@@ -18,8 +18,6 @@
 #include <QPushButton>
 #include <QAbstractListModel>
 
-#include <functional>
-
 namespace editor {
 namespace {
 
@@ -66,16 +64,16 @@ QFont lineFont()
 // the view shows them.
 class SearchWindow::ResultModel : public QAbstractListModel {
 public:
-    ResultModel(const storage::LineList& lines, QObject* parent)
-        : QAbstractListModel(parent), lines_(lines), font_(lineFont()),
-          itemSize_(1600, QFontMetrics(font_).height() + 4)
+    explicit ResultModel(QObject* parent)
+        : QAbstractListModel(parent), font_(lineFont()), itemSize_(1600, QFontMetrics(font_).height() + 4)
     {
     }
 
-    void reset(const std::function<void()>& change)
+    const storage::LineList& lines() const { return lines_; }
+    void setLines(storage::LineList lines)
     {
         beginResetModel();
-        change();
+        lines_ = std::move(lines);
         endResetModel();
     }
 
@@ -103,7 +101,7 @@ public:
     }
 
 private:
-    const storage::LineList& lines_;
+    storage::LineList lines_;
     QFont font_;
     QSize itemSize_;
 };
@@ -125,6 +123,10 @@ SearchWindow::SearchWindow(const SearchDescriptor& descriptor, const storage::Ar
     panAvvio_->show();
     panContainer_->hide();
 }
+
+QStringList SearchWindow::lines() const { return model_->lines().texts(); }
+
+qsizetype SearchWindow::lineCount() const { return model_->lines().size(); }
 
 void SearchWindow::setCallerWord(const QString& word) { lblMemory_->setText(word); }
 
@@ -260,7 +262,7 @@ void SearchWindow::buildResults()
     lstRecords_ = new QListView(panContainer_);
     lstRecords_->setObjectName(QStringLiteral("lstRecords"));
     lstRecords_->setGeometry(20, 172, 860, 290);
-    model_ = new ResultModel(lines_, this);
+    model_ = new ResultModel(this);
     lstRecords_->setModel(model_);
     lstRecords_->setFont(lineFont());
     lstRecords_->setUniformItemSizes(true); // a list of 100,000 lines is laid out at once
@@ -350,7 +352,7 @@ void SearchWindow::btnCercaClick()
         return;
     }
     showLines(std::move(*found));
-    lblTrovate_->setText(countText(lines_.size()));
+    lblTrovate_->setText(countText(model_->lines().size()));
     lblAttendere_->hide();
     panContainer_->show();
     panAvvio_->hide();
@@ -360,7 +362,7 @@ void SearchWindow::btnCercaClick()
 
 void SearchWindow::showLines(storage::LineList lines)
 {
-    model_->reset([&] { lines_ = std::move(lines); });
+    model_->setLines(std::move(lines));
 }
 
 int SearchWindow::selectedLine() const
@@ -378,7 +380,7 @@ void SearchWindow::selectLine(int row)
 
 void SearchWindow::btnTrovaClick()
 {
-    if (lines_.isEmpty()) {
+    if (model_->lines().isEmpty()) {
         ui::Messages::plain(this, emptyList);
         return;
     }
@@ -387,7 +389,7 @@ void SearchWindow::btnTrovaClick()
         selectLine(0);
         selected = 0;
     }
-    const int at = finder_.findNext(lines_, selected, txtTrova_->text());
+    const int at = finder_.findNext(model_->lines(), selected, txtTrova_->text());
     if (at >= 0)
         selectLine(at);
 }
@@ -423,14 +425,14 @@ void SearchWindow::lstRecordsDblClick()
     // No line chosen or a file error: the window closes without a message, and
     // what was already handed over stays.
     if (row >= 0 && archive_.layout) {
-        const QString chosen = lines_.at(row);
+        const QString chosen = model_->lines().at(row);
         storage::forEachCardWithLine(archive_.path, *archive_.layout, descriptor_.line, chosen,
                                      [this](qint64 position, const storage::Record& card) { useCard(position, card); });
     }
     accept();
 }
 
-void SearchWindow::btnStampaClick() { output::printListReport(this, descriptor_.printTitle, lines_.texts()); }
+void SearchWindow::btnStampaClick() { output::printListReport(this, descriptor_.printTitle, model_->lines().texts()); }
 
 void SearchWindow::btnAnnullaClick() { reject(); }
 

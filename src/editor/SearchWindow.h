@@ -46,8 +46,8 @@ public:
     QWidget* criteriaPanel() const { return panAvvio_; }
     QWidget* resultsPanel() const { return panContainer_; }
     // The result list, line by line (decoded on asking).
-    QStringList lines() const { return lines_.texts(); }
-    qsizetype lineCount() const { return lines_.size(); }
+    QStringList lines() const;
+    qsizetype lineCount() const;
     int selectedLine() const; // -1 when none
 
 public slots:
@@ -71,7 +71,7 @@ private:
     QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
                      const QString& colour, int pointSize, bool bold = false);
     QPushButton* addButton(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
-    void showLines(storage::LineList lines);
+    void showLines(storage::LineList lines); // the list owns them
     void selectLine(int row);
     void useCard(qint64 position, const storage::Record& card);
 
@@ -79,7 +79,6 @@ private:
     storage::Archive archive_;
     QPointer<CardEditor> caller_;
     storage::ListFinder finder_;
-    storage::LineList lines_;
 
     QWidget* panAvvio_ = nullptr;
     QWidget* panContainer_ = nullptr;
