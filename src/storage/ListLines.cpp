@@ -110,10 +110,13 @@ LineBuilder::LineBuilder(const LinePieces& pieces, const RecordLayout& layout)
     }
 }
 
-qsizetype LineBuilder::writeTo(char* out, const char* record) const
+qsizetype LineBuilder::writeTo(char* out, const char* record) const { return writeTo(out, record, steps_.size()); }
+
+qsizetype LineBuilder::writeTo(char* out, const char* record, size_t steps) const
 {
     char* at = out;
-    for (const Step& step : steps_) {
+    for (size_t k = 0; k < steps && k < steps_.size(); ++k) {
+        const Step& step = steps_[k];
         if (step.field < 0 && step.width < 0) {
             std::memcpy(at, step.literal.constData(), size_t(step.literal.size()));
             at += step.literal.size();

@@ -45,6 +45,8 @@ public:
     // `record` holds one whole record of the layout; `out` has room for
     // maxLength() bytes. Returns the length of the line.
     qsizetype writeTo(char* out, const char* record) const;
+    // Only the first `steps` pieces of the line.
+    qsizetype writeTo(char* out, const char* record, size_t steps) const;
     QByteArray bytesOf(const char* record) const;
     void appendTo(QByteArray& out, const char* record) const;
 

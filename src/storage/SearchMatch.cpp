@@ -141,6 +141,19 @@ bool forEachCardWithLine(const QString& path, const RecordLayout& layout, const 
     return forEachStoredRecord(path, S, [](qint64) {}, [&](qint64 position, const char* record) {
         if (!wanted)
             return;
+        // The non-blank text of the line's first piece must begin the chosen
+        // line: most cards are told apart by it without building their line.
+        const qsizetype first = builder.writeTo(built.data(), record, 1);
+        qsizetype from = 0;
+        qsizetype to = first;
+        while (from < to && isTrimmableByte(built[size_t(from)]))
+            ++from;
+        while (to > from && isTrimmableByte(built[size_t(to - 1)]))
+            --to;
+        if (to > from
+            && (to - from > wanted->size()
+                || std::memcmp(built.data() + from, wanted->constData(), size_t(to - from)) != 0))
+            return;
         const qsizetype length = builder.writeTo(built.data(), record);
         const QByteArrayView line = trimmedBytes(QByteArrayView(built.data(), length));
         if (line.size() != wanted->size() || std::memcmp(line.data(), wanted->constData(), size_t(line.size())) != 0)

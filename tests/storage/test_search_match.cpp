@@ -6,6 +6,9 @@
 #include "storage/SearchMatch.h"
 #include "storage/TextCodec.h"
 
+#include "storage/RecordFile.h"
+
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <random>
@@ -51,6 +54,45 @@ private slots:
         sortLines(expected);
         QCOMPARE(sortedLines(bytes), expected);
         QCOMPARE(expected.mid(0, 6), (QStringList {"[x", "_x", "a", "a b", "alfa", "Alfa"}));
+    }
+
+    // The chosen line finds every card whose line equals it, and no other: cards
+    // whose first piece is blank, a prefix of another, or the same as another.
+    void chosenLineFindsEveryEqualCard()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("prova.dvd");
+        const RecordLayout& layout = dvdCardLayout();
+        const LinePieces pieces = {LinePiece::field("txtTitolo", 10), LinePiece::literal("  Regista: "),
+                                   LinePiece::field("txtRegista", 8), LinePiece::literal(" "),
+                                   LinePiece::field("txtAnno")};
+        const QList<QStringList> cards = {{"", "Solo", ""},          {"Gemello", "A", "1960"},
+                                          {"Gemello 2", "A", "1960"}, {"gemello", "A", "1960"},
+                                          {"Gemello", "A", "1960"},   {"", "", ""},
+                                          {"Titolo lunghissimo", "B", "1"}, {"Titolo lun", "B", "1"}};
+        QList<QString> lines;
+        {
+            RecordFile file(path, layout.recordSize());
+            QVERIFY(file.open());
+            for (const QStringList& c : cards) {
+                Record card(layout);
+                card.setValue("txtTitolo", c[0]);
+                card.setValue("txtRegista", c[1]);
+                card.setValue("txtAnno", c[2]);
+                QVERIFY(file.append(card.encode()) > 0);
+                lines.append(buildLine(pieces, card));
+            }
+        }
+        for (int i = 0; i < lines.size(); ++i) {
+            QList<qint64> expected;
+            for (int j = 0; j < lines.size(); ++j)
+                if (trimmed(lines[j]) == trimmed(lines[i]))
+                    expected.append(j + 1);
+            QList<qint64> visited;
+            QVERIFY(forEachCardWithLine(path, layout, pieces, lines[i],
+                                        [&](qint64 position, const Record&) { visited.append(position); }));
+            QCOMPARE(visited, expected);
+        }
     }
 
     void matcherOnStoredBytes_data()
