@@ -1,6 +1,7 @@
 #include "dvd/DvdDescriptor.h"
 #include "dvd/DvdSlideshow.h"
 
+#include "dvd/DvdSearch.h"
 #include "dvd/DvdSheet.h"
 #include "dvd/DvdExport.h"
 
@@ -107,6 +108,7 @@ editor::CardDescriptor build()
     d.hiddenLabels = {QStringLiteral("lblFile01"), QStringLiteral("lblFile02"), QStringLiteral("lblFile03"),
                       QStringLiteral("lblDesc01"), QStringLiteral("lblDesc02"), QStringLiteral("lblDesc03")};
     d.callerWord = QStringLiteral("dvd");
+    d.search = &dvdSearchDescriptor();
     d.helpTopic = ui::HelpTopic::Dvd;
     d.archiveKind = storage::ArchiveKind::Dvd;
     d.headerArtwork.clear(); // the collection name on its blue bar

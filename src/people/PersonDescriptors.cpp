@@ -1,6 +1,7 @@
 #include "people/PersonDescriptors.h"
 #include "people/PersonSlideshows.h"
 
+#include "people/PersonSearch.h"
 #include "people/PersonSheets.h"
 #include "people/PersonExport.h"
 
@@ -117,6 +118,7 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     c.hints = personHints(d.filmographyHint);
     c.hiddenLabels = {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"};
     c.callerWord = twin.callerWord;
+    c.search = twin.archiveKind == storage::ArchiveKind::Actors ? &actorSearchDescriptor() : &directorSearchDescriptor();
     c.helpTopic = twin.helpTopic;
     c.archiveKind = twin.archiveKind;
     c.headerArtwork = twin.headerArtwork;
