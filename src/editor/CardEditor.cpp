@@ -518,9 +518,10 @@ storage::PhotoNaming CardEditor::photoNaming() const
 {
     if (!descriptor_.photoPrefix.isEmpty())
         return {descriptor_.photoFolder, descriptor_.photoPrefix};
+    // The name exactly as the collection's file carries it: trimmed, " Western"
+    // and "Western" would share their photos though they are two collections.
     const QLabel* name = label(QStringLiteral("lblNome"));
-    return {descriptor_.photoFolder,
-            storage::trimmed(name ? name->text() : QString()) + descriptor_.photoSuffixAfterName};
+    return {descriptor_.photoFolder, (name ? name->text() : QString()) + descriptor_.photoSuffixAfterName};
 }
 
 storage::Archive CardEditor::archive() const

@@ -67,8 +67,8 @@ public:
     // The archive file every action opens: the descriptor's file under the program
     // folder, or the full path in lblFile when the descriptor names none.
     virtual QString archivePath() const;
-    // Photo naming for this archive: the descriptor's folder and prefix, or the
-    // trimmed lblNome + photoSuffixAfterName when the prefix is empty.
+    // Photo naming for this archive: the descriptor's folder and prefix, or
+    // lblNome as it is + photoSuffixAfterName when the prefix is empty.
     virtual storage::PhotoNaming photoNaming() const;
 
     // The card on screen as a record: every box and hidden label by field name.
