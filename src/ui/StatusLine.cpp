@@ -32,9 +32,12 @@ bool StatusLine::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::Enter && event->type() != QEvent::MouseMove)
         return false;
     if (!moved_) {
+        // The first enter event is the window arriving under the pointer.
         if (event->type() == QEvent::Enter) {
-            const auto* enter = dynamic_cast<QEnterEvent*>(event);
-            arrival_ = enter ? enter->globalPosition().toPoint() : QCursor::pos();
+            if (!arrival_) {
+                const auto* enter = dynamic_cast<QEnterEvent*>(event);
+                arrival_ = enter ? enter->globalPosition().toPoint() : QCursor::pos();
+            }
             return false;
         }
         // A move reported at the very spot where the window appeared is the

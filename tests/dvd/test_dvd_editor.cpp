@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QCursor>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QDir>
@@ -802,16 +803,17 @@ private slots:
         QLabel* info = form->statusText();
         // The window arriving under a still pointer changes nothing...
         QWidget* sheet = form->control(QStringLiteral("shpSfondo"));
-        const QPoint still = sheet->mapToGlobal(QPoint(5, 5));
-        QEnterEvent arrival(QPointF(5, 5), QPointF(5, 5), QPointF(still));
+        const QPoint still = QCursor::pos();
+        const QPointF local = sheet->mapFromGlobal(QPointF(still));
+        QEnterEvent arrival(local, local, QPointF(still));
         QApplication::sendEvent(sheet, &arrival);
-        QMouseEvent atTheSameSpot(QEvent::MouseMove, QPointF(5, 5), QPointF(still), Qt::NoButton, Qt::NoButton,
+        QMouseEvent atTheSameSpot(QEvent::MouseMove, local, QPointF(still), Qt::NoButton, Qt::NoButton,
                                   Qt::NoModifier);
         QApplication::sendEvent(sheet, &atTheSameSpot);
         QCOMPARE(info->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
         // ...until the pointer really moves.
-        QMouseEvent moved(QEvent::MouseMove, QPointF(9, 9), QPointF(still + QPoint(4, 4)), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
+        QMouseEvent moved(QEvent::MouseMove, local + QPointF(4, 4), QPointF(still + QPoint(4, 4)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(sheet, &moved);
         QCOMPARE(info->text(), QString());
         for (const editor::CommandHint& h : dvd::dvdCardDescriptor().hints) {
