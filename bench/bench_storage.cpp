@@ -1,4 +1,4 @@
-// Archive browsing and reading, on DVD collections of 10 and of 100,000 cards.
+// Archive browsing and reading, on DVD collections of 10, 1,000 and 100,000 cards.
 //
 //  - EditorStep: what one press of a browse button costs: open the file, count,
 //    read one card, close, read the card's photo.
@@ -6,6 +6,7 @@
 //    ReadFileBytesOnce: reading and decoding every card of the archive against
 //    reading the same file's bytes in one go; their ratio is the cost of record
 //    handling and decoding.
+#include "BenchSizes.h"
 #include "storage/CardBrowser.h"
 #include "storage/CardLayouts.h"
 #include "storage/PhotoStore.h"
@@ -107,7 +108,7 @@ void EditorStep(benchmark::State& state)
         benchmark::DoNotOptimize(photo);
     }
 }
-BENCHMARK(EditorStep)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EditorStep)->Apply([](auto* b) { lumivo::bench::sizes(b, {10, 100000}); })->Unit(benchmark::kMicrosecond);
 
 // The card step without the photo, to show how the step's time divides.
 void EditorStepCardOnly(benchmark::State& state)
@@ -121,7 +122,9 @@ void EditorStepCardOnly(benchmark::State& state)
         benchmark::DoNotOptimize(readCard(path, dvdCardLayout(), p));
     }
 }
-BENCHMARK(EditorStepCardOnly)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EditorStepCardOnly)
+    ->Apply([](auto* b) { lumivo::bench::sizes(b, {10, 100000}); })
+    ->Unit(benchmark::kMicrosecond);
 
 void ReadFileBytesOnce(benchmark::State& state)
 {
@@ -139,7 +142,9 @@ void ReadFileBytesOnce(benchmark::State& state)
     }
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(ReadFileBytesOnce)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadFileBytesOnce)
+    ->Apply([](auto* b) { lumivo::bench::sizes(b, {1000, 100000}); })
+    ->Unit(benchmark::kMillisecond);
 
 void ReadEveryCard(benchmark::State& state)
 {
@@ -165,7 +170,9 @@ void ReadEveryCard(benchmark::State& state)
     state.SetItemsProcessed(cards);
     state.SetBytesProcessed(cards * layout.recordSize());
 }
-BENCHMARK(ReadEveryCard)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadEveryCard)
+    ->Apply([](auto* b) { lumivo::bench::sizes(b, {1000, 100000}); })
+    ->Unit(benchmark::kMillisecond);
 
 // The same through forEachCard, which reads the file in runs of records.
 void ReadEveryCardInRuns(benchmark::State& state)
@@ -182,7 +189,9 @@ void ReadEveryCardInRuns(benchmark::State& state)
     state.SetItemsProcessed(cards);
     state.SetBytesProcessed(cards * dvdCardLayout().recordSize());
 }
-BENCHMARK(ReadEveryCardInRuns)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadEveryCardInRuns)
+    ->Apply([](auto* b) { lumivo::bench::sizes(b, {1000, 100000}); })
+    ->Unit(benchmark::kMillisecond);
 
 // Every record read through the record file, not decoded: separates the cost of
 // one read per card from the cost of decoding.
@@ -205,7 +214,9 @@ void ReadEveryRecordRaw(benchmark::State& state)
     state.SetItemsProcessed(cards);
     state.SetBytesProcessed(cards * S);
 }
-BENCHMARK(ReadEveryRecordRaw)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadEveryRecordRaw)
+    ->Apply([](auto* b) { lumivo::bench::sizes(b, {1000, 100000}); })
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

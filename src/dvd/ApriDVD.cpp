@@ -5,6 +5,7 @@
 #include "dvd/DVD.h"
 #include "storage/ProgramFolder.h"
 #include "ui/Guida.h"
+#include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
 #include "ui/TextSettings.h"
@@ -25,8 +26,12 @@ const QString msgSelezionaElimina = QStringLiteral(
 const QString msgConfermaElimina = QStringLiteral(
     "Si sta per eliminare la collezione di DVD selezionata. Si ricorda che il file eliminato non potrà essere "
     "recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?");
+const QString msgNonPiuPresente = QStringLiteral(
+    "Attenzione: la collezione di DVD selezionata non è più presente nella cartella del programma.");
 const QString msgEliminata = QStringLiteral("La collezione di DVD è stata eliminata con successo.");
 const QString msgNonEliminata = QStringLiteral("Non è stato possibile eliminare la collezione di DVD selezionata.");
+
+constexpr QRgb countInk = 0xFF1E8A3E; // green
 
 QString countLine(int count)
 {
@@ -38,7 +43,7 @@ QString countLine(int count)
 TfrmApriDVD::TfrmApriDVD(QWidget* parent) : ui::Form(parent)
 {
     setUpWorkingWindow(QStringLiteral("TfrmApriDVD"), QStringLiteral(" Lumivo - Apertura collezione DVD"),
-                       QColor::fromRgba(0xFF427AA8));
+                       ui::look::colour(ui::look::workingTop));
 
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("panApriDVD"));
@@ -62,8 +67,8 @@ TfrmApriDVD::TfrmApriDVD(QWidget* parent) : ui::Form(parent)
 
     lblCreati = new QLabel(countLine(0), panel);
     lblCreati->setObjectName(QStringLiteral("lblCreati"));
-    lblCreati->setFont(QFont(QStringLiteral("Verdana"), 12));
-    lblCreati->setStyleSheet(QStringLiteral("color: #1E8A3E; background: transparent;"));
+    lblCreati->setFont(ui::look::verdana(12));
+    lblCreati->setStyleSheet(ui::look::labelStyle(countInk));
     lblCreati->setGeometry(40, 560, 600, 30);
 
     btnElimina = dvd::look::makeCommand(panel, QStringLiteral("btnElimina"), QStringLiteral(":/dvd/coll_cestino.svg"),
@@ -108,6 +113,10 @@ void TfrmApriDVD::listCollections()
         item->setFont(font);
         item->setForeground(Qt::black);
     }
+    // The first collection is really selected, not only drawn as current, so
+    // what the list shows is what Apri and the trash icon act on.
+    if (lstFiles->count() > 0)
+        lstFiles->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
     lblCreati->setText(countLine(lstFiles->count()));
 }
 
@@ -130,7 +139,15 @@ void TfrmApriDVD::btnApriClick()
         return;
     // The listed name is used as it is, not trimmed: it is the file's own name,
     // and trimming could point at another collection.
-    lblFile->setText(storage::programFolder() + lstFiles->selectedItems().first()->text());
+    const QString path = storage::programFolder() + lstFiles->selectedItems().first()->text();
+    // Gone, or turned into a dangling link, since the list was read: opening it
+    // would create a file, so the list is read again instead.
+    if (!dvd::isCollectionFile(path)) {
+        ui::Messages::warning(this, msgNonPiuPresente);
+        listCollections();
+        return;
+    }
+    lblFile->setText(path);
     lblMemory->setText(wordEditor);
     close();
 }
@@ -139,7 +156,8 @@ void TfrmApriDVD::btnEliminaClick()
 {
     if (!checkSelection(msgSelezionaElimina))
         return;
-    if (!ui::Messages::confirm(this, msgConfermaElimina))
+    // A deleted collection cannot be recovered: Enter answers No.
+    if (!ui::Messages::confirm(this, msgConfermaElimina, ui::Answer::No))
         return;
 
     lblFile->setText(storage::programFolder() + lstFiles->selectedItems().first()->text());
@@ -166,7 +184,7 @@ void TfrmApriDVD::FormClose()
             editorFile->setText(path);
         if (auto* editorName = editor_->findChild<QLabel*>(QStringLiteral("lblNome")))
             editorName->setText(dvd::collectionNameFromFileName(fileName));
-        editor_->showMaximizedForm();
+        ui::showWindow(editor_);
         return;
     }
     ui::Form::FormClose();

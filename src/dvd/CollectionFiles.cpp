@@ -1,5 +1,6 @@
 #include "dvd/CollectionFiles.h"
 
+#include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "storage/TextCodec.h"
 
@@ -58,6 +59,11 @@ bool isUsableCollectionName(const QString& name)
     return std::none_of(name.begin(), name.end(), [](QChar c) { return isRefusedNameChar(c) || isControl(c); });
 }
 
+bool collectionNameFits(const QString& name)
+{
+    return storage::longestDvdPhotoNameBytes(name) <= storage::maxFileNameBytes;
+}
+
 QString collectionPath(const QString& name) { return storage::programPath(name + extension); }
 
 QString collectionNameFromFileName(const QString& fileName) { return fileName.left(qMax(0, fileName.size() - 4)); }
@@ -66,14 +72,23 @@ QStringList listCollectionFiles()
 {
     QDir folder(storage::programFolder());
     // Hidden files too: a collection whose name starts with a dot is still a collection.
-    QStringList names = folder.entryList({QStringLiteral("*") + extension},
-                                         QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive,
-                                         QDir::NoSort);
+    QStringList names;
+    const QFileInfoList found = folder.entryInfoList({QStringLiteral("*") + extension},
+                                                     QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::NoSort);
+    for (const QFileInfo& info : found)
+        if (isCollectionFile(info.filePath()))
+            names.append(info.fileName());
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int folded = storage::compareAsciiCaseless(a, b);
         return folded != 0 ? folded < 0 : a < b;
     });
     return names;
+}
+
+bool isCollectionFile(const QString& path)
+{
+    // QFileInfo follows links: a dangling one, a folder, a pipe or a device is no file.
+    return QFileInfo(path).isFile();
 }
 
 bool collectionExists(const QString& path)

@@ -18,6 +18,10 @@ QString withoutRefusedChars(const QString& text);
 // A trimmed name is usable when it is not empty, holds none of the characters
 // above and so always names one file directly inside the program folder.
 bool isUsableCollectionName(const QString& name);
+// A name fits when its longest photo file name (name + "_Foto_" + a ten-digit
+// position + ".jpg") stays within the file system's 255 bytes, so that every
+// card of the collection can store its poster.
+bool collectionNameFits(const QString& name);
 
 // Program folder + name + ".dvd".
 QString collectionPath(const QString& name);
@@ -25,9 +29,13 @@ QString collectionPath(const QString& name);
 QString collectionNameFromFileName(const QString& fileName);
 
 // File names (with ".dvd", without folder) of the collections, sorted with
-// ASCII letters folded like every sorted list of the program. A folder that
-// cannot be read gives what could be read, possibly nothing.
+// ASCII letters folded like every sorted list of the program. Only regular
+// files (or links to one) are collections: a dangling link or a special file is
+// not listed, so opening a listed collection never creates a file elsewhere.
+// A folder that cannot be read gives what could be read, possibly nothing.
 QStringList listCollectionFiles();
+// True when path is a regular file (or a link to one): a collection that can be opened.
+bool isCollectionFile(const QString& path);
 
 // True when a file (or a link, even a broken one) already lies at path.
 bool collectionExists(const QString& path);

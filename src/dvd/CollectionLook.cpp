@@ -1,5 +1,6 @@
 #include "dvd/CollectionLook.h"
 
+#include "ui/Look.h"
 #include "ui/PictureButton.h"
 
 #include <QFont>
@@ -15,16 +16,16 @@ ui::Picture* makeInstructions(QWidget* panel, const QString& heading, const QStr
 
     auto* title = new QLabel(heading, banner);
     title->setObjectName(QStringLiteral("icoIstruzioniTitolo"));
-    title->setFont(QFont(QStringLiteral("Verdana"), 20, QFont::Bold));
-    title->setStyleSheet(QStringLiteral("color: #FFFFFF; background: transparent;"));
+    title->setFont(ui::look::verdana(20, true));
+    title->setStyleSheet(ui::look::labelStyle(0xFFFFFFFF));
     title->setGeometry(40, 22, panelWidth - 80, 40);
 
     int y = 86;
     for (int i = 0; i < lines.size(); ++i) {
         auto* line = new QLabel(lines.at(i), banner);
         line->setObjectName(QStringLiteral("icoIstruzioniRiga%1").arg(i + 1));
-        line->setFont(QFont(QStringLiteral("Verdana"), 11));
-        line->setStyleSheet(QStringLiteral("color: #EAF1FB; background: transparent;"));
+        line->setFont(ui::look::verdana(11));
+        line->setStyleSheet(ui::look::labelStyle(0xFFEAF1FB));
         line->setTextFormat(Qt::PlainText);
         line->setGeometry(40, y, panelWidth - 80, 30);
         y += 36;

@@ -5,6 +5,7 @@
 #include "storage/TextCodec.h"
 #include "ui/FieldHighlight.h"
 #include "ui/Guida.h"
+#include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
 #include "ui/TextSettings.h"
@@ -24,6 +25,10 @@ const QString msgNomeEsistente = QStringLiteral(
     "Attenzione: una collezione di DVD con il nome indicato già esiste.\r\n\r\n"
     "Inserire un nome diverso oppure, se si desidera aprire la collezione di DVD già creata, "
     "premere il pulsante Apri collezione esistente.");
+// A name whose photo file names would be longer than the file system allows.
+const QString msgNomeLungo = QStringLiteral(
+    "Attenzione: il nome indicato è troppo lungo per i file delle foto della collezione.\r\n\r\n"
+    "Indicare un nome più breve per la nuova collezione di DVD.");
 const QString msgCreata = QStringLiteral(
     "Il file di archivio relativo alla nuova collezione di DVD è stato creato con successo.\r\n\r\n"
     "E' ora possibile visualizzarlo nell'elenco delle collezioni esistenti.");
@@ -63,7 +68,7 @@ public:
 TfrmCreaDVD::TfrmCreaDVD(QWidget* parent) : ui::Form(parent)
 {
     setUpWorkingWindow(QStringLiteral("TfrmCreaDVD"), QStringLiteral(" Lumivo - Creazione collezione DVD"),
-                       QColor::fromRgba(0xFF427AA8));
+                       ui::look::colour(ui::look::workingTop));
 
     auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("panCreaDVD"));
@@ -89,7 +94,7 @@ TfrmCreaDVD::TfrmCreaDVD(QWidget* parent) : ui::Form(parent)
 
     txtFile = new QLineEdit(panel);
     txtFile->setObjectName(QStringLiteral("txtFile"));
-    txtFile->setFont(QFont(QStringLiteral("Verdana"), 16, QFont::Bold));
+    txtFile->setFont(ui::look::verdana(16, true));
     txtFile->setGeometry(150, 334, 720, 52);
     txtFile->setValidator(new NameValidator(txtFile));
     txtFile->installEventFilter(new RefusedKeys(txtFile));
@@ -132,6 +137,11 @@ void TfrmCreaDVD::btnApplicaClick()
     // The name box lets no refused character in, so only a blank name fails here.
     if (!dvd::isUsableCollectionName(name)) {
         ui::Messages::warning(this, msgNomeVuoto);
+        txtFile->setFocus();
+        return;
+    }
+    if (!dvd::collectionNameFits(name)) {
+        ui::Messages::warning(this, msgNomeLungo);
         txtFile->setFocus();
         return;
     }

@@ -5,6 +5,7 @@
 #include "dvd/DvdSheet.h"
 #include "dvd/DvdExport.h"
 
+#include "editor/ToolBarHints.h"
 #include "storage/CardLayouts.h"
 
 namespace dvd {
@@ -80,27 +81,8 @@ editor::CardDescriptor build()
          QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del regista.")},
     };
 
-    d.hints = {
-        {QStringLiteral("cmdNuovo"), QStringLiteral("Prepara la schermata per l'inserimento di una nuova scheda.")},
-        {QStringLiteral("cmdDuplica"),
-         QStringLiteral("Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati correnti.")},
-        {QStringLiteral("cmdSalva"), QStringLiteral("Salva la scheda in archivio.")},
-        {QStringLiteral("cmdTrova"), QStringLiteral("Trova una scheda in archivio.")},
-        {QStringLiteral("cmdFile"), QStringLiteral("Allega file alla scheda.")},
-        {QStringLiteral("cmdAnteprima"), QStringLiteral("Visualizza l'anteprima di stampa della scheda.")},
-        {QStringLiteral("cmdStampa"), QStringLiteral("Stampa la scheda.")},
-        {QStringLiteral("cmdPrimo"), QStringLiteral("Visualizza la prima scheda in archivio.")},
-        {QStringLiteral("cmdIndietro"), QStringLiteral("Visualizza la scheda precedente in archivio.")},
-        {QStringLiteral("cmdAvanti"), QStringLiteral("Visualizza la scheda successiva in archivio.")},
-        {QStringLiteral("cmdUltimo"), QStringLiteral("Visualizza l'ultima scheda in archivio.")},
-        {QStringLiteral("cmdEsporta"), QStringLiteral("Esporta le schede in archivio in un file di Microsoft Excel.")},
-        {QStringLiteral("cmdSlideshow"), QStringLiteral("Esegui lo slide show.")},
-        {QStringLiteral("cmdGuida"), QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
-        {QStringLiteral("cmdEsci"), QStringLiteral("Esci da questa schermata di lavoro.")},
-        {QStringLiteral("btnCaricaFoto"), QStringLiteral("Carica una foto esistente.")},
-        {QStringLiteral("btnSalvaFoto"), QStringLiteral("Salva la foto su disco.")},
-        {QStringLiteral("btnCancFoto"), QStringLiteral("Cancella la foto.")},
-        {QStringLiteral("btnZoomFoto"), QStringLiteral("Visualizza la foto nelle sue dimensioni reali.")},
+    d.hints = editor::sharedToolBarHints();
+    d.hints += {
         {QStringLiteral("impRegista"), QStringLiteral("Importa i dati dall'archivio dei registi.")},
         {QStringLiteral("impAttore"), QStringLiteral("Importa i dati dall'archivio degli attori.")},
     };

@@ -25,10 +25,8 @@ struct FieldBox {
     QString labelControl; // objectName of the caption label: "lblCampo001"; empty -> "lbl" + control without "txt"
     int width = 0;        // design width in pixels; 0 shares the rest of the row
     bool centred = false; // centred text (txtSesso)
-
-    // Added members (the ones above keep their meaning):
-    QString sideButton;        // picture button just right of the box ("impRegista"); empty: none
-    QString sideArtwork;       // its artwork (resource path)
+    QString sideButton = {};  // picture button just right of the box ("impRegista"); empty: none
+    QString sideArtwork = {}; // its artwork (resource path)
 };
 
 // A row of boxes, left to right.
@@ -82,7 +80,7 @@ struct CardDescriptor {
     QString headerArtwork;         // heading picture over the grid (people); empty -> lblNome bar (DVD)
     QString placeholderArtwork;    // the blank picture held by imgBianco
 
-    // Added members (the ones above keep their meaning):
+    // The heading bar, the focus button's trimming and the notes-row button.
     QString headingText;           // design text of the lblNome bar ("Nome collezione DVD")
     QString focusButtonTrims;      // box trimmed by btnFocusClick ("txtTitolo"); empty: none
     QString notesRowButton;        // picture button at the right end of the notes row ("btnFilmografia")

@@ -9,9 +9,11 @@
 #include "storage/ArchiveMessages.h"
 #include "storage/ProgramFolder.h"
 #include "storage/TextCodec.h"
+#include "ui/CodePageBox.h"
 #include "ui/FieldHighlight.h"
 #include "ui/FileDialogs.h"
 #include "ui/Guida.h"
+#include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureFrame.h"
@@ -19,6 +21,7 @@
 #include "ui/TextSettings.h"
 #include "ui/Zoom.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,11 +41,19 @@ const QString savePhotoFilter = QStringLiteral("File Jpeg (*.jpg)|*.jpg");
 const QString savePhotoName = QStringLiteral("Foto.jpg");
 const QString readyText = QStringLiteral("Pronto per archiviare una nuova scheda...");
 
-constexpr QRgb formTop = 0xFF427AA8;
+const QString photoNotLoaded = QStringLiteral(
+    "Attenzione: il file selezionato non contiene un'immagine JPEG o Bitmap leggibile. La foto attuale non è "
+    "stata modificata.");
+const QString photoNotWritten =
+    QStringLiteral("Non è stato possibile salvare la foto nel file indicato. La foto attuale non è stata modificata.");
+const QString photoFileExists =
+    QStringLiteral("Il file %1 esiste già.\r\n\r\nSi desidera sostituirlo?");
+
 constexpr QRgb sectionFill = 0xFFC8D6E3;
-constexpr QRgb infoFill = 0xFF3030DD;
 constexpr QRgb photoFill = 0xFFE0E9F1;
 constexpr QRgb captionInk = 0xFF1B3A5C;
+constexpr QRgb toolBoxStroke = 0xFFB8CCE0;
+constexpr QRgb positionInk = 0xFF10305A;
 
 // Design geometry, in pixels of panContainer (996 x 692).
 constexpr int toolTop = 8, toolHeight = 46, iconSize = 34, pad = 6;
@@ -61,13 +72,7 @@ constexpr int sideButtonSize = 28, sideButtonGap = 4;
 constexpr QRect notesRect(10, 526, 944, 32);
 constexpr int notesTitleWidth = 80;
 
-QFont verdana(int points, bool bold)
-{
-    QFont font(QStringLiteral("Verdana"), points);
-    font.setBold(bold);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
+using ui::look::verdana;
 
 QString artwork(const QString& name) { return QStringLiteral(":/editor/") + name; }
 
@@ -111,7 +116,7 @@ CardEditor::CardEditor(const CardDescriptor& descriptor, QWidget* parent)
     if (descriptor_.hiddenLabels.isEmpty())
         descriptor_.hiddenLabels = attachmentLabels;
 
-    setUpWorkingWindow(descriptor_.formName, descriptor_.caption, QColor::fromRgba(formTop));
+    setUpWorkingWindow(descriptor_.formName, descriptor_.caption, QColor::fromRgba(ui::look::workingTop));
     ui::applyTextSettings();
 
     buildFrame();
@@ -134,7 +139,7 @@ void CardEditor::buildFrame()
 
     auto* shpContainer = new Shape(Qt::white, panContainer_);
     shpContainer->setObjectName(QStringLiteral("shpContainer"));
-    shpContainer->setGradient(QColor::fromRgba(formTop), Qt::white);
+    shpContainer->setGradient(QColor::fromRgba(ui::look::workingTop), Qt::white);
     shpContainer->setStroke(Qt::white, 2);
     shpContainer->setRadius(6);
     shpContainer->setGeometry(0, 0, designSize.width(), designSize.height());
@@ -149,7 +154,7 @@ void CardEditor::buildFrame()
     sheet->setGeometry(sheetRect);
     shpSfondo_ = sheet;
 
-    auto* shpInfo = new Shape(QColor::fromRgba(infoFill), panContainer_);
+    auto* shpInfo = new Shape(QColor::fromRgba(ui::look::barBlue), panContainer_);
     shpInfo->setObjectName(QStringLiteral("shpInfo"));
     shpInfo->setRadius(3);
     shpInfo->setGeometry(infoRect);
@@ -204,7 +209,7 @@ void CardEditor::buildToolBar()
         auto* box = new Shape(Qt::white, panContainer_);
         box->setObjectName(QLatin1String(group.box));
         box->setRadius(5);
-        box->setStroke(QColor(0xB8, 0xCC, 0xE0), 1);
+        box->setStroke(QColor::fromRgba(toolBoxStroke), 1);
         box->setGeometry(x, toolTop, width, toolHeight);
 
         int left = pad;
@@ -216,7 +221,7 @@ void CardEditor::buildToolBar()
                 lblPosizione_->setObjectName(name);
                 lblPosizione_->setAlignment(Qt::AlignCenter);
                 lblPosizione_->setFont(verdana(12, true));
-                lblPosizione_->setStyleSheet(QStringLiteral("color: #10305A; background: transparent;"));
+                lblPosizione_->setStyleSheet(ui::look::labelStyle(positionInk));
                 lblPosizione_->setGeometry(left, top, item.width, iconSize);
                 labels_.insert(name, lblPosizione_);
             } else {
@@ -274,7 +279,8 @@ void CardEditor::buildGrid()
     lblNome->setObjectName(QStringLiteral("lblNome"));
     lblNome->setGeometry(headingRect);
     lblNome->setFont(verdana(14, true));
-    lblNome->setStyleSheet(QStringLiteral("color: white; background-color: #3030DD; padding-left: 10px;"));
+    lblNome->setStyleSheet(QStringLiteral("color: white; background-color: %1; padding-left: 10px;")
+                               .arg(ui::look::css(ui::look::barBlue)));
     labels_.insert(lblNome->objectName(), lblNome);
     if (!descriptor_.headerArtwork.isEmpty()) {
         lblNome->hide();
@@ -285,7 +291,7 @@ void CardEditor::buildGrid()
 
     auto* linSepara = new Shape(Qt::white, shpSfondo_);
     linSepara->setObjectName(QStringLiteral("linSepara"));
-    linSepara->setGradient(QColor(0x46, 0x82, 0xB4), Qt::white);
+    linSepara->setGradient(QColor::fromRgba(ui::look::steelBlue), Qt::white, Qt::Horizontal); // along the strip
     linSepara->setGeometry(separatorRect);
 
     const storage::RecordLayout* layout = descriptor_.layout;
@@ -311,8 +317,7 @@ void CardEditor::buildGrid()
             auto* caption = new QLabel(fb.caption, shpSfondo_);
             caption->setObjectName(defaultLabelName(fb));
             caption->setFont(verdana(9, false));
-            caption->setStyleSheet(QStringLiteral("color: #%1; background: transparent;")
-                                       .arg(captionInk & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+            caption->setStyleSheet(ui::look::labelStyle(captionInk));
             caption->setGeometry(x, y, w, captionHeight);
             if (!labels_.contains(caption->objectName())) // never shadows lblPosizione or lblNome
                 labels_.insert(caption->objectName(), caption);
@@ -410,19 +415,21 @@ void CardEditor::buildHiddenControls()
 
     // Takes the focus at the start of a save so the box being edited loses it.
     // A hidden widget cannot hold the focus, so this one stays shown, one pixel
-    // wide, underneath the frame shapes where nobody can see or click it.
+    // wide, underneath the frame shapes where nobody can see or click it. It is
+    // given the focus only by the program: Tab never lands on it.
     btnFocus_ = new QPushButton(panContainer_);
     btnFocus_->setObjectName(QStringLiteral("btnFocus"));
     btnFocus_->setGeometry(1, 1, 1, 1);
-    btnFocus_->setFocusPolicy(Qt::StrongFocus);
+    btnFocus_->setFocusPolicy(Qt::NoFocus);
     btnFocus_->lower();
 
-    // Every text box: kind A highlight and the Enter cycle.
+    // Every text box: kind A highlight, only what the archive can store, and the Enter cycle.
     for (const QString& name : descriptor_.enterCycle)
         if (QLineEdit* b = boxes_.value(name))
             cycle_.append(b);
     for (QLineEdit* b : std::as_const(boxes_)) {
         ui::applyHighlightA(b);
+        ui::acceptCodePageOnly(b);
         b->installEventFilter(this);
     }
 }
@@ -511,9 +518,10 @@ storage::PhotoNaming CardEditor::photoNaming() const
 {
     if (!descriptor_.photoPrefix.isEmpty())
         return {descriptor_.photoFolder, descriptor_.photoPrefix};
+    // The name exactly as the collection's file carries it: trimmed, " Western"
+    // and "Western" would share their photos though they are two collections.
     const QLabel* name = label(QStringLiteral("lblNome"));
-    return {descriptor_.photoFolder,
-            storage::trimmed(name ? name->text() : QString()) + descriptor_.photoSuffixAfterName};
+    return {descriptor_.photoFolder, (name ? name->text() : QString()) + descriptor_.photoSuffixAfterName};
 }
 
 storage::Archive CardEditor::archive() const
@@ -580,15 +588,29 @@ void CardEditor::showCard(const storage::Record& card, qint64 position)
     cardShown(position);
 }
 
-void CardEditor::showBlankPicture() { imgFoto_->setImage(imgBianco_->image()); }
+void CardEditor::showBlankPicture()
+{
+    imgFoto_->setImage(imgBianco_->image());
+    keepStoredPhoto_ = false;
+}
+
+void CardEditor::showPicture(const QImage& picture)
+{
+    imgFoto_->setImage(picture);
+    keepStoredPhoto_ = false;
+}
 
 void CardEditor::readPhotoOf(qint64 position)
 {
-    const std::optional<QImage> photo = storage::readPhoto(photoNaming().path(position));
-    if (photo && !photo->isNull())
-        imgFoto_->setImage(*photo);
-    else
-        showBlankPicture();
+    const storage::StoredPhoto stored = storage::readStoredPhoto(photoNaming().path(position));
+    if (!stored.picture.isNull()) {
+        showPicture(stored.picture);
+        return;
+    }
+    showBlankPicture();
+    // The placeholder stands in for a photo that is there but cannot be shown:
+    // saving the card must leave that file as it is.
+    keepStoredPhoto_ = stored.undecodable();
 }
 
 void CardEditor::clearCard()
@@ -646,9 +668,16 @@ void CardEditor::cmdSalvaClick()
     }
     lblPosizione_->setText(QString::number(outcome.position));
     // Every stored card has a photo file: the blank picture when none was loaded.
-    if (!storage::writePhoto(photoNaming().path(outcome.position), imgFoto_->image()))
-        showBlankPicture();
+    // A stored photo that could not be shown is left untouched rather than
+    // replaced by the placeholder that stands in for it.
+    const bool photoWritten =
+        keepStoredPhoto_ || storage::writePhoto(photoNaming().path(outcome.position), imgFoto_->image());
     cardSaved(outcome.position);
+    if (!photoWritten) {
+        // The frame keeps the picture, so another Salva can still store it.
+        ui::Messages::error(this, storage::messages::photoNotSaved);
+        return;
+    }
     ui::Messages::information(this, outcome.result == storage::SaveOutcome::Result::Overwritten
                                         ? storage::messages::cardSaved
                                         : storage::messages::cardInserted);
@@ -690,10 +719,11 @@ void CardEditor::btnCaricaFotoClick()
     if (path.isEmpty())
         return;
     const std::optional<QImage> picture = storage::loadPictureFile(path);
-    if (picture && !picture->isNull())
-        imgFoto_->setImage(*picture);
-    else
-        showBlankPicture();
+    if (!picture || picture->isNull()) {
+        ui::Messages::warning(this, photoNotLoaded); // the picture on screen stays
+        return;
+    }
+    showPicture(*picture);
 }
 
 void CardEditor::btnSalvaFotoClick()
@@ -704,11 +734,18 @@ void CardEditor::btnSalvaFotoClick()
     request.proposedName = savePhotoName;
     request.defaultSuffix = QStringLiteral("jpg");
     request.confirmOverwrite = true;
-    const QString path = ui::FileDialogs::save(this, request);
-    if (path.isEmpty())
+    const QString chosen = ui::FileDialogs::save(this, request);
+    if (chosen.isEmpty())
         return;
-    if (!storage::writePictureFile(path, imgFoto_->image()))
-        showBlankPicture();
+    // Always a JPEG, under a name that says so: "J.Lo" becomes "J.Lo.jpg". The
+    // dialog asked about the name it was given, so a file under the longer name
+    // is only replaced when the user says so.
+    const QString path = storage::withJpegExtension(chosen);
+    if (path != chosen && QFileInfo::exists(path)
+        && !ui::Messages::confirm(this, photoFileExists.arg(QFileInfo(path).fileName()), ui::Answer::No))
+        return;
+    if (!storage::writeJpegFile(path, imgFoto_->image()))
+        ui::Messages::error(this, photoNotWritten); // the frame keeps its picture
 }
 
 void CardEditor::btnCancFotoClick() { showBlankPicture(); }

@@ -40,7 +40,7 @@ public:
 
     const CardDescriptor& descriptor() const { return descriptor_; }
 
-    // Controls by their documented names (nullptr when absent).
+    // Controls by their fixed names (nullptr when absent).
     QLineEdit* box(const QString& name) const;          // txtTitolo, txtNote, ...
     QLabel* label(const QString& name) const;           // lblPosizione, lblFile, lblNome, lblMemory, lblFile01, lblCampo001, ...
     ui::PictureButton* button(const QString& name) const; // cmdSalva, btnCaricaFoto, impRegista, btnFilmografia, ...
@@ -67,8 +67,8 @@ public:
     // The archive file every action opens: the descriptor's file under the program
     // folder, or the full path in lblFile when the descriptor names none.
     virtual QString archivePath() const;
-    // Photo naming for this archive: the descriptor's folder and prefix, or the
-    // trimmed lblNome + photoSuffixAfterName when the prefix is empty.
+    // Photo naming for this archive: the descriptor's folder and prefix, or
+    // lblNome as it is + photoSuffixAfterName when the prefix is empty.
     virtual storage::PhotoNaming photoNaming() const;
 
     // The card on screen as a record: every box and hidden label by field name.
@@ -76,10 +76,16 @@ public:
     // Shows a card read from the archive (browse, search windows): boxes, hidden
     // labels, lblPosizione, then the photo of that position (blank when unreadable).
     void showCard(const storage::Record& card, qint64 position);
-    // Copies the blank picture of imgBianco into imgFoto.
+    // Copies the blank picture of imgBianco into imgFoto; a save then writes it.
     void showBlankPicture();
+    // Puts a picture into imgFoto; a save then writes it.
+    void showPicture(const QImage& picture);
     // Reads the photo of a position into imgFoto; blank when missing or unreadable.
+    // A file that is there but cannot be decoded is left alone by the next save.
     void readPhotoOf(qint64 position);
+    // True while imgFoto shows the placeholder for a stored photo that exists
+    // but could not be decoded: saving the card then keeps that file.
+    bool keepsStoredPhoto() const { return keepStoredPhoto_; }
 
     // Clears the card for a new one: boxes, hidden labels, position, blank picture,
     // focus into the first box of the Enter cycle.
@@ -151,6 +157,7 @@ private:
     QHash<QString, QLabel*> labels_;
     QHash<QString, ui::PictureButton*> buttons_;
     QList<QLineEdit*> cycle_;
+    bool keepStoredPhoto_ = false;
 };
 
 } // namespace editor

@@ -7,10 +7,11 @@ namespace editor {
 
 Shape::Shape(QColor fill, QWidget* parent) : QWidget(parent), fill_(fill) {}
 
-void Shape::setGradient(QColor top, QColor bottom)
+void Shape::setGradient(QColor from, QColor to, Qt::Orientation direction)
 {
-    top_ = top;
-    bottom_ = bottom;
+    from_ = from;
+    to_ = to;
+    direction_ = direction;
     update();
 }
 
@@ -33,10 +34,11 @@ void Shape::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal inset = strokeWidth_ / 2;
     const QRectF area = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    if (top_.isValid()) {
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, top_);
-        gradient.setColorAt(1, bottom_);
+    if (from_.isValid()) {
+        QLinearGradient gradient(0, 0, direction_ == Qt::Horizontal ? width() : 0,
+                                 direction_ == Qt::Horizontal ? 0 : height());
+        gradient.setColorAt(0, from_);
+        gradient.setColorAt(1, to_);
         painter.setBrush(gradient);
     } else {
         painter.setBrush(fill_);

@@ -2,6 +2,7 @@
 
 #include "ui/FieldHighlight.h"
 #include "ui/Form.h"
+#include "ui/Look.h"
 #include "ui/PictureButton.h"
 
 #include <QFrame>
@@ -16,7 +17,7 @@ void styleWindow(ui::Form* window, const QString& caption, int width, int height
     window->setWindowTitle(caption);
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->setFixedSize(width, height);
-    window->setGradient(QColor(0x46, 0x82, 0xB4), Qt::white); // steel blue
+    window->setGradient(ui::look::colour(ui::look::steelBlue), Qt::white);
     ui::centreOnScreen(window);
 }
 
@@ -25,9 +26,8 @@ QLabel* caption(QWidget* parent, const char* name, const QString& text, const QR
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
-    QFont font(QStringLiteral("Verdana"), 10, QFont::Bold);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #0B2E59;"));
+    label->setFont(ui::look::verdana(10, true));
+    label->setStyleSheet(ui::look::labelStyle(ui::look::navyInk));
     return label;
 }
 
@@ -42,7 +42,7 @@ QLineEdit* passwordBox(QWidget* parent, const char* name, const char* frameName,
     box->setObjectName(QLatin1String(name));
     box->setGeometry(geometry);
     box->setEchoMode(QLineEdit::Password);
-    box->setFont(QFont(QStringLiteral("Verdana"), 14, QFont::Bold));
+    box->setFont(ui::look::verdana(14, true));
     box->setStyleSheet(QStringLiteral(
         "QLineEdit { background: white; color: #0B2E59; border: 1px solid #1F5C99; border-radius: 3px; padding: 0 6px; }"));
     ui::bindHighlightB(box, frame);
@@ -57,7 +57,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     b->setCursor(Qt::PointingHandCursor);
     // Clicking leaves the focus in the box being typed in; Tab still reaches the button.
     b->setFocusPolicy(Qt::TabFocus);
-    b->setFont(QFont(QStringLiteral("Verdana"), 10, QFont::Bold));
+    b->setFont(ui::look::verdana(10, true));
     const QString top = primary ? QStringLiteral("#2A6FB0") : QStringLiteral("#FFFFFF");
     const QString bottom = primary ? QStringLiteral("#0B2E59") : QStringLiteral("#DCE8F4");
     const QString ink = primary ? QStringLiteral("white") : QStringLiteral("#0B2E59");

@@ -140,7 +140,7 @@ void TfrmAvvio::handOverTo(QWidget* target)
 {
     if (!target)
         return;
-    showWindow(target);
+    ui::showWindow(target);
     hide();
 }
 

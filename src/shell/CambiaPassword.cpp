@@ -63,15 +63,17 @@ void TfrmCambiaPassword::FormShow()
 
 void TfrmCambiaPassword::FormClose()
 {
+    // The window is only hidden: the passwords typed into it must not stay
+    // behind in its boxes until the next showing.
+    for (QLineEdit* box : {txtPasswordOld, txtPasswordNew, txtConferma})
+        box->clear();
     QWidget* accessWindow = handOver();
     if (!accessWindow)
         return;
     auto* entry = accessWindow->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
     if (entry)
         entry->clear();
-    accessWindow->show();
-    accessWindow->raise();
-    accessWindow->activateWindow();
+    ui::showWindow(accessWindow);
     if (entry)
         entry->setFocus();
 }

@@ -16,21 +16,6 @@ const QString readingError = QStringLiteral(
     "Si consiglia di reinstallare il software.");
 } // namespace
 
-void showWindow(QWidget* window)
-{
-    if (!window)
-        return;
-    if (window->windowState() & Qt::WindowMaximized) {
-        if (auto* form = qobject_cast<ui::Form*>(window)) {
-            form->showMaximizedForm();
-            return;
-        }
-    }
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 TfrmPassword::TfrmPassword(QWidget* parent) : ui::Form(parent)
 {
     setObjectName(QStringLiteral("TfrmPassword"));
@@ -94,13 +79,13 @@ void TfrmPassword::cmdOKClick()
     }
     // The access window is not seen again; the typed password need not stay in it.
     txtPassword->clear();
-    showWindow(hub_);
+    ui::showWindow(hub_);
     hide();
 }
 
 void TfrmPassword::btnCambiaPasswordClick()
 {
-    showWindow(changeWindow_);
+    ui::showWindow(changeWindow_);
     hide();
 }
 

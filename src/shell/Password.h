@@ -37,7 +37,3 @@ private:
     QPointer<QWidget> hub_;
     QPointer<QWidget> changeWindow_;
 };
-
-// Shows a window the way it is meant to be seen: maximised for the working
-// windows, as it is for the rest.
-void showWindow(QWidget* window);

@@ -47,7 +47,7 @@ WindowSet::WindowSet()
 
 WindowSet::~WindowSet() = default;
 
-void WindowSet::start() { password_->show(); }
+void WindowSet::start() { ui::showWindow(password_.get()); }
 
 void WindowSet::end()
 {

@@ -19,8 +19,8 @@ Archive Archive::directors()
 
 Archive Archive::dvdCollection(const QString& path, const QString& name)
 {
-    const QString collection = trimmed(name);
-    return {ArchiveKind::Dvd, trimmed(path), &dvdCardLayout(), PhotoNaming::dvdCollection(collection), collection};
+    // The photos follow the name exactly as the file carries it; only the title is trimmed.
+    return {ArchiveKind::Dvd, trimmed(path), &dvdCardLayout(), PhotoNaming::dvdCollection(name), trimmed(name)};
 }
 
 } // namespace storage

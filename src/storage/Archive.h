@@ -17,12 +17,12 @@ struct Archive {
     QString path;                         // full path of the archive file
     const RecordLayout* layout = nullptr; // the card layout of its records
     PhotoNaming photos;                   // where the photo of a position lives
-    QString collectionName;               // the DVD collection's name, trimmed; empty for people
+    QString collectionName;               // the DVD collection's name, trimmed (for titles); empty for people
 
     // The archives of the two person editors, under the program folder.
     static Archive actors();
     static Archive directors();
-    // A DVD collection: its file's full path and its name.
+    // A DVD collection: its file's full path and its name (the file name without ".dvd").
     static Archive dvdCollection(const QString& path, const QString& name);
 };
 

@@ -15,4 +15,9 @@ inline const QString duplicateUnsaved = QStringLiteral(
 inline const QString duplicateReady = QStringLiteral(
     "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
     "Al termine premere Salva per inserire la scheda in archivio.");
+// The card is stored but its photo file could not be written (full disk, no rights).
+inline const QString photoNotSaved = QStringLiteral(
+    "La scheda è stata salvata in archivio, ma non è stato possibile salvarne la foto.\r\n\r\n"
+    "Accertarsi che ci sia spazio sul disco e di possedere i privilegi di scrittura nella cartella delle foto, "
+    "quindi premere di nuovo Salva.");
 } // namespace storage::messages

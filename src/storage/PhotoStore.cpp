@@ -3,7 +3,6 @@
 
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
-#include "storage/TextCodec.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,7 +71,13 @@ bool saveWhole(const QString& path, const QImage& picture, const char* format, i
 
 PhotoNaming PhotoNaming::dvdCollection(const QString& collectionName)
 {
-    return {dvdPhotoFolder, trimmed(collectionName) + QStringLiteral("_Foto_")};
+    return {dvdPhotoFolder, collectionName + QStringLiteral("_Foto_")};
+}
+
+int longestDvdPhotoNameBytes(const QString& collectionName)
+{
+    const PhotoNaming naming = PhotoNaming::dvdCollection(collectionName);
+    return int(naming.fileName(9'999'999'999LL).toUtf8().size());
 }
 
 PhotoNaming PhotoNaming::actors() { return {personPhotoFolder, QStringLiteral("Scheda_Attore_")}; }
@@ -94,6 +99,19 @@ std::optional<QImage> readPhoto(const QString& path)
     return readByContent(path);
 }
 
+StoredPhoto readStoredPhoto(const QString& path)
+{
+    ensureFolderOf(path);
+    StoredPhoto stored;
+    // A dangling link or a special file counts as present too: nothing may be
+    // written through it in the user's back.
+    const QFileInfo info(path);
+    stored.present = info.exists() || info.isSymLink();
+    if (const std::optional<QImage> picture = readByContent(path))
+        stored.picture = *picture;
+    return stored;
+}
+
 bool writePhoto(const QString& path, const QImage& picture)
 {
     ensureFolderOf(path);
@@ -102,14 +120,18 @@ bool writePhoto(const QString& path, const QImage& picture)
     return saveWhole(path, opaque(picture), "JPEG", jpegQuality);
 }
 
-bool writePictureFile(const QString& path, const QImage& picture)
+QString withJpegExtension(const QString& path)
 {
-    QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    if (format == "jpg" || format == "jpeg")
-        return saveWhole(path, opaque(picture), "JPEG", jpegQuality);
-    if (!QImageWriter::supportedImageFormats().contains(format))
-        return false;
-    return saveWhole(path, picture, format.constData(), -1);
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0
+        || suffix.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0)
+        return path;
+    return path + QStringLiteral(".jpg");
+}
+
+bool writeJpegFile(const QString& path, const QImage& picture)
+{
+    return saveWhole(path, opaque(picture), "JPEG", jpegQuality);
 }
 
 std::optional<QImage> loadPictureFile(const QString& path) { return readByContent(path); }

@@ -128,6 +128,34 @@ QByteArray toCodePage(const QString& text, int maxBytes)
     return out;
 }
 
+bool inCodePage(char32_t character) { return codePage().fromUnicode.count(character) != 0; }
+
+QString fitCodePage(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t code = text.at(i).unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        // Canonical decomposition only, one level at a time: the letter stays the
+        // same letter, only its accents go.
+        while (!inCodePage(code) && QChar::decompositionTag(code) == QChar::Canonical) {
+            const QString parts = QChar::decomposition(code);
+            if (parts.isEmpty())
+                break;
+            code = parts.at(0).isHighSurrogate() && parts.size() > 1
+                       ? QChar::surrogateToUcs4(parts.at(0), parts.at(1))
+                       : char32_t(parts.at(0).unicode());
+        }
+        if (inCodePage(code))
+            out += QChar(char16_t(code));
+    }
+    return out;
+}
+
 QString fromCodePage(const char* data, qsizetype size)
 {
     const CodePage& page = codePage();

@@ -20,6 +20,12 @@ bool containsAsciiCaseless(const QString& haystack, const QString& needle);
 // Unicode -> Windows-1252 bytes, '?' for a character the code page lacks,
 // cut to at most maxBytes bytes (no cut when maxBytes < 0). Does not trim.
 QByteArray toCodePage(const QString& text, int maxBytes = -1);
+// The text the code page can hold, so that what a box shows is what is stored:
+// a character the code page lacks becomes its base letter when it is an accented
+// form of one that the code page has ("ś" -> "s", "ǖ" -> "ü"); any other is left
+// out. Never a '?' in the user's back.
+QString fitCodePage(const QString& text);
+bool inCodePage(char32_t character);
 // Windows-1252 bytes -> Unicode. Does not trim.
 QString fromCodePage(const QByteArray& bytes);
 QString fromCodePage(const char* data, qsizetype size);

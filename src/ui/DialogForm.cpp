@@ -4,8 +4,6 @@
 #include "ui/Form.h"
 
 #include <QGuiApplication>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -67,15 +65,6 @@ void DialogForm::done(int result)
     QDialog::done(result);
 }
 
-void DialogForm::paintEvent(QPaintEvent*)
-{
-    if (!top_.isValid())
-        return;
-    QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, top_);
-    gradient.setColorAt(1, bottom_);
-    painter.fillRect(rect(), gradient);
-}
+void DialogForm::paintEvent(QPaintEvent*) { paintGradient(this, top_, bottom_); }
 
 } // namespace ui

@@ -41,18 +41,19 @@ void Form::placePanel()
     panel_->move(qMax(0, (width() - s.width()) / 2), qMax(0, (height() - s.height()) / 2));
 }
 
-void Form::showMaximizedForm()
+void showWindow(QWidget* window)
 {
-    showMaximized();
-    raise();
-    activateWindow();
+    if (!window)
+        return;
+    if (window->windowState() & Qt::WindowMaximized)
+        window->showMaximized();
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
 }
 
-void Form::FormClose()
-{
-    if (handOver_)
-        handOver_->show();
-}
+void Form::FormClose() { showWindow(handOver_); }
 
 void Form::showEvent(QShowEvent* event)
 {
@@ -79,15 +80,17 @@ void Form::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void Form::paintEvent(QPaintEvent*)
+void Form::paintEvent(QPaintEvent*) { paintGradient(this, top_, bottom_); }
+
+void paintGradient(QWidget* window, QColor top, QColor bottom)
 {
-    if (!top_.isValid())
+    if (!top.isValid())
         return;
-    QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, top_);
-    gradient.setColorAt(1, bottom_);
-    painter.fillRect(rect(), gradient);
+    QPainter painter(window);
+    QLinearGradient gradient(0, 0, 0, window->height());
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    painter.fillRect(window->rect(), gradient);
 }
 
 void Form::resizeEvent(QResizeEvent* event)

@@ -28,9 +28,6 @@ public:
     void setDesignPanel(QWidget* panel, QSize designSize);
     QWidget* designPanel() const { return panel_; }
 
-    // Shows the window maximised (the working windows) and raises it.
-    void showMaximizedForm();
-
 protected:
     virtual void FormShow() {}
     // Default hand-over: show the target; the window then hides.
@@ -49,6 +46,15 @@ private:
     QColor top_, bottom_;
     bool sizedToScreen_ = false;
 };
+
+// The one way a window of the program is shown: maximised when it was set up
+// maximised (the working windows), at its own size otherwise, raised and
+// made active.
+void showWindow(QWidget* window);
+
+// Fills a window with its gradient, top to bottom; nothing when top is invalid.
+// Called from the paint events of the program's windows and dialogs.
+void paintGradient(QWidget* window, QColor top, QColor bottom);
 
 // Centres a fixed-size dialog or window on the screen it will appear on.
 void centreOnScreen(QWidget* window);

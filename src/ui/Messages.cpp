@@ -41,8 +41,15 @@ QString messageTitle(MessageKind kind)
 
 Answer Messages::show(QWidget* parent, MessageKind kind, const QString& text)
 {
+    return show(parent, MessageRequest{kind, text, kind == MessageKind::Confirmation ? Answer::Yes : Answer::Ok});
+}
+
+Answer Messages::show(QWidget* parent, const MessageRequest& request)
+{
     if (current())
-        return current()({kind, text});
+        return current()(request);
+    const MessageKind kind = request.kind;
+    const QString& text = request.text;
     failIfUnscripted("message box", text);
 
     QMessageBox box(iconFor(kind), messageTitle(kind), text, QMessageBox::NoButton, parent);
@@ -51,7 +58,7 @@ Answer Messages::show(QWidget* parent, MessageKind kind, const QString& text)
     case MessageKind::Confirmation: {
         QPushButton* yes = box.addButton(QStringLiteral("Sì"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton(request.defaultAnswer == Answer::No ? no : yes);
         box.setEscapeButton(no);
         box.exec();
         return box.clickedButton() == no ? Answer::No : Answer::Yes;
@@ -77,7 +84,10 @@ Answer Messages::show(QWidget* parent, MessageKind kind, const QString& text)
 Answer Messages::information(QWidget* parent, const QString& text) { return show(parent, MessageKind::Information, text); }
 Answer Messages::warning(QWidget* parent, const QString& text) { return show(parent, MessageKind::Warning, text); }
 Answer Messages::error(QWidget* parent, const QString& text) { return show(parent, MessageKind::Error, text); }
-bool Messages::confirm(QWidget* parent, const QString& text) { return show(parent, MessageKind::Confirmation, text) != Answer::No; }
+bool Messages::confirm(QWidget* parent, const QString& text, Answer defaultAnswer)
+{
+    return show(parent, MessageRequest{MessageKind::Confirmation, text, defaultAnswer}) != Answer::No;
+}
 void Messages::plain(QWidget* parent, const QString& text) { show(parent, MessageKind::Plain, text); }
 
 void Messages::setResponder(Responder r) { current() = std::move(r); }

@@ -56,7 +56,7 @@ void PictureButton::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), QColor(255, 255, 255, 140));
 }
 
-Picture::Picture(const QString& artwork, QWidget* parent) : QWidget(parent), artwork_(artwork) {}
+Picture::Picture(const QString& artwork, QWidget* parent) : ClickArea(parent), artwork_(artwork) {}
 
 void Picture::setArtwork(const QString& artwork)
 {
@@ -71,7 +71,7 @@ void Picture::paintEvent(QPaintEvent*)
     drawArtwork(painter, artwork_, QRectF(rect()));
 }
 
-void Picture::mousePressEvent(QMouseEvent* event)
+void ClickArea::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit clicked();

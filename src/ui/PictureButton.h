@@ -27,20 +27,30 @@ private:
 // Draws an artwork file (SVG or bitmap) into rect.
 void drawArtwork(class QPainter& painter, const QString& artwork, const QRectF& rect);
 
+// A widget that reports a left click: the base of the pictures that some
+// windows close or act on when clicked (the zoom window, the photo frames).
+class ClickArea : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(class QMouseEvent* event) override;
+};
+
 // A decorative picture (ico..., tit..., shapes drawn as artwork).
-class Picture : public QWidget {
+class Picture : public ClickArea {
     Q_OBJECT
 public:
     explicit Picture(const QString& artwork, QWidget* parent = nullptr);
     void setArtwork(const QString& artwork);
     QString artwork() const { return artwork_; }
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(class QMouseEvent* event) override;
 
 private:
     QString artwork_;

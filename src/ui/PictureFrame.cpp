@@ -1,11 +1,10 @@
 #include "ui/PictureFrame.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace ui {
 
-PictureFrame::PictureFrame(QWidget* parent) : QWidget(parent) {}
+PictureFrame::PictureFrame(QWidget* parent) : ClickArea(parent) {}
 
 void PictureFrame::setImage(const QImage& image)
 {
@@ -31,13 +30,6 @@ void PictureFrame::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(fitKeepingProportions(image_.size(), rect()), image_);
-}
-
-void PictureFrame::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        emit clicked();
-    QWidget::mousePressEvent(event);
 }
 
 } // namespace ui

@@ -1,12 +1,13 @@
 #pragma once
 // A picture shown scaled, up or down, to the largest size that fits the frame
 // with its proportions kept. The picture itself keeps its own pixel size.
+#include "ui/PictureButton.h"
+
 #include <QImage>
-#include <QWidget>
 
 namespace ui {
 
-class PictureFrame : public QWidget {
+class PictureFrame : public ClickArea {
     Q_OBJECT
 public:
     explicit PictureFrame(QWidget* parent = nullptr);
@@ -15,12 +16,8 @@ public:
     const QImage& image() const { return image_; }
     void clear();
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(class QMouseEvent* event) override;
 
 private:
     QImage image_;

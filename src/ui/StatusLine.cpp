@@ -1,6 +1,8 @@
 #include "ui/StatusLine.h"
 
+#include <QCursor>
 #include <QEvent>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
@@ -29,6 +31,22 @@ bool StatusLine::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Enter && event->type() != QEvent::MouseMove)
         return false;
+    if (!moved_) {
+        // The first enter event is the window arriving under the pointer.
+        if (event->type() == QEvent::Enter) {
+            if (!arrival_) {
+                const auto* enter = dynamic_cast<QEnterEvent*>(event);
+                arrival_ = enter ? enter->globalPosition().toPoint() : QCursor::pos();
+            }
+            return false;
+        }
+        // A move reported at the very spot where the window appeared is the
+        // window's arrival, not the user's.
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (arrival_ && *arrival_ == at)
+            return false;
+        moved_ = true;
+    }
     const auto it = hints_.constFind(watched);
     if (it != hints_.constEnd()) {
         panInfo_->setText(*it);

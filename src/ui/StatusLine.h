@@ -1,11 +1,15 @@
 #pragma once
 // The status line of a working window: a hint for the command under the mouse,
 // emptied when the mouse moves over the window's background. Text boxes and
-// labels that are not registered leave it as it is.
+// labels that are not registered leave it as it is. Its design text stays until
+// the pointer really moves: a window that appears under a still pointer gets
+// enter events, and those change nothing.
 #include <QObject>
 #include <QHash>
 #include <QSet>
+#include <QPoint>
 #include <QString>
+#include <optional>
 
 class QLabel;
 class QWidget;
@@ -28,6 +32,8 @@ private:
     QLabel* panInfo_;
     QHash<const QObject*, QString> hints_;
     QSet<const QWidget*> backgrounds_;
+    bool moved_ = false;            // the pointer has really moved since the window appeared
+    std::optional<QPoint> arrival_; // where the pointer stood when the window appeared under it
 };
 
 } // namespace ui

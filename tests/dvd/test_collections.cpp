@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using ui::MessageKind;
 
 namespace {
@@ -243,6 +245,43 @@ private slots:
         QCOMPARE(txtFile()->text().size(), 250);
     }
 
+    void aNameWhosePhotoNamesWouldNotFitIsRefused_data()
+    {
+        // name + "_Foto_" + ten digits + ".jpg" must fit in 255 bytes: 235 bytes of name.
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("235 ASCII") << QString(235, QLatin1Char('a')) << true;
+        QTest::newRow("236 ASCII") << QString(236, QLatin1Char('a')) << false;
+        QTest::newRow("250 ASCII") << QString(250, QLatin1Char('a')) << false;
+        QTest::newRow("117 two-byte letters, 234 bytes") << QString(117, QChar(0x00E8)) << true;
+        QTest::newRow("118 two-byte letters, 236 bytes") << QString(118, QChar(0x00E8)) << false;
+    }
+    void aNameWhosePhotoNamesWouldNotFitIsRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        showFromHub(crea);
+        txtFile()->setText(name);
+        click(crea, "btnApplica");
+        QCOMPARE(messages->count(), 1);
+        if (accepted) {
+            QCOMPARE(messages->lastText(), msgCreata);
+            QCOMPARE(dvdFiles(), QStringList({name + ".dvd"}));
+            // The longest photo name of that collection can really be written.
+            QDir(dir->path()).mkpath("Collezione_DVD");
+            write("Collezione_DVD/" + name + "_Foto_9999999999.jpg", "x");
+            QCOMPARE(read("Collezione_DVD/" + name + "_Foto_9999999999.jpg"), QByteArray("x"));
+        } else {
+            QCOMPARE(messages->lastKind(), MessageKind::Warning);
+            QCOMPARE(messages->lastText(),
+                     QStringLiteral("Attenzione: il nome indicato è troppo lungo per i file delle foto della "
+                                    "collezione.\r\n\r\nIndicare un nome più breve per la nuova collezione di DVD."));
+            QVERIFY(dvdFiles().isEmpty());
+            QVERIFY(crea->isVisible());
+            QCOMPARE(txtFile()->text(), name);
+        }
+    }
+
     void existingNameWarnsAndLeavesTheFileUntouched()
     {
         write("Esistente.dvd", QByteArray(3816, 'k'));
@@ -327,6 +366,18 @@ private slots:
         QCOMPARE(item->font().pointSize(), 14);
         QCOMPARE(item->foreground().color(), QColor(Qt::black));
 
+        // Only regular files are collections: a dangling link (opening it would
+        // create its target) and a pipe are not listed; a link to a file is.
+        apri->hide();
+        QVERIFY(QFile::link(dir->filePath("altrove/manca.dvd"), dir->filePath("Rotto.dvd")));
+        QVERIFY(QFile::link(dir->filePath("Alfa.dvd"), dir->filePath("Collegata.dvd")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir->filePath("Tubo.dvd")).constData(), 0600), 0);
+        showFromHub(apri);
+        QCOMPARE(items(), QStringList({"Alfa.dvd", "beta.dvd", "Collegata.dvd", "Delta.dvd", "gamma.dvd"}));
+        QFile::remove(dir->filePath("Rotto.dvd"));
+        QFile::remove(dir->filePath("Collegata.dvd"));
+        QFile::remove(dir->filePath("Tubo.dvd"));
+
         // Each showing reads the folder again.
         apri->hide();
         QFile::remove(dir->filePath("beta.dvd"));
@@ -335,10 +386,39 @@ private slots:
         QCOMPARE(lblCreati(), QStringLiteral("Sono state create 3 collezioni di DVD."));
     }
 
+    void theListOpensWithItsFirstRowSelected()
+    {
+        write("Beta.dvd", "");
+        write("Alfa.dvd", "");
+        showFromHub(apri);
+        QCOMPARE(lstFiles()->currentRow(), 0);
+        QCOMPARE(lstFiles()->selectedItems().size(), 1);
+        QCOMPARE(lstFiles()->selectedItems().first()->text(), QStringLiteral("Alfa.dvd"));
+        click(apri, "btnApri"); // what is drawn selected is what opens
+        QCOMPARE(messages->count(), 0);
+        QCOMPARE(editor->findChild<QLabel*>("lblNome")->text(), QStringLiteral("Alfa"));
+    }
+
+    void aCollectionGoneSinceListingIsNotCreatedByOpening()
+    {
+        write("Alfa.dvd", "");
+        showFromHub(apri);
+        QVERIFY(QFile::remove(dir->filePath("Alfa.dvd")));
+        QVERIFY(QFile::link(dir->filePath("altrove/manca.dvd"), dir->filePath("Alfa.dvd")));
+        click(apri, "btnApri");
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), MessageKind::Warning);
+        QVERIFY(apri->isVisible());
+        QVERIFY(!editor->isVisible());
+        QVERIFY(items().isEmpty()); // read again
+        QVERIFY(!QFile::exists(dir->filePath("altrove/manca.dvd")));
+    }
+
     void withoutSelectionEachCommandSaysWhatToSelect()
     {
         write("Alfa.dvd", "");
         showFromHub(apri);
+        lstFiles()->clearSelection();
         QVERIFY(lstFiles()->selectedItems().isEmpty());
         click(apri, "btnApri");
         click(apri, "btnElimina");
@@ -365,6 +445,7 @@ private slots:
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), MessageKind::Confirmation);
         QCOMPARE(messages->lastText(), msgConferma);
+        QCOMPARE(messages->asked().last().defaultAnswer, ui::Answer::No); // Enter does not delete
         QCOMPARE(read("Alfa.dvd"), QByteArray(3816, 'a'));
         QCOMPARE(items(), QStringList({"Alfa.dvd", "Beta.dvd"}));
 

@@ -2,7 +2,7 @@
 // scripted message boxes and file dialogs, and the bytes that reach the disk.
 #include "dvd/DVD.h"
 #include "dvd/DvdDescriptor.h"
-#include "storage/ArchiveMessages.h"
+#include "support/ArchiveTexts.h"
 #include "storage/CardLayouts.h"
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
@@ -14,6 +14,11 @@
 #include "ui/StatusLine.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCursor>
+#include <QImageReader>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -21,6 +26,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -112,7 +120,7 @@ private slots:
         form->show();
         QApplication::setActiveWindow(form);
         QVERIFY(QTest::qWaitForWindowExposed(form));
-        QTest::qWaitForWindowActive(form); // the focus checks need it; offscreen it always is
+        QVERIFY(QTest::qWaitForWindowActive(form)); // the focus checks need it; offscreen it always is
     }
 
     void cleanup()
@@ -171,7 +179,7 @@ private slots:
         click("cmdSalva");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
-        QCOMPARE(messages->lastText(), storage::messages::cardInserted);
+        QCOMPARE(messages->lastText(), testing::archiveTexts::cardInserted);
         QCOMPARE(position(), QStringLiteral("1"));
 
         const QByteArray bytes = fileBytes(archive());
@@ -190,7 +198,7 @@ private slots:
         // The second save overwrites card 1 in place.
         QTest::keyClicks(box("txtGenere"), QStringLiteral("Commedia"));
         click("cmdSalva");
-        QCOMPARE(messages->lastText(), storage::messages::cardSaved);
+        QCOMPARE(messages->lastText(), testing::archiveTexts::cardSaved);
         QCOMPARE(position(), QStringLiteral("1"));
         const QByteArray again = fileBytes(archive());
         QCOMPARE(again.size(), recordSize);
@@ -201,7 +209,7 @@ private slots:
     {
         typeCard(QStringLiteral("Titolo"), QStringLiteral("Regista"));
         click("cmdSalva");
-        QCOMPARE(messages->lastText(), storage::messages::cardInserted);
+        QCOMPARE(messages->lastText(), testing::archiveTexts::cardInserted);
         const QImage written(photoPath(1));
         QVERIFY(!written.isNull());
         QCOMPARE(written.size(), blank().size());
@@ -309,7 +317,7 @@ private slots:
         box("txtNote")->setFocus();
         click("cmdDuplica");
         QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
-        QCOMPARE(messages->lastText(), storage::messages::duplicateReady);
+        QCOMPARE(messages->lastText(), testing::archiveTexts::duplicateReady);
         QVERIFY(position().isEmpty());
         QCOMPARE(box("txtTitolo")->text(), cardTitle(4));
         for (const char* name : {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"})
@@ -318,7 +326,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), box("txtTitolo"));
 
         click("cmdSalva");
-        QCOMPARE(messages->lastText(), storage::messages::cardInserted);
+        QCOMPARE(messages->lastText(), testing::archiveTexts::cardInserted);
         QCOMPARE(position(), QStringLiteral("8"));
         const QByteArray after = fileBytes(archive());
         QCOMPARE(after.size(), 8 * recordSize);
@@ -339,7 +347,7 @@ private slots:
         click("cmdDuplica");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
-        QCOMPARE(messages->lastText(), storage::messages::duplicateUnsaved);
+        QCOMPARE(messages->lastText(), testing::archiveTexts::duplicateUnsaved);
         QCOMPARE(box("txtTitolo")->text(), QStringLiteral("Nuovo"));
         QCOMPARE(label("lblFile01")->text(), QStringLiteral("a.pdf"));
     }
@@ -352,13 +360,13 @@ private slots:
         label("lblPosizione")->setText(QStringLiteral("5")); // a stale number
         click("cmdAvanti");
         QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
-        QCOMPARE(messages->lastText(), storage::messages::emptyArchive);
+        QCOMPARE(messages->lastText(), testing::archiveTexts::emptyArchive);
         QVERIFY(position().isEmpty()); // next also empties the label
         for (const char* b : {"cmdPrimo", "cmdIndietro", "cmdUltimo"}) {
             messages->clear();
             click(b);
             QCOMPARE(messages->count(), 1);
-            QCOMPARE(messages->lastText(), storage::messages::emptyArchive);
+            QCOMPARE(messages->lastText(), testing::archiveTexts::emptyArchive);
         }
         typeCard(QStringLiteral("Primo"), QStringLiteral("Regista"));
         click("cmdSalva");
@@ -394,7 +402,7 @@ private slots:
         click(command.toLatin1().constData());
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Error);
-        QCOMPARE(messages->lastText(), storage::messages::accessError);
+        QCOMPARE(messages->lastText(), testing::archiveTexts::accessError);
         QCOMPARE(box("txtTitolo")->text(), QStringLiteral("Sul mio schermo"));
         QCOMPARE(this->position(), position);
         QCOMPARE(photo(), before);
@@ -445,9 +453,9 @@ private slots:
         QCOMPARE(fileBytes(archive()).size(), 3 * recordSize);
     }
 
-    void photoFileChoicesFailQuietly()
+    void aFileThatIsNoPictureKeepsThePhoto()
     {
-        // A file that is not a picture shows the blank picture; cancelling keeps the photo.
+        // Cancelling keeps the photo; so does a file that is not a picture, with a warning.
         dialogs->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(64, 48), "jpg"));
         click("btnCaricaFoto");
         QCOMPARE(photo().size(), QSize(64, 48));
@@ -460,8 +468,12 @@ private slots:
         junk.close();
         dialogs->answerNext(junk.fileName());
         click("btnCaricaFoto");
-        QCOMPARE(photo(), blank());
-        QCOMPARE(messages->count(), 0);
+        QCOMPARE(photo().size(), QSize(64, 48));
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
+        QCOMPARE(messages->lastText(),
+                 QStringLiteral("Attenzione: il file selezionato non contiene un'immagine JPEG o Bitmap leggibile. "
+                                "La foto attuale non è stata modificata."));
     }
 
     void photoIsWrittenWhereTheUserChooses()
@@ -481,11 +493,276 @@ private slots:
         QCOMPARE(QImage(target).size(), QSize(64, 48));
         QCOMPARE(QImage(target, "JPEG").size(), QSize(64, 48));
 
-        // A place that cannot be written shows the blank picture, with no message.
+        // A place that cannot be written is reported, and the frame keeps its picture.
         dialogs->answerNext(dir->filePath(QStringLiteral("manca/copia.jpg")));
         click("btnSalvaFoto");
-        QCOMPARE(photo(), blank());
+        QCOMPARE(photo().size(), QSize(64, 48));
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Error);
+        QCOMPARE(messages->lastText(), QStringLiteral("Non è stato possibile salvare la foto nel file indicato. "
+                                                      "La foto attuale non è stata modificata."));
+    }
+
+    void photoSavedToDiskIsAlwaysAJpeg_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("a dot in the name") << "J.Lo" << "J.Lo.jpg";
+        QTest::newRow("a date in the name") << "Foto 12.03.2024" << "Foto 12.03.2024.jpg";
+        QTest::newRow("no extension") << "Locandina" << "Locandina.jpg";
+        QTest::newRow("another picture extension") << "copia.png" << "copia.png.jpg";
+        QTest::newRow("jpg kept") << "copia.JPG" << "copia.JPG";
+        QTest::newRow("jpeg kept") << "copia.jpeg" << "copia.jpeg";
+    }
+
+    void photoSavedToDiskIsAlwaysAJpeg()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        dialogs->answerNext(savePicture(QStringLiteral("p.bmp"), QSize(64, 48), "bmp"));
+        click("btnCaricaFoto");
+        dialogs->answerNext(dir->filePath(chosen));
+        click("btnSalvaFoto");
         QCOMPARE(messages->count(), 0);
+        QImageReader reader(dir->filePath(written));
+        reader.setDecideFormatFromContent(true);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.read().size(), QSize(64, 48));
+        if (chosen != written)
+            QVERIFY(!QFile::exists(dir->filePath(chosen)));
+    }
+
+    void aJpegNameTheDialogDidNotAskAboutIsReplacedOnlyOnYes()
+    {
+        dialogs->answerNext(savePicture(QStringLiteral("p.bmp"), QSize(64, 48), "bmp"));
+        click("btnCaricaFoto");
+        const QString existing = dir->filePath(QStringLiteral("J.Lo.jpg"));
+        {
+            QFile f(existing);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("mia");
+        }
+        messages->answerNext(ui::Answer::No);
+        dialogs->answerNext(dir->filePath(QStringLiteral("J.Lo")));
+        click("btnSalvaFoto");
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Confirmation);
+        QCOMPARE(messages->lastText(), QStringLiteral("Il file J.Lo.jpg esiste già.\r\n\r\nSi desidera sostituirlo?"));
+        QCOMPARE(messages->asked().last().defaultAnswer, ui::Answer::No);
+        QCOMPARE(fileBytes(existing), QByteArray("mia"));
+
+        dialogs->answerNext(dir->filePath(QStringLiteral("J.Lo")));
+        click("btnSalvaFoto"); // Yes
+        QCOMPARE(QImage(existing).size(), QSize(64, 48));
+    }
+
+    void anUndecodableStoredPosterIsNeverOverwritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("not a picture") << "text";
+        QTest::newRow("another format under .jpg") << "webp";
+        QTest::newRow("too large for the decoder") << "huge";
+        QTest::newRow("locked") << "locked";
+    }
+
+    void anUndecodableStoredPosterIsNeverOverwritten()
+    {
+        QFETCH(QString, kind);
+        if (kind == QLatin1String("locked") && ::geteuid() == 0)
+            QSKIP("the superuser reads any file");
+        writeCards(1);
+        QDir(dir->path()).mkpath(QStringLiteral("Collezione_DVD"));
+        QByteArray stored;
+        if (kind == QLatin1String("text")) {
+            stored = "questo non è un JPEG";
+        } else if (kind == QLatin1String("webp")) {
+            stored = QByteArray("RIFF\x24\0\0\0WEBPVP8 ", 16) + QByteArray(40, '\x11');
+        } else if (kind == QLatin1String("huge")) {
+            // A bitmap whose header claims 40000 x 40000 pixels: more than the decoder will allocate.
+            QImage small(8, 8, QImage::Format_RGB32);
+            small.fill(Qt::red);
+            QBuffer buffer(&stored);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(small.save(&buffer, "BMP"));
+            const qint32 side = 40000;
+            memcpy(stored.data() + 18, &side, 4);
+            memcpy(stored.data() + 22, &side, 4);
+        } else {
+            QVERIFY(storage::writePhoto(photoPath(1), QImage(QSize(40, 30), QImage::Format_RGB32)));
+            stored = fileBytes(photoPath(1));
+        }
+        {
+            QFile f(photoPath(1));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(stored);
+        }
+        if (kind == QLatin1String("locked"))
+            QVERIFY(QFile::setPermissions(photoPath(1), QFileDevice::WriteOwner));
+
+        click("cmdAvanti");
+        QCOMPARE(photo(), blank());
+        QVERIFY(form->keepsStoredPhoto());
+        box("txtTitolo")->setText(QStringLiteral("Titolo corretto"));
+        click("cmdSalva");
+        QCOMPARE(messages->lastText(), testing::archiveTexts::cardSaved);
+        QFile::setPermissions(photoPath(1), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(fileBytes(photoPath(1)), stored); // byte for byte
+        QCOMPARE(fieldAt(fileBytes(archive()), 0), QByteArray("Titolo corretto"));
+
+        // A photo the user loads is written...
+        click("cmdPrimo");
+        QVERIFY(form->keepsStoredPhoto());
+        dialogs->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(50, 60), "jpg"));
+        click("btnCaricaFoto");
+        QVERIFY(!form->keepsStoredPhoto());
+        click("cmdSalva");
+        QCOMPARE(QImage(photoPath(1)).size(), QSize(50, 60));
+
+        // ...and so is the blank picture once the user clears the photo.
+        {
+            QFile f(photoPath(1));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(stored);
+        }
+        click("cmdPrimo");
+        QVERIFY(form->keepsStoredPhoto());
+        click("btnCancFoto");
+        click("cmdSalva");
+        QCOMPARE(QImage(photoPath(1)).size(), blank().size());
+    }
+
+    void aPhotoThatCannotBeStoredOnSaveIsReportedAndKept()
+    {
+        dialogs->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(50, 60), "jpg"));
+        click("btnCaricaFoto");
+        typeCard(QStringLiteral("Titolo"), QStringLiteral("Regista"));
+        QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("Collezione_DVD/") + collection + QStringLiteral("_Foto_1.jpg")));
+        click("cmdSalva");
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Error);
+        QCOMPARE(messages->lastText(), testing::archiveTexts::photoNotSaved);
+        QCOMPARE(position(), QStringLiteral("1")); // the card itself is stored
+        QCOMPARE(fieldAt(fileBytes(archive()), 0), QByteArray("Titolo"));
+        QCOMPARE(photo().size(), QSize(50, 60)); // and the picture stays for another try
+
+        QVERIFY(QDir(photoPath(1)).removeRecursively());
+        click("cmdSalva");
+        QCOMPARE(messages->lastText(), testing::archiveTexts::cardSaved);
+        QCOMPARE(QImage(photoPath(1)).size(), QSize(50, 60));
+    }
+
+    void collectionsDifferingByOuterBlanksKeepTheirOwnPhotos()
+    {
+        const QString photos = dir->filePath(QStringLiteral("Collezione_DVD/"));
+        for (const QString& name : {QStringLiteral(" Western"), QStringLiteral("Western"), QStringLiteral("Western ")}) {
+            label("lblFile")->setText(dir->filePath(name + QStringLiteral(".dvd")));
+            label("lblNome")->setText(name);
+            click("cmdNuovo");
+            dialogs->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(10 + name.size() * 10, 20), "jpg"));
+            click("btnCaricaFoto");
+            typeCard(QStringLiteral("Titolo"), QStringLiteral("Regista"));
+            click("cmdSalva");
+            QCOMPARE(position(), QStringLiteral("1"));
+            QCOMPARE(form->archive().photos.path(1), photos + name + QStringLiteral("_Foto_1.jpg"));
+        }
+        QCOMPARE(QImage(photos + QStringLiteral(" Western_Foto_1.jpg")).width(), 90);
+        QCOMPARE(QImage(photos + QStringLiteral("Western_Foto_1.jpg")).width(), 80);
+        QCOMPARE(QImage(photos + QStringLiteral("Western _Foto_1.jpg")).width(), 90);
+    }
+
+    void savingABrowsedCardKeepsItsSixAttachmentFields()
+    {
+        storage::Record card(storage::dvdCardLayout());
+        card.setValue(QStringLiteral("txtTitolo"), QStringLiteral("Titlo"));
+        card.setValue(QStringLiteral("txtRegista"), QStringLiteral("Regista"));
+        const char* attachments[] = {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"};
+        for (const char* name : attachments)
+            card.setValue(QLatin1String(name), QStringLiteral("valore di ") + QLatin1String(name));
+        {
+            storage::RecordFile file(archive(), recordSize);
+            QVERIFY(file.open());
+            QCOMPARE(file.append(card.encode()), qint64(1));
+        }
+        click("cmdPrimo");
+        box("txtTitolo")->setText(QStringLiteral("Titolo"));
+        click("cmdSalva");
+        QCOMPARE(messages->lastText(), testing::archiveTexts::cardSaved);
+        const QByteArray bytes = fileBytes(archive());
+        QCOMPARE(bytes.size(), recordSize);
+        QCOMPARE(fieldAt(bytes, 0), QByteArray("Titolo"));
+        const int offsets[] = {2310, 2561, 2812, 3063, 3314, 3565};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(fieldAt(bytes, offsets[i]), QByteArray("valore di ") + attachments[i]);
+    }
+
+    void theBoxesShowWhatTheCodePageStores_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("accent the code page lacks") << "Kieślowski" << "Kieslowski" << QByteArray("Kieslowski");
+        QTest::newRow("accent kept, accent dropped") << "Dvořák" << "Dvorák" << QByteArray("Dvor\xE1k");
+        QTest::newRow("letters of another script") << "Kurosawa 黒澤" << "Kurosawa " << QByteArray("Kurosawa");
+        QTest::newRow("a letter of its own, no base") << "Łódź" << "ódz" << QByteArray("\xF3" "dz");
+        QTest::newRow("outside the basic plane") << "Film 🎬!" << "Film !" << QByteArray("Film !");
+        QTest::newRow("code page letters untouched") << "Truffaut € œ" << "Truffaut € œ" << QByteArray("Truffaut \x80 \x9C");
+    }
+
+    void theBoxesShowWhatTheCodePageStores()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, stored);
+        typeCard(QStringLiteral("Titolo"), QString());
+        box("txtRegista")->setFocus();
+        box("txtRegista")->insert(typed); // as typed through the input method
+        QCOMPARE(box("txtRegista")->text(), shown);
+        QApplication::clipboard()->setText(typed);
+        box("txtNote")->setFocus();
+        box("txtNote")->paste();
+        QCOMPARE(box("txtNote")->text(), shown);
+        box("txtCast")->setText(typed); // set by a partner window
+        QCOMPARE(box("txtCast")->text(), shown);
+        click("cmdSalva");
+        const QByteArray bytes = fileBytes(archive());
+        QCOMPARE(fieldAt(bytes, 121), stored);
+        QCOMPARE(fieldAt(bytes, 2059), stored);
+        QCOMPARE(fieldAt(bytes, 295), stored);
+        QVERIFY(!bytes.contains('?'));
+    }
+
+    void tabNeverLandsOnTheFocusButton()
+    {
+        box("txtNote")->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box("txtNote"));
+        QWidget* focusButton = form->findChild<QWidget*>(QStringLiteral("btnFocus"));
+        QVERIFY(focusButton);
+        for (int i = 0; i < 80; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != focusButton);
+        }
+        // The save still moves the focus out of the box being edited.
+        typeCard(QStringLiteral("Titolo"), QStringLiteral("Regista"));
+        click("cmdSalva");
+        QCOMPARE(QApplication::focusWidget(), focusButton);
+    }
+
+    void boxesTurnYellowWithTheFocusAndBackWithout()
+    {
+        QLineEdit* b = box("txtGenere");
+        auto fillAt = [b] { return b->grab().toImage().pixelColor(b->width() - 6, b->height() / 2); };
+        auto strokeAt = [b] { return b->grab().toImage().pixelColor(0, b->height() / 2); };
+        box("txtTitolo")->setFocus();
+        QTRY_VERIFY(!b->hasFocus());
+        QCOMPARE(fillAt(), QColor(0xF0, 0xF8, 0xFF)); // alice blue
+        QCOMPARE(strokeAt(), QColor(0x87, 0xCE, 0xEB)); // sky blue
+        b->setFocus();
+        QTRY_VERIFY(b->hasFocus());
+        QCOMPARE(fillAt(), QColor(0xFF, 0xFF, 0x00));
+        QCOMPARE(strokeAt(), QColor(0x87, 0xCE, 0xEB));
+        box("txtTitolo")->setFocus();
+        QTRY_VERIFY(!b->hasFocus());
+        QCOMPARE(fillAt(), QColor(0xF0, 0xF8, 0xFF));
     }
 
     void enterWalksTheCycleAndNeverSaves()
@@ -524,6 +801,21 @@ private slots:
             QCOMPARE(fresh.statusText()->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
         }
         QLabel* info = form->statusText();
+        // The window arriving under a still pointer changes nothing...
+        QWidget* sheet = form->control(QStringLiteral("shpSfondo"));
+        const QPoint still = QCursor::pos();
+        const QPointF local = sheet->mapFromGlobal(QPointF(still));
+        QEnterEvent arrival(local, local, QPointF(still));
+        QApplication::sendEvent(sheet, &arrival);
+        QMouseEvent atTheSameSpot(QEvent::MouseMove, local, QPointF(still), Qt::NoButton, Qt::NoButton,
+                                  Qt::NoModifier);
+        QApplication::sendEvent(sheet, &atTheSameSpot);
+        QCOMPARE(info->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
+        // ...until the pointer really moves.
+        QMouseEvent moved(QEvent::MouseMove, local + QPointF(4, 4), QPointF(still + QPoint(4, 4)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(sheet, &moved);
+        QCOMPARE(info->text(), QString());
         for (const editor::CommandHint& h : dvd::dvdCardDescriptor().hints) {
             QWidget* w = form->control(h.control);
             QVERIFY2(w, qPrintable(h.control));

@@ -2,7 +2,7 @@
 // by the descriptor, a fixed photo prefix, the upper-cased one-letter box, the
 // header picture in place of the name bar and the extra notes-row button.
 #include "editor/CardEditor.h"
-#include "storage/ArchiveMessages.h"
+#include "support/ArchiveTexts.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordLayout.h"
 #include "support/ScriptedSeams.h"
@@ -76,7 +76,7 @@ private slots:
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        // Named controls: captions by their documented names, header picture instead of the bar.
+        // Named controls: captions by their fixed names, header picture instead of the bar.
         QCOMPARE(form.label(QStringLiteral("lblCampo010"))->text(), QStringLiteral("Sesso:"));
         QVERIFY(form.control(QStringLiteral("icoIntestazione"))->isVisible());
         QVERIFY(!form.label(QStringLiteral("lblNome"))->isVisible());
@@ -105,7 +105,7 @@ private slots:
         QTest::keyClicks(form.box(QStringLiteral("txtNome")), QStringLiteral("Toto"));
         form.box(QStringLiteral("txtSesso"))->setText(QStringLiteral("M"));
         form.button(QStringLiteral("cmdSalva"))->click();
-        QCOMPARE(messages.lastText(), storage::messages::cardInserted);
+        QCOMPARE(messages.lastText(), testing::archiveTexts::cardInserted);
         QCOMPARE(QFile(dir.filePath(QStringLiteral("Archivio_Prova.pro"))).size(),
                  qint64(personLikeLayout().recordSize()));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Anagrafica/Scheda_Prova_1.jpg"))));

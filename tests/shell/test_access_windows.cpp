@@ -1,4 +1,4 @@
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Crypt.h"
 #include "shell/Password.h"
@@ -367,6 +367,9 @@ private slots:
         QVERIFY(f.access.isVisible());
         QVERIFY(f.entry()->text().isEmpty());
         QVERIFY(!f.hub.isVisible()); // a change is no login
+        // The hidden window keeps none of the typed passwords.
+        for (const char* name : {"txtPasswordOld", "txtPasswordNew", "txtConferma"})
+            QVERIFY2(f.in(f.change, name)->text().isEmpty(), name);
 
         f.login(QStringLiteral("segreto"));
         QCOMPARE(f.messages.lastText(), wrongPassword);
@@ -396,6 +399,8 @@ private slots:
         QCOMPARE(fileBytes(), before);
 
         f.in<QPushButton>(f.change, "cmdEsci")->click();
+        for (const char* name : {"txtPasswordOld", "txtPasswordNew", "txtConferma"})
+            QVERIFY2(f.in(f.change, name)->text().isEmpty(), name); // cleared once the window is gone
         f.login(QStringLiteral("segreto"));
         QVERIFY(f.hub.isVisible());
     }

@@ -1,5 +1,5 @@
 #include "BuildConfig.h"
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "shell/Crypt.h"
 #include "shell/Installer.h"
 #include "shell/PasswordFile.h"

@@ -1,4 +1,4 @@
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "shell/Crypt.h"
 #include "shell/PasswordFile.h"
 #include "storage/ProgramFolder.h"

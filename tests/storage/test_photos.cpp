@@ -2,6 +2,7 @@
 // picture's own size, and pictures that cannot be read.
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,10 +37,15 @@ private slots:
 
     void namesFollowTheArchive()
     {
-        const PhotoNaming dvd = PhotoNaming::dvdCollection(QStringLiteral(" Western "));
+        const PhotoNaming dvd = PhotoNaming::dvdCollection(QStringLiteral("Western"));
         QCOMPARE(dvd.folderPath(), root() + QStringLiteral("Collezione_DVD/"));
         QCOMPARE(dvd.fileName(12), QStringLiteral("Western_Foto_12.jpg"));
         QCOMPARE(dvd.path(1), root() + QStringLiteral("Collezione_DVD/Western_Foto_1.jpg"));
+        // " Western.dvd" is another file than "Western.dvd": its photos are its own.
+        QCOMPARE(PhotoNaming::dvdCollection(QStringLiteral(" Western ")).fileName(1),
+                 QStringLiteral(" Western _Foto_1.jpg"));
+        // The longest name counts the UTF-8 bytes the file system sees.
+        QCOMPARE(longestDvdPhotoNameBytes(QStringLiteral("Città")), 6 + 6 + 10 + 4);
         QCOMPARE(PhotoNaming::actors().path(3), root() + QStringLiteral("Anagrafica/Scheda_Attore_3.jpg"));
         QCOMPARE(PhotoNaming::directors().path(40), root() + QStringLiteral("Anagrafica/Scheda_Regista_40.jpg"));
     }
@@ -127,35 +133,75 @@ private slots:
         QVERIFY(!loadPictureFile(root()));
     }
 
-    void writesPictureFilesInTheFormatOfTheirExtension_data()
+    void aPhotoSavedToDiskIsAJpegUnderAJpegName_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("format");
-        QTest::newRow("jpg") << QStringLiteral("copia.jpg") << QByteArray("jpeg");
-        QTest::newRow("JPEG upper") << QStringLiteral("copia.JPEG") << QByteArray("jpeg");
-        QTest::newRow("bmp") << QStringLiteral("copia.bmp") << QByteArray("bmp");
-        QTest::newRow("png") << QStringLiteral("copia.png") << QByteArray("png");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("jpg") << "copia.jpg" << "copia.jpg";
+        QTest::newRow("JPEG upper") << "copia.JPEG" << "copia.JPEG";
+        QTest::newRow("dot inside a name") << "J.Lo" << "J.Lo.jpg";
+        QTest::newRow("date with dots") << "Foto 12.03.2024" << "Foto 12.03.2024.jpg";
+        QTest::newRow("bmp") << "copia.bmp" << "copia.bmp.jpg";
+        QTest::newRow("none") << "copia" << "copia.jpg";
     }
-    void writesPictureFilesInTheFormatOfTheirExtension()
+    void aPhotoSavedToDiskIsAJpegUnderAJpegName()
     {
-        QFETCH(QString, name);
-        QFETCH(QByteArray, format);
-        const QString p = root() + name;
-        QVERIFY(writePictureFile(p, sample(16, 9)));
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        const QString p = withJpegExtension(root() + chosen);
+        QCOMPARE(p, root() + written);
+        QVERIFY(writeJpegFile(p, sample(16, 9)));
         QImageReader reader(p);
         reader.setDecideFormatFromContent(true);
-        QCOMPARE(reader.format(), format);
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
         QCOMPARE(reader.read().size(), QSize(16, 9));
     }
 
-    void refusesAnUnknownExtensionAndKeepsTheOldFile()
+    void aFailedWriteKeepsTheOldFile()
     {
-        QVERIFY(!writePictureFile(root() + QStringLiteral("copia.xyz"), sample(4, 4)));
-        QVERIFY(!QFile::exists(root() + QStringLiteral("copia.xyz")));
         const QString p = root() + QStringLiteral("vecchia.jpg");
-        QVERIFY(writePictureFile(p, sample(5, 5)));
-        QVERIFY(!writePictureFile(p, QImage())); // a failed write leaves the old picture
-        QCOMPARE(loadPictureFile(p)->size(), QSize(5, 5));
+        QVERIFY(writeJpegFile(p, sample(5, 5)));
+        const QByteArray before = [&p] { QFile f(p); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }();
+        QVERIFY(!writeJpegFile(p, QImage()));
+        // A full disc: the new photo cannot be written whole, and the old one stays.
+        const QString photo = PhotoNaming::actors().path(1);
+        QVERIFY(writePhoto(photo, sample(6, 6)));
+        QFile stored(photo);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray storedBefore = stored.readAll();
+        stored.close();
+        {
+            FileSizeLimit noRoom;
+            QVERIFY(!writePhoto(photo, sample(400, 400)));
+            QVERIFY(!writeJpegFile(p, sample(400, 400)));
+        }
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), storedBefore);
+        QFile old(p);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), before);
+        QCOMPARE(QDir(root() + QStringLiteral("Anagrafica")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral("Scheda_Attore_1.jpg")})); // no temporary file left behind
+    }
+
+    void aStoredPhotoSaysWhetherItIsThere()
+    {
+        const QString p = PhotoNaming::actors().path(7);
+        StoredPhoto missing = readStoredPhoto(p);
+        QVERIFY(!missing.present);
+        QVERIFY(!missing.undecodable());
+        QVERIFY(writePhoto(p, sample(8, 4)));
+        const StoredPhoto good = readStoredPhoto(p);
+        QVERIFY(good.present && !good.undecodable());
+        QCOMPARE(good.picture.size(), QSize(8, 4));
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("non una foto");
+        f.close();
+        QVERIFY(readStoredPhoto(p).undecodable());
+        QVERIFY(QFile::remove(p));
+        QVERIFY(QFile::link(root() + QStringLiteral("altrove.jpg"), p)); // a dangling link is there too
+        QVERIFY(readStoredPhoto(p).undecodable());
     }
 };
 

@@ -1,4 +1,4 @@
-// Record layouts and the bytes of one record: documented offsets and sizes,
+// Record layouts and the bytes of one record: the fixed offsets and sizes,
 // encoding (trim, code page, cut, zeros after the text) and a decoder that never
 // trusts the bytes it is given.
 #include "storage/CardLayouts.h"
@@ -43,7 +43,7 @@ void put(QByteArray& bytes, int offset, quint8 length, const QByteArray& text)
 class TestRecords : public QObject {
     Q_OBJECT
 private slots:
-    void dvdCardMatchesTheDocumentedTable()
+    void dvdCardFieldsSitAtTheirFixedOffsets()
     {
         checkLayout(dvdCardLayout(),
                     {{"txtTitolo", 0, 121},        {"txtRegista", 121, 51},      {"txtNazione", 172, 51},
@@ -58,7 +58,7 @@ private slots:
                     3816);
     }
 
-    void personCardMatchesTheDocumentedTable()
+    void personCardFieldsSitAtTheirFixedOffsets()
     {
         checkLayout(personCardLayout(),
                     {{"txtNome", 0, 51},           {"txtSesso", 51, 2},          {"txtDataNasc", 53, 11},
@@ -75,7 +75,7 @@ private slots:
                     5793);
     }
 
-    void filmographyEntryMatchesTheDocumentedTable()
+    void filmographyEntryFieldsSitAtTheirFixedOffsets()
     {
         checkLayout(filmographyLayout(),
                     {{"txtAnno", 0, 5}, {"txtTitolo", 5, 51}, {"txtGenere", 56, 29}, {"txtRegista", 85, 29},

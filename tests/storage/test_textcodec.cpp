@@ -31,6 +31,28 @@ private slots:
         QCOMPARE(toCodePage(text), bytes);
     }
 
+    void fitsTextToTheCodePage_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("fitted");
+        QTest::newRow("code page text untouched") << QStringLiteral("Città € “x” œ\t") << QStringLiteral("Città € “x” œ\t");
+        QTest::newRow("accent removed") << QStringLiteral("Kieślowski") << QStringLiteral("Kieslowski");
+        QTest::newRow("one accent of two") << QStringLiteral("ǖ Dvořák") << QStringLiteral("ü Dvorák");
+        QTest::newRow("letter with no base") << QStringLiteral("Łódź") << QStringLiteral("ódz");
+        QTest::newRow("other scripts left out") << QStringLiteral("a日本Жb") << QStringLiteral("ab");
+        QTest::newRow("outside the basic plane") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b") << QStringLiteral("ab");
+        QTest::newRow("compatibility forms are not letters") << QStringLiteral("ﬁ ²") << QStringLiteral(" ²");
+        QTest::newRow("decomposed input") << QStringLiteral("s\u0301") << QStringLiteral("s");
+    }
+    void fitsTextToTheCodePage()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, fitted);
+        QCOMPARE(fitCodePage(typed), fitted);
+        // What is fitted survives the code page unchanged: no '?' is ever stored.
+        QCOMPARE(fromCodePage(toCodePage(fitted)), fitted);
+    }
+
     void missingCharacterIsNeverTheControlSubstitute()
     {
         // The system encoder's own substitute is 0x1A, which trimming would remove.

@@ -2,6 +2,7 @@
 #include "ui/StatusLine.h"
 
 #include <QLabel>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QtTest>
 
@@ -32,6 +33,19 @@ private slots:
         ui::StatusLine line(&panInfo);
         line.addHint(&button, QStringLiteral("Salva la scheda in archivio."));
         line.addBackground(&background);
+
+        // The window appearing under a still pointer: enter events, perhaps a
+        // move at that very spot. The design text stays.
+        const QPoint still = background.mapToGlobal(QPoint(20, 20));
+        QEnterEvent arrival(QPointF(10, 10), QPointF(10, 10), QPointF(still));
+        QApplication::sendEvent(&button, &arrival);
+        QMouseEvent sameSpot(QEvent::MouseMove, QPointF(10, 10), QPointF(still), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+        QApplication::sendEvent(&background, &sameSpot);
+        QCOMPARE(panInfo.text(), QStringLiteral("Pronto"));
+
+        moveOver(&background, QPoint(250, 50)); // the first real move
+        QCOMPARE(panInfo.text(), QString());
 
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(&button, &enter);

@@ -1,0 +1,26 @@
+#pragma once
+// The archive messages every card editor shows, quoted here once, letter for
+// letter, so the tests check the program against the texts themselves rather
+// than against the constants the program shows. Two of them separate their
+// parts by line feed, carriage return, line feed, carriage return.
+#include <QString>
+
+namespace testing::archiveTexts {
+
+inline const QString accessError = QStringLiteral(
+    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+inline const QString emptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
+inline const QString cardInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+inline const QString cardSaved = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+inline const QString duplicateUnsaved = QStringLiteral(
+    "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata inserita in archivio.");
+inline const QString duplicateReady = QStringLiteral(
+    "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+    "Al termine premere Salva per inserire la scheda in archivio.");
+inline const QString photoNotSaved = QStringLiteral(
+    "La scheda è stata salvata in archivio, ma non è stato possibile salvarne la foto.\r\n\r\n"
+    "Accertarsi che ci sia spazio sul disco e di possedere i privilegi di scrittura nella cartella delle foto, "
+    "quindi premere di nuovo Salva.");
+
+} // namespace testing::archiveTexts
