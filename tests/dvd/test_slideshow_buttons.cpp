@@ -77,7 +77,7 @@ private slots:
         if (editor == "TfrmDVD") {
             form = std::make_unique<TfrmDVD>();
             form->label("lblFile")->setText("  " + storage::programPath(archive) + " ");
-            form->label("lblNome")->setText(" Western ");
+            form->label("lblNome")->setText("Western"); // the name exactly as the file carries it
             writeCards(storage::programPath(archive), storage::dvdCardLayout(), 1);
         } else {
             form = editor == "TfrmAnagrafica" ? std::unique_ptr<editor::CardEditor>(std::make_unique<TfrmAnagrafica>())

@@ -4,7 +4,7 @@
 // reach outside the folder, names the card cannot hold, and copies that fail or
 // are stopped without harming the file already in the folder.
 #include "output/AllegaCartella.h"
-#include "shell/FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "storage/AttachmentStore.h"
 #include "storage/ProgramFolder.h"
 #include "support/ScriptedSeams.h"

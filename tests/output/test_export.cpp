@@ -6,7 +6,7 @@
 #include "dvd/DvdDescriptor.h"
 #include "output/core/ExportModel.h"
 #include "people/PersonDescriptors.h"
-#include "shell/FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "ui/StatusLine.h"
 
 #include <QHeaderView>
