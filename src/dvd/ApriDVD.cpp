@@ -4,6 +4,7 @@
 #include "dvd/CollectionLook.h"
 #include "dvd/DVD.h"
 #include "storage/ProgramFolder.h"
+#include "ui/Guida.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
 #include "ui/TextSettings.h"
@@ -83,7 +84,7 @@ TfrmApriDVD::TfrmApriDVD(QWidget* parent) : ui::Form(parent)
     connect(btnApri, &QAbstractButton::clicked, this, &TfrmApriDVD::btnApriClick);
     connect(btnElimina, &QAbstractButton::clicked, this, &TfrmApriDVD::btnEliminaClick);
     connect(btnAnnulla, &QAbstractButton::clicked, this, &TfrmApriDVD::btnAnnullaClick);
-    connect(imgGuida, &QAbstractButton::clicked, this, &TfrmApriDVD::helpRequested);
+    connect(imgGuida, &QAbstractButton::clicked, this, &TfrmApriDVD::imgGuidaClick);
 
     FormCreate();
 }
@@ -170,3 +171,5 @@ void TfrmApriDVD::FormClose()
     }
     ui::Form::FormClose();
 }
+
+void TfrmApriDVD::imgGuidaClick() { ui::showHelp(this, ui::HelpTopic::Dvd); }

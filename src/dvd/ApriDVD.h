@@ -17,11 +17,9 @@ public:
     // The card editor that an opened collection is handed to.
     void setEditor(TfrmDVD* editor) { editor_ = editor; }
 
-signals:
-    // The help icon; the window set opens this window's help topic.
-    void helpRequested();
-
 public slots:
+    // The help icon: the collection topic.
+    void imgGuidaClick();
     void btnApriClick();
     void btnEliminaClick();
     void btnAnnullaClick();

@@ -4,6 +4,7 @@
 #include "dvd/CollectionLook.h"
 #include "storage/TextCodec.h"
 #include "ui/FieldHighlight.h"
+#include "ui/Guida.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
 #include "ui/TextSettings.h"
@@ -106,7 +107,7 @@ TfrmCreaDVD::TfrmCreaDVD(QWidget* parent) : ui::Form(parent)
 
     connect(btnApplica, &QAbstractButton::clicked, this, &TfrmCreaDVD::btnApplicaClick);
     connect(btnAnnulla, &QAbstractButton::clicked, this, &TfrmCreaDVD::btnAnnullaClick);
-    connect(imgGuida, &QAbstractButton::clicked, this, &TfrmCreaDVD::helpRequested);
+    connect(imgGuida, &QAbstractButton::clicked, this, &TfrmCreaDVD::imgGuidaClick);
 
     FormCreate();
 }
@@ -154,3 +155,5 @@ void TfrmCreaDVD::btnApplicaClick()
 }
 
 void TfrmCreaDVD::btnAnnullaClick() { close(); }
+
+void TfrmCreaDVD::imgGuidaClick() { ui::showHelp(this, ui::HelpTopic::Dvd); }

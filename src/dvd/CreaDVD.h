@@ -14,11 +14,9 @@ class TfrmCreaDVD : public ui::Form {
 public:
     explicit TfrmCreaDVD(QWidget* parent = nullptr);
 
-signals:
-    // The help icon; the window set opens this window's help topic.
-    void helpRequested();
-
 public slots:
+    // The help icon: the collection topic.
+    void imgGuidaClick();
     void btnApplicaClick();
     void btnAnnullaClick();
 

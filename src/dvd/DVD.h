@@ -10,7 +10,8 @@ public:
     explicit TfrmDVD(QWidget* parent = nullptr);
 
 public slots:
-    // The person pickers: the director and the leading actor from the person archives.
-    void impRegistaClick() {}
-    void impAttoreClick() {}
+    // The person pickers: the director search puts the chosen stage name into
+    // txtRegista, the actor search into txtProtagonista; nothing else of the card changes.
+    void impRegistaClick();
+    void impAttoreClick();
 };

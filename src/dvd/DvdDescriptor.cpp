@@ -1,4 +1,9 @@
 #include "dvd/DvdDescriptor.h"
+#include "dvd/DvdSlideshow.h"
+
+#include "dvd/DvdSearch.h"
+#include "dvd/DvdSheet.h"
+#include "dvd/DvdExport.h"
 
 #include "storage/CardLayouts.h"
 
@@ -103,12 +108,17 @@ editor::CardDescriptor build()
     d.hiddenLabels = {QStringLiteral("lblFile01"), QStringLiteral("lblFile02"), QStringLiteral("lblFile03"),
                       QStringLiteral("lblDesc01"), QStringLiteral("lblDesc02"), QStringLiteral("lblDesc03")};
     d.callerWord = QStringLiteral("dvd");
+    d.search = &dvdSearchDescriptor();
     d.helpTopic = ui::HelpTopic::Dvd;
     d.archiveKind = storage::ArchiveKind::Dvd;
     d.headerArtwork.clear(); // the collection name on its blue bar
     d.headingText = QStringLiteral("Nome collezione DVD");
     d.placeholderArtwork = QStringLiteral(":/dvd/locandina_vuota.svg");
     d.focusButtonTrims = QStringLiteral("txtTitolo");
+    d.slideshow = &dvdSlideshowDescriptor();
+    d.previewWindow = &dvdPreviewWindow();
+    d.printWindow = &dvdPrintWindow();
+    d.exportWindow = &dvdExportDescriptor();
     return d;
 }
 

@@ -733,13 +733,15 @@ void CardEditor::cmdFileClick()
 void CardEditor::cmdAnteprimaClick()
 {
     if (descriptor_.previewWindow)
-        output::showCardSheet(this, *descriptor_.previewWindow, cardFromScreen(), imgFoto_->image());
+        output::showCardSheet(this, *descriptor_.previewWindow, cardFromScreen(), imgFoto_->image(),
+                              label(QStringLiteral("lblNome"))->text());
 }
 
 void CardEditor::cmdStampaClick()
 {
     if (descriptor_.printWindow)
-        output::showCardSheet(this, *descriptor_.printWindow, cardFromScreen(), imgFoto_->image());
+        output::showCardSheet(this, *descriptor_.printWindow, cardFromScreen(), imgFoto_->image(),
+                              label(QStringLiteral("lblNome"))->text());
 }
 
 void CardEditor::cmdEsportaClick()

@@ -1,12 +1,13 @@
 #include "output/Slideshow.h"
 
+#include "output/SlideshowWindow.h"
+
 namespace output {
 
 void runSlideshow(QWidget* owner, const SlideshowDescriptor& descriptor, const storage::Archive& archive)
 {
-    Q_UNUSED(owner)
-    Q_UNUSED(descriptor)
-    Q_UNUSED(archive)
+    SlideshowWindow window(descriptor, archive, owner);
+    window.runModal();
 }
 
 } // namespace output

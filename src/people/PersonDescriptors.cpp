@@ -1,4 +1,9 @@
 #include "people/PersonDescriptors.h"
+#include "people/PersonSlideshows.h"
+
+#include "people/PersonSearch.h"
+#include "people/PersonSheets.h"
+#include "people/PersonExport.h"
 
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
@@ -20,8 +25,7 @@ struct Twin {
     storage::ArchiveKind archiveKind;
     QString headerArtwork;
     QString placeholderArtwork;
-    QString filmographyPrefix;
-    QString filmographyWindow;
+    const FilmographyDescriptor* filmography;
 };
 
 QList<editor::FieldRow> personRows(const QString& assistantsLabel)
@@ -114,20 +118,27 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     c.hints = personHints(d.filmographyHint);
     c.hiddenLabels = {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"};
     c.callerWord = twin.callerWord;
+    c.search = twin.archiveKind == storage::ArchiveKind::Actors ? &actorSearchDescriptor() : &directorSearchDescriptor();
     c.helpTopic = twin.helpTopic;
     c.archiveKind = twin.archiveKind;
     c.headerArtwork = twin.headerArtwork;
     c.placeholderArtwork = twin.placeholderArtwork;
+    c.slideshow = twin.archiveKind == storage::ArchiveKind::Actors ? &actorSlideshowDescriptor()
+                                                                   : &directorSlideshowDescriptor();
     c.notesRowButton = QStringLiteral("btnFilmografia");
     c.notesRowArtwork = QStringLiteral(":/people/filmografia.svg");
+    const bool actors = twin.archiveKind == storage::ArchiveKind::Actors;
+    c.previewWindow = actors ? &actorPreviewWindow() : &directorPreviewWindow();
+    c.printWindow = actors ? &actorPrintWindow() : &directorPrintWindow();
+    c.exportWindow = twin.archiveKind == storage::ArchiveKind::Actors ? &actorExportDescriptor()
+                                                                      : &directorExportDescriptor();
 
     d.filmographyNotStored = "Attenzione: la gestione della filmografia può avvenire soltanto dopo che la scheda "
                              + twin.person + " è stata salvata in archivio.";
     d.filmographyNoName =
         "Attenzione: per accedere alla gestione della filmografia è necessario indicare il nome d'arte "
         + twin.person + ".";
-    d.filmographyPrefix = twin.filmographyPrefix;
-    d.filmographyWindow = twin.filmographyWindow;
+    d.filmography = twin.filmography;
     return d;
 }
 
@@ -140,7 +151,7 @@ storage::PhotoNaming PersonDescriptor::photoNaming() const
 
 QString PersonDescriptor::filmographyPath(qint64 position) const
 {
-    return storage::programPath(filmographyPrefix + QString::number(position) + QStringLiteral(".pro"));
+    return filmography->path(position);
 }
 
 const PersonDescriptor& actorDescriptor()
@@ -157,8 +168,7 @@ const PersonDescriptor& actorDescriptor()
         storage::ArchiveKind::Actors,
         ":/people/intestazione_attori.svg",
         ":/people/ritratto_attore.svg",
-        "Filmografia_Attore_",
-        "TfrmFilmografiaAttori",
+        &actorFilmography(),
     });
     return d;
 }
@@ -177,8 +187,7 @@ const PersonDescriptor& directorDescriptor()
         storage::ArchiveKind::Directors,
         ":/people/intestazione_registi.svg",
         ":/people/ritratto_regista.svg",
-        "Filmografia_Regista_",
-        "TfrmFilmografiaRegisti",
+        &directorFilmography(),
     });
     return d;
 }

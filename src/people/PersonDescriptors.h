@@ -3,6 +3,7 @@
 // are twins: the same record, the same grid, the same hints; only the files, the
 // person words and one caption differ.
 #include "editor/CardDescriptor.h"
+#include "people/FilmographyDescriptors.h"
 #include "storage/PhotoStore.h"
 
 #include <QString>
@@ -18,8 +19,7 @@ struct PersonDescriptor {
     QString filmographyHint;      // hint of btnFilmografia
     QString filmographyNotStored; // warning: the card is not in the archive yet
     QString filmographyNoName;    // warning: the stage name box is empty
-    QString filmographyPrefix;    // "Filmografia_Attore_" + number + ".pro"
-    QString filmographyWindow;    // the window that keeps the card's films
+    const FilmographyDescriptor* filmography = nullptr; // the window that keeps the card's films
 
     storage::PhotoNaming photoNaming() const;
     // Full path of the filmography file of card `position`.

@@ -1,5 +1,7 @@
 #include "people/PersonEditor.h"
 
+#include "people/Filmografia.h"
+#include "storage/CardBrowser.h"
 #include "storage/TextCodec.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
@@ -28,8 +30,8 @@ void PersonEditor::txtSessoTyping()
 void PersonEditor::btnFilmografiaClick()
 {
     // The films are kept under the card number, so the card must be stored first.
-    const QString position = storage::trimmed(positionLabel()->text());
-    if (position.isEmpty()) {
+    const std::optional<qint64> position = storage::parsePosition(positionLabel()->text());
+    if (!position || *position < 1) {
         ui::Messages::warning(this, person_.filmographyNotStored);
         return;
     }
@@ -40,17 +42,13 @@ void PersonEditor::btnFilmografiaClick()
         name->setFocus();
         return;
     }
-    const qint64 number = position.toLongLong();
-    emit filmographyRequested(number, storage::trimmed(name->text()));
-    openFilmography(number, storage::trimmed(name->text()));
+    openFilmography(*position, storage::trimmed(name->text()));
 }
 
 void PersonEditor::openFilmography(qint64 position, const QString& stageName)
 {
-    // The filmography window (TfrmFilmografiaAttori / TfrmFilmografiaRegisti) is
-    // created here, owned by this editor, shown modally and destroyed on close.
-    Q_UNUSED(position)
-    Q_UNUSED(stageName)
+    FilmographyWindow window(*person_.filmography, stageName, position, this);
+    window.runModal();
 }
 
 } // namespace people

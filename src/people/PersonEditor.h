@@ -20,14 +20,10 @@ public slots:
     // At every keystroke the sex box shows its trimmed ASCII upper case: m -> M.
     void txtSessoTyping();
 
-signals:
-    // The card passed both checks: its filmography is the one of card `position`,
-    // titled after the stage name on screen.
-    void filmographyRequested(qint64 position, const QString& stageName);
-
 protected:
-    // Opens the filmography window of the card. The window reads txtNome and
-    // lblPosizione itself; until it exists, nothing opens.
+    // Runs the filmography window of card `position`, titled after the stage name
+    // on screen: created for this one use, owned by the editor, run modally and
+    // destroyed when it closes.
     virtual void openFilmography(qint64 position, const QString& stageName);
 
 private:

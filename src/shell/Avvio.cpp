@@ -1,8 +1,11 @@
 #include "shell/Avvio.h"
 
 #include "BuildConfig.h"
-#include "ui/OpenURL.h"
+#include "shell/Info.h"
 #include "shell/Password.h"
+#include "shell/Splash.h"
+#include "ui/Guida.h"
+#include "ui/OpenURL.h"
 #include "ui/PictureButton.h"
 #include "ui/TextSettings.h"
 
@@ -141,11 +144,19 @@ void TfrmAvvio::handOverTo(QWidget* target)
     hide();
 }
 
-// The about, credits and help windows are not part of this program yet; their
-// icons are there and do nothing until they are.
-void TfrmAvvio::imgInfoClick() {}
-void TfrmAvvio::imgCreditiClick() {}
-void TfrmAvvio::imgGuidaClick() {}
+void TfrmAvvio::imgInfoClick()
+{
+    TfrmInfo info(this);
+    info.runModal();
+}
+
+void TfrmAvvio::imgCreditiClick()
+{
+    TfrmSplash splash(this);
+    splash.runModal();
+}
+
+void TfrmAvvio::imgGuidaClick() { ui::showHelp(this, ui::HelpTopic::Overview); }
 
 void TfrmAvvio::icoSitoClick() { TMisc::Open(QString::fromUtf8(buildconfig::makerSite)); }
 

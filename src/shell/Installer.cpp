@@ -5,6 +5,7 @@
 #include "shell/PasswordFile.h"
 #include "storage/SaveWhole.h"
 #include "storage/ProgramFolder.h"
+#include "ui/HelpTopics.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,18 +13,56 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextDocument>
 
 namespace Installer {
+namespace {
 
+// Plain text as Markdown that shows it as it is.
+QString markdownEscaped(const QString& text)
+{
+    static const QString special = QStringLiteral("\\`*_[]<>#|~");
+    QString escaped;
+    for (const QChar c : text) {
+        if (special.contains(c))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
+// A help topic as a chapter of the guide: its title as the heading, each topic
+// it takes in as a section under its own title.
+QString topicChapter(const QString& name)
+{
+    const QList<ui::HelpSection> sections = ui::helpSections(name);
+    QStringList blocks;
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        const ui::HelpSection& section = sections[i];
+        if (!section.title.isEmpty())
+            blocks.append((i == 0 ? QStringLiteral("## ") : QStringLiteral("### ")) + markdownEscaped(section.title));
+        for (const QString& paragraph : section.paragraphs)
+            blocks.append(markdownEscaped(paragraph));
+    }
+    return blocks.join(QStringLiteral("\n\n"));
+}
+
+} // namespace
+
+// The guide is made of the help topics themselves, so that the guide and the
+// help window always say the same.
 QString guideText()
 {
     QFile file(QStringLiteral(":/shell/guida.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QString text = QString::fromUtf8(file.readAll());
-    text.replace(QStringLiteral("%PASSWORD%"), QString::fromUtf8(buildconfig::initialPassword).trimmed());
+    static const QRegularExpression topic(QStringLiteral("%ARGOMENTO:([a-z_]+)%"));
+    for (QRegularExpressionMatch match = topic.match(text); match.hasMatch(); match = topic.match(text))
+        text.replace(match.capturedStart(), match.capturedLength(), topicChapter(match.captured(1)));
+    text.replace(QStringLiteral("%PASSWORD%"), ui::initialPasswordText());
     text.replace(QStringLiteral("%SITO%"), QString::fromUtf8(buildconfig::makerSite));
     text.replace(QStringLiteral("%EMAIL%"), QString::fromUtf8(buildconfig::makerEmail));
     text.replace(QStringLiteral("%CREDITI%"), QString::fromUtf8(buildconfig::makerCredit));

@@ -3,8 +3,71 @@
 #include "storage/TextCodec.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <numeric>
+#include <optional>
+#include <string_view>
 
 namespace storage {
+namespace {
+
+bool isTrimmableByte(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+char lowerByte(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+
+// Each byte of the code page mapped to a rank that orders as its character,
+// ASCII letters folded: comparing two ranked lines byte by byte gives the order
+// of compareAsciiCaseless on the decoded lines.
+const std::array<unsigned char, 256>& sortRanks()
+{
+    static const std::array<unsigned char, 256> ranks = [] {
+        std::array<char16_t, 256> folded {};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QString c = lowerAscii(fromCodePage(&byte, 1));
+            folded[b] = c.at(0).unicode();
+        }
+        std::array<int, 256> order {};
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return folded[a] < folded[b]; });
+        std::array<unsigned char, 256> r {};
+        int rank = 0;
+        for (int i = 0; i < 256; ++i) {
+            if (i > 0 && folded[order[i]] != folded[order[i - 1]])
+                ++rank;
+            r[order[i]] = static_cast<unsigned char>(rank);
+        }
+        return r;
+    }();
+    return ranks;
+}
+
+// Compares two lines by their ranks from byte `from` on.
+int compareRanked(QByteArrayView a, QByteArrayView b, qsizetype from)
+{
+    const std::array<unsigned char, 256>& ranks = sortRanks();
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = from; i < n; ++i) {
+        const unsigned char x = ranks[static_cast<unsigned char>(a[i])];
+        const unsigned char y = ranks[static_cast<unsigned char>(b[i])];
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// The key in the code page, or nullopt when it holds a character the code page
+// lacks: no line built from stored text can hold it.
+std::optional<QByteArray> exactCodePage(const QString& text)
+{
+    const QByteArray bytes = toCodePage(text);
+    if (fromCodePage(bytes) != text)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
 
 QString filledTo(const QString& value, int width)
 {
@@ -27,12 +90,155 @@ QString buildLine(const LinePieces& pieces, const Record& record)
     return line;
 }
 
-int ListFinder::findNext(const QStringList& lines, int selected, const QString& key)
+LineBuilder::LineBuilder(const LinePieces& pieces, const RecordLayout& layout)
 {
-    const QString folded = lowerAscii(key);
-    const bool sameKey = folded == lastKey_;
-    lastKey_ = folded;
-    const int n = int(lines.size());
+    for (const LinePiece& piece : pieces) {
+        Step step;
+        if (piece.kind == LinePiece::Kind::Literal) {
+            step.literal = toCodePage(piece.text);
+            maxLength_ += step.literal.size();
+        } else {
+            step.field = layout.indexOf(piece.text);
+            if (step.field >= 0) {
+                step.offset = layout.offset(step.field);
+                step.capacity = layout.capacity(step.field);
+            }
+            step.width = piece.width;
+            maxLength_ += piece.width >= 0 ? piece.width : step.capacity;
+        }
+        steps_.push_back(step);
+    }
+}
+
+qsizetype LineBuilder::writeTo(char* out, const char* record) const { return writeTo(out, record, steps_.size()); }
+
+qsizetype LineBuilder::writeTo(char* out, const char* record, size_t steps) const
+{
+    char* at = out;
+    for (size_t k = 0; k < steps && k < steps_.size(); ++k) {
+        const Step& step = steps_[k];
+        if (step.field < 0 && step.width < 0) {
+            std::memcpy(at, step.literal.constData(), size_t(step.literal.size()));
+            at += step.literal.size();
+            continue;
+        }
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        if (step.field >= 0) {
+            const char* field = record + step.offset;
+            const int length = std::min<int>(static_cast<unsigned char>(field[0]), step.capacity);
+            begin = field + 1;
+            end = begin + length;
+            while (begin < end && isTrimmableByte(*begin))
+                ++begin;
+            while (end > begin && isTrimmableByte(end[-1]))
+                --end;
+        }
+        qsizetype size = end - begin;
+        if (step.width >= 0 && size > step.width)
+            size = step.width;
+        if (size > 0)
+            std::memcpy(at, begin, size_t(size));
+        at += size;
+        if (step.width > size) {
+            std::memset(at, ' ', size_t(step.width - size));
+            at += step.width - size;
+        }
+    }
+    return at - out;
+}
+
+void LineBuilder::appendTo(QByteArray& out, const char* record) const
+{
+    const qsizetype start = out.size();
+    out.resize(start + maxLength_);
+    out.resize(start + writeTo(out.data() + start, record));
+}
+
+QByteArray LineBuilder::bytesOf(const char* record) const
+{
+    QByteArray line;
+    appendTo(line, record);
+    return line;
+}
+
+void CodePageLines::reserve(qsizetype lines, qsizetype bytes)
+{
+    spans_.reserve(size_t(lines));
+    text_.reserve(bytes);
+}
+
+void CodePageLines::add(const LineBuilder& builder, const char* record)
+{
+    const qsizetype start = text_.size();
+    builder.appendTo(text_, record);
+    spans_.emplace_back(start, text_.size() - start);
+}
+
+void CodePageLines::add(QByteArrayView line)
+{
+    spans_.emplace_back(text_.size(), line.size());
+    text_.append(line);
+}
+
+QByteArrayView CodePageLines::at(qsizetype i) const
+{
+    const auto& [offset, length] = spans_[size_t(i)];
+    return QByteArrayView(text_.constData() + offset, length);
+}
+
+LineList::LineList(CodePageLines lines) : lines_(std::move(lines))
+{
+    const std::array<unsigned char, 256>& ranks = sortRanks();
+    const size_t n = size_t(lines_.size());
+    // The first sixteen ranks of each line, as two numbers kept beside the line's
+    // index, settle most comparisons without leaving the array being sorted. A
+    // line shorter than that is padded with the lowest rank, so a line sorts
+    // before every longer line it begins.
+    struct Key {
+        quint64 head;
+        quint64 next;
+        quint32 index;
+    };
+    std::vector<Key> keys(n);
+    for (size_t i = 0; i < n; ++i) {
+        const QByteArrayView line = lines_.at(qsizetype(i));
+        quint64 part[2] = {0, 0};
+        for (qsizetype j = 0; j < line.size() && j < 16; ++j)
+            part[j / 8] |= quint64(ranks[static_cast<unsigned char>(line[j])]) << (56 - 8 * (j % 8));
+        keys[i] = {part[0], part[1], quint32(i)};
+    }
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
+        const int c = compareRanked(lines_.at(a.index), lines_.at(b.index), 0);
+        return c != 0 ? c < 0 : a.index < b.index; // equal lines keep the order they came in
+    });
+    order_.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        order_[i] = keys[i].index;
+}
+
+QString LineList::at(qsizetype i) const
+{
+    const QByteArrayView line = bytesAt(i);
+    return fromCodePage(line.data(), line.size());
+}
+
+QStringList LineList::texts() const
+{
+    QStringList out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        out.append(at(i));
+    return out;
+}
+
+template<typename Holds>
+int ListFinder::findFrom(int n, int selected, const QString& folded, bool sameKey, Holds holds)
+{
     if (n == 0 || folded.isEmpty())
         return -1;
     if (selected < 0 || selected >= n)
@@ -41,10 +247,37 @@ int ListFinder::findNext(const QStringList& lines, int selected, const QString& 
     const int start = sameKey ? selected + 1 : 0;
     for (int i = 0; i < n; ++i) {
         const int at = (start + i) % n;
-        if (lowerAscii(lines.at(at)).contains(folded))
+        if (holds(at))
             return at;
     }
     return -1;
+}
+
+int ListFinder::findNext(const QStringList& lines, int selected, const QString& key)
+{
+    const QString folded = lowerAscii(key);
+    const bool sameKey = folded == lastKey_;
+    lastKey_ = folded;
+    return findFrom(int(lines.size()), selected, folded, sameKey,
+                    [&](int at) { return lowerAscii(lines.at(at)).contains(folded); });
+}
+
+int ListFinder::findNext(const LineList& lines, int selected, const QString& key)
+{
+    const QString folded = lowerAscii(key);
+    const bool sameKey = folded == lastKey_;
+    lastKey_ = folded;
+    const std::optional<QByteArray> bytes = exactCodePage(folded);
+    if (!bytes)
+        return -1; // a character no line can hold
+    const std::string_view wanted(bytes->constData(), size_t(bytes->size()));
+    std::string line;
+    return findFrom(int(lines.size()), selected, folded, sameKey, [&](int at) {
+        const QByteArrayView text = lines.bytesAt(at);
+        line.resize(size_t(text.size()));
+        std::transform(text.begin(), text.end(), line.begin(), lowerByte);
+        return line.find(wanted) != std::string::npos;
+    });
 }
 
 void sortLines(QStringList& lines)
@@ -52,5 +285,7 @@ void sortLines(QStringList& lines)
     std::stable_sort(lines.begin(), lines.end(),
                      [](const QString& a, const QString& b) { return compareAsciiCaseless(a, b) < 0; });
 }
+
+QStringList sortedLines(const CodePageLines& lines) { return LineList(lines).texts(); }
 
 } // namespace storage

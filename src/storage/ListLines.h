@@ -6,9 +6,13 @@
 // chosen record is found again, so the same pieces must always build it.
 #include "storage/RecordLayout.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <utility>
+#include <vector>
 
 namespace storage {
 
@@ -28,6 +32,70 @@ QString filledTo(const QString& value, int width);
 // The line of a record: each field taken as stored and trimmed.
 QString buildLine(const LinePieces& pieces, const Record& record);
 
+// The same line built straight from the bytes of a stored record, in the
+// archive's code page, one byte per character: windows that go through a whole
+// archive build lines without decoding every field of every record.
+// fromCodePage(builder.bytesOf(r)) == buildLine(pieces, Record::decode(layout, r)).
+class LineBuilder {
+public:
+    LineBuilder(const LinePieces& pieces, const RecordLayout& layout);
+
+    // No line is longer than this.
+    qsizetype maxLength() const { return maxLength_; }
+    // `record` holds one whole record of the layout; `out` has room for
+    // maxLength() bytes. Returns the length of the line.
+    qsizetype writeTo(char* out, const char* record) const;
+    // Only the first `steps` pieces of the line.
+    qsizetype writeTo(char* out, const char* record, size_t steps) const;
+    QByteArray bytesOf(const char* record) const;
+    void appendTo(QByteArray& out, const char* record) const;
+
+private:
+    struct Step {
+        int field = -1;     // layout index; -1 for a literal
+        int offset = 0;     // of the field's length byte
+        int capacity = 0;
+        int width = -1;
+        QByteArray literal; // in the code page
+    };
+    std::vector<Step> steps_;
+    qsizetype maxLength_ = 0;
+};
+
+// Lines in the code page (as LineBuilder makes them), held end to end in one
+// buffer so that a list of 100,000 lines costs a handful of allocations.
+class CodePageLines {
+public:
+    void reserve(qsizetype lines, qsizetype bytes);
+    void add(const LineBuilder& builder, const char* record);
+    void add(QByteArrayView line);
+    qsizetype size() const { return qsizetype(spans_.size()); }
+    QByteArrayView at(qsizetype i) const;
+
+private:
+    QByteArray text_;
+    std::vector<std::pair<qsizetype, qsizetype>> spans_; // offset, length
+};
+
+// A result list: lines in ascending order, ASCII letters compared without
+// regard to case, everything else by character code; equal lines keep the order
+// they came in. The lines stay in the code page and are decoded when asked for.
+class LineList {
+public:
+    LineList() = default;
+    explicit LineList(CodePageLines lines); // sorts them
+
+    qsizetype size() const { return qsizetype(order_.size()); }
+    bool isEmpty() const { return order_.empty(); }
+    QByteArrayView bytesAt(qsizetype i) const { return lines_.at(order_[size_t(i)]); }
+    QString at(qsizetype i) const;
+    QStringList texts() const; // every line, in order
+
+private:
+    CodePageLines lines_;
+    std::vector<quint32> order_;
+};
+
 // Find in a list ("Trova"): the next line holding `key` (ASCII case folded).
 // A new key searches from the first line, the first line tested first; the same
 // key as last time searches from the line after `selected`, wrapping round, the
@@ -36,15 +104,22 @@ QString buildLine(const LinePieces& pieces, const Record& record);
 class ListFinder {
 public:
     int findNext(const QStringList& lines, int selected, const QString& key);
+    int findNext(const LineList& lines, int selected, const QString& key);
     void reset() { lastKey_.clear(); }
     const QString& lastKey() const { return lastKey_; }
 
 private:
+    template<typename Holds>
+    int findFrom(int n, int selected, const QString& folded, bool sameKey, Holds holds);
+
     QString lastKey_;
 };
 
 // Sorts lines ascending, ASCII letters compared without regard to case,
 // everything else by character code.
 void sortLines(QStringList& lines);
+
+// The order of sortLines for lines held in the code page, decoded.
+QStringList sortedLines(const CodePageLines& lines);
 
 } // namespace storage

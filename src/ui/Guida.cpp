@@ -1,13 +1,96 @@
 #include "ui/Guida.h"
 
-#include <QtGlobal>
+#include "storage/ProgramFolder.h"
+#include "ui/HelpTopics.h"
+#include "ui/LinkLabel.h"
+#include "ui/OpenURL.h"
+#include "ui/PictureButton.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace ui {
 
+TfrmGuida::TfrmGuida(QWidget* parent) : DialogForm(parent)
+{
+    setUpDialog(QStringLiteral("TfrmGuida"), QStringLiteral(" Guida all'utilizzo del software"), QSize(670, 572));
+    setGradient(QColor::fromRgba(0xFFBFD8EF), Qt::white);
+
+    // The banner on its white band.
+    auto* band = new QWidget(this);
+    band->setObjectName(QStringLiteral("shpLogo"));
+    band->setGeometry(0, 0, 670, 92);
+    band->setAutoFillBackground(true);
+    QPalette bandPalette = band->palette();
+    bandPalette.setColor(QPalette::Window, Qt::white);
+    band->setPalette(bandPalette);
+    auto* imgLogo = new Picture(QStringLiteral(":/shell/logo.svg"), band);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setGeometry(164, 8, 342, 76);
+
+    lblTitolo = new QLabel(QStringLiteral("Argomento della guida."), this);
+    lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
+    lblTitolo->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
+    QPalette titlePalette = lblTitolo->palette();
+    titlePalette.setColor(QPalette::WindowText, QColor(0xDC, 0x14, 0x3C)); // crimson
+    lblTitolo->setPalette(titlePalette);
+    lblTitolo->setGeometry(20, 102, 630, 34);
+
+    txtGuida = new QPlainTextEdit(this);
+    txtGuida->setObjectName(QStringLiteral("txtGuida"));
+    txtGuida->setReadOnly(true);
+    txtGuida->setFont(QFont(QStringLiteral("Verdana"), 12, QFont::Bold));
+    txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtGuida->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    txtGuida->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtGuida->setGeometry(20, 142, 630, 356);
+
+    imgPDF = new PictureButton(QStringLiteral(":/help/pdf.svg"), this);
+    imgPDF->setObjectName(QStringLiteral("imgPDF"));
+    imgPDF->setGeometry(20, 512, 40, 44);
+    imgPDF->setToolTip(QStringLiteral("Visualizza guida in formato PDF"));
+
+    lnkWeb = new LinkLabel(QStringLiteral("Visualizza guida in formato PDF"), QStringLiteral("Tahoma"), 14, this);
+    lnkWeb->setObjectName(QStringLiteral("lnkWeb"));
+    lnkWeb->setGeometry(68, 518, 340, 32);
+
+    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
+    btnChiudi->setGeometry(540, 516, 110, 36);
+    btnChiudi->setDefault(true);
+
+    connect(imgPDF, &QAbstractButton::pressed, this, &TfrmGuida::lnkWebMouseDown);
+    connect(imgPDF, &QAbstractButton::released, this, &TfrmGuida::lnkWebMouseUp);
+    connect(imgPDF, &QAbstractButton::clicked, this, &TfrmGuida::lnkWebClick);
+    connect(lnkWeb, &LinkLabel::mouseDown, this, &TfrmGuida::lnkWebMouseDown);
+    connect(lnkWeb, &LinkLabel::mouseUp, this, &TfrmGuida::lnkWebMouseUp);
+    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmGuida::lnkWebClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
+}
+
+void TfrmGuida::showTopic(HelpTopic topic)
+{
+    const HelpText help = helpText(topic);
+    lblTitolo->setText(help.title);
+    txtGuida->setPlainText(help.text());
+}
+
+void TfrmGuida::lnkWebClick()
+{
+    lnkWeb->setColour(linkColour);
+    TMisc::Open(storage::programPath(QStringLiteral("Guida.pdf")));
+}
+
+void TfrmGuida::lnkWebMouseDown() { lnkWeb->setColour(linkPressedColour); }
+void TfrmGuida::lnkWebMouseUp() { lnkWeb->setColour(linkColour); }
+void TfrmGuida::btnChiudiClick() { accept(); }
+
 void showHelp(QWidget* owner, HelpTopic topic)
 {
-    Q_UNUSED(owner)
-    Q_UNUSED(topic)
+    TfrmGuida guida(owner);
+    guida.showTopic(topic);
+    guida.runModal();
 }
 
 } // namespace ui

@@ -17,7 +17,9 @@ QUrl urlFor(const QString& target)
 {
     static const QStringList handedOn = {QStringLiteral("http"), QStringLiteral("https"),
                                          QStringLiteral("mailto"), QStringLiteral("file")};
-    const QUrl url(target, QUrl::StrictMode);
+    // Tolerant: a mail link carries its subject and body with blanks, which
+    // the URL encodes on the way to the mail program.
+    const QUrl url(target, QUrl::TolerantMode);
     // "C:\..." parses with the scheme "c": a one-letter scheme is a drive.
     if (url.isValid() && handedOn.contains(url.scheme(), Qt::CaseInsensitive))
         return url;

@@ -2,9 +2,12 @@
 
 #include "ui/Dialogs.h"
 
+#include <QAction>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QToolBar>
 
 namespace ui {
 namespace {
@@ -12,6 +15,38 @@ Printing::Responder& current()
 {
     static Printing::Responder r;
     return r;
+}
+
+// The preview shows the prepared pages read-only: its tool bar keeps the zoom
+// and print commands, gains full screen and close, and loses what would change
+// the page (orientation, page setup); it opens at 100 %.
+void setUpPreview(QPrintPreviewDialog& preview)
+{
+    if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
+        pages->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        pages->setZoomFactor(1.0);
+    }
+    auto* toolBar = preview.findChild<QToolBar*>();
+    if (!toolBar)
+        return;
+    const QList<QAction*> actions = toolBar->actions();
+    // fit width, fit page, separator, zoom factor, zoom out, zoom in ... print.
+    constexpr int zoomCommands = 6;
+    if (actions.size() > zoomCommands && actions.first()->objectName() == QLatin1String("fitWidthAction")) {
+        for (int i = zoomCommands; i < actions.size() - 1; ++i)
+            actions[i]->setVisible(false);
+        for (QAction* fit : {actions[0], actions[1]}) // the 100 % zoom is neither
+            fit->setChecked(false);
+    }
+    toolBar->addSeparator();
+    QAction* fullScreen = toolBar->addAction(QStringLiteral("Schermo intero"));
+    fullScreen->setObjectName(QStringLiteral("fullScreenAction"));
+    fullScreen->setCheckable(true);
+    QObject::connect(fullScreen, &QAction::toggled, &preview,
+                     [&preview](bool on) { on ? preview.showFullScreen() : preview.showNormal(); });
+    QAction* close = toolBar->addAction(QStringLiteral("Chiudi"));
+    close->setObjectName(QStringLiteral("closeAction"));
+    QObject::connect(close, &QAction::triggered, &preview, &QDialog::reject);
 }
 } // namespace
 
@@ -35,6 +70,7 @@ bool Printing::run(QWidget* parent, const PrintJob& job)
     if (job.preview) {
         QPrintPreviewDialog preview(&printer, parent);
         preview.setWindowTitle(job.documentName);
+        setUpPreview(preview);
         bool drawn = true;
         QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                          [&](QPrinter* target) { drawn = job.render(*target) && drawn; });

@@ -13,10 +13,10 @@
 #include "ui/PictureFrame.h"
 #include "ui/StatusLine.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -423,7 +423,7 @@ private slots:
         const bool actors = archive == Archive::Actors;
         writeArchive(archive, 5);
         auto ed = makeEditor(archive);
-        QSignalSpy opened(ed.get(), &PersonEditor::filmographyRequested);
+        testing::ScriptedDialogs windows;
         show(*ed);
 
         box(*ed, "txtNome")->setText("Sophia Loren");
@@ -449,15 +449,21 @@ private slots:
                           "d'arte del regista.");
         QCOMPARE(ed->focusWidget(), box(*ed, "txtNome"));
         QCOMPARE(messages_->count(), 2);
-        QCOMPARE(opened.count(), 0);
+        QCOMPARE(windows.shown().size(), 0);
 
-        // With both checks passed, the card's number and the name on screen go on.
+        // With both checks passed, the window of the card's number opens, titled
+        // after the name on screen.
         box(*ed, "txtNome")->setText(" Vittorio De Sica ");
+        QString title;
+        windows.next([&](QDialog& film) {
+            title = film.findChild<QLabel*>("lblTitolo")->text();
+            return int(QDialog::Rejected);
+        });
         click(*ed, "btnFilmografia");
         QCOMPARE(messages_->count(), 2);
-        QCOMPARE(opened.count(), 1);
-        QCOMPARE(opened.first().at(0).toLongLong(), 5);
-        QCOMPARE(opened.first().at(1).toString(), "Vittorio De Sica");
+        QCOMPARE(windows.shown(), QStringList{actors ? "TfrmFilmografiaAttori" : "TfrmFilmografiaRegisti"});
+        QCOMPARE(title, "Filmografia di Vittorio De Sica");
+        QVERIFY(QFile::exists(storage::programPath(actors ? "Filmografia_Attore_5.pro" : "Filmografia_Regista_5.pro")));
     }
 
     void removedPhotoIsSavedAsTheBlankPicture_data() { archives(); }

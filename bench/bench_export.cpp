@@ -1,0 +1,269 @@
+// The export of a DVD collection (100,000 cards by default) beside baselines
+// measured in the same run:
+//
+//  - RawReadArchive: the archive's bytes read once; FillGrid (opening the
+//    export window: the grid model takes the archive and gives the first
+//    screenful of cells) is measured against it. The model reads records as
+//    the grid shows them, so the whole archive is read only by the export.
+//  - RawWrite: as many bytes as the export file holds, written to a file in
+//    large chunks; WriteExport (the whole file streamed through the save file
+//    and committed) is measured against it.
+//
+// The ratios are printed after the run. The size comes from --cards=N or the
+// environment variable LUMIVO_BENCH_CARDS (CI runs it small).
+#include "dvd/DvdExport.h"
+#include "output/core/ExportModel.h"
+#include "output/core/SpreadsheetWriter.h"
+#include "storage/CardLayouts.h"
+#include "storage/ProgramFolder.h"
+#include "storage/RecordLayout.h"
+#include "storage/SaveWhole.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+using namespace storage;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Fixture {
+    QTemporaryDir dir;
+    qint64 cards = 100000;
+    QString archivePath;
+    qint64 exportBytes = 0;
+    std::unique_ptr<output::ExportModel> model; // filled once for WriteExport
+
+    void make()
+    {
+        setProgramFolder(dir.path());
+        archivePath = programPath(QStringLiteral("Bench.dvd"));
+        const RecordLayout& layout = dvdCardLayout();
+        std::vector<QByteArray> samples;
+        for (int k = 0; k < 7; ++k) {
+            Record card(layout);
+            // The texts of a well-kept catalogue: most fields filled, none to the brim.
+            for (int i = 0; i < 20; ++i)
+                card.setAt(i, QStringLiteral("Campo %1 città & perché, scheda %2 ").arg(i).arg(k).repeated(3).left(
+                                  std::min(layout.capacity(i), 12 + (i * 13 + k * 7) % 50)));
+            samples.push_back(card.encode());
+        }
+        QFile file(archivePath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write the fixture");
+        QByteArray chunk;
+        for (qint64 i = 0; i < cards; ++i) {
+            chunk += samples[size_t(i % qint64(samples.size()))];
+            if (chunk.size() > (8 << 20) || i == cards - 1) {
+                file.write(chunk);
+                chunk.clear();
+            }
+        }
+        file.close();
+
+        model = std::make_unique<output::ExportModel>(dvd::dvdExportDescriptor().columns);
+        model->fill(archivePath, layout);
+        if (model->cardCount() != cards)
+            qFatal("the model did not read every card");
+    }
+
+    output::SheetContent content() const
+    {
+        output::SheetContent c;
+        c.sheetName = dvd::dvdExportDescriptor().sheetName;
+        for (const output::ExportColumn& column : dvd::dvdExportDescriptor().columns)
+            c.headers.append({column.header, column.fileWidth});
+        c.rows = model->cardCount();
+        c.row = [m = model.get()](qint64 row, QByteArrayView* cells) { m->rowCells(row, cells); };
+        return c;
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// Per benchmark, one iteration: wall-clock seconds and this thread's processor
+// seconds (the second holds better on a machine shared with other work).
+std::map<std::string, double> meanSeconds, meanCpuSeconds;
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void record(const char* name, Clock::duration total, double cpu, benchmark::State& state)
+{
+    if (state.iterations() > 0) {
+        meanSeconds[name] = std::chrono::duration<double>(total).count() / double(state.iterations());
+        meanCpuSeconds[name] = cpu / double(state.iterations());
+    }
+}
+
+void RawReadArchive(benchmark::State& state)
+{
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    Clock::duration total{};
+    double cpu = 0;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const double cpuStart = threadCpuSeconds();
+        QFile file(fixture().archivePath);
+        file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        qint64 got = 0;
+        while ((got = file.read(buffer.data(), buffer.size())) > 0)
+            bytes += got;
+        benchmark::DoNotOptimize(buffer.constData());
+        total += Clock::now() - start;
+        cpu += threadCpuSeconds() - cpuStart;
+    }
+    state.SetBytesProcessed(bytes);
+    record("RawReadArchive", total, cpu, state);
+}
+
+void FillGrid(benchmark::State& state)
+{
+    output::ExportModel model(dvd::dvdExportDescriptor().columns);
+    Clock::duration total{};
+    double cpu = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const double cpuStart = threadCpuSeconds();
+        model.fill(fixture().archivePath, dvdCardLayout());
+        // What the grid then shows first: a screenful of rows, every column.
+        for (int r = 0; r < std::min(40, model.rowCount()); ++r)
+            for (int c = 0; c < model.columnCount(); ++c)
+                benchmark::DoNotOptimize(model.data(model.index(r, c)));
+        total += Clock::now() - start;
+        cpu += threadCpuSeconds() - cpuStart;
+        if (model.cardCount() != fixture().cards)
+            state.SkipWithError("not every card was read");
+    }
+    state.SetItemsProcessed(state.iterations() * fixture().cards);
+    record("FillGrid", total, cpu, state);
+}
+
+void RawWrite(benchmark::State& state)
+{
+    const QString path = programPath(QStringLiteral("raw.bin"));
+    const QByteArray chunk(1 << 20, 'x');
+    Clock::duration total{};
+    double cpu = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const double cpuStart = threadCpuSeconds();
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        for (qint64 left = fixture().exportBytes; left > 0; left -= chunk.size())
+            file.write(chunk.constData(), std::min<qint64>(left, chunk.size()));
+        file.close();
+        total += Clock::now() - start;
+        cpu += threadCpuSeconds() - cpuStart;
+    }
+    state.SetBytesProcessed(state.iterations() * fixture().exportBytes);
+    record("RawWrite", total, cpu, state);
+}
+
+void WriteExport(benchmark::State& state)
+{
+    const QString path = programPath(dvd::dvdExportDescriptor().outputFile);
+    const output::SheetContent content = fixture().content();
+    Clock::duration total{};
+    double cpu = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const double cpuStart = threadCpuSeconds();
+        QSaveFile file(path);
+        const bool ok = file.open(QIODevice::WriteOnly) && output::writeSpreadsheet(file, content)
+                        && storage::commitWhole(file);
+        total += Clock::now() - start;
+        cpu += threadCpuSeconds() - cpuStart;
+        if (!ok)
+            state.SkipWithError("the export failed");
+    }
+    state.SetBytesProcessed(state.iterations() * fixture().exportBytes);
+    record("WriteExport", total, cpu, state);
+}
+
+qint64 cardsWanted(int& argc, char** argv)
+{
+    qint64 cards = 100000;
+    if (const char* env = std::getenv("LUMIVO_BENCH_CARDS"))
+        cards = std::atoll(env);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--cards=", 8) == 0) {
+            cards = std::atoll(argv[i] + 8);
+            for (int j = i; j < argc - 1; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            --i;
+        }
+    }
+    return std::max<qint64>(1, cards);
+}
+
+void printRatio(const char* what, const char* measured, const char* baseline, double goal)
+{
+    for (auto* times : {&meanSeconds, &meanCpuSeconds}) {
+        auto& t = *times;
+        if (!t.count(measured) || !t.count(baseline) || t[baseline] <= 0)
+            return;
+        const double ratio = t[measured] / t[baseline];
+        std::printf("%-40s %-4s %8.1f ms / %8.1f ms = %5.2fx (goal <= %.0fx) %s\n", what,
+                    times == &meanSeconds ? "wall" : "cpu", t[measured] * 1e3, t[baseline] * 1e3, ratio, goal,
+                    ratio <= goal ? "ok" : "OVER");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Fixture& f = fixture();
+    f.cards = cardsWanted(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    f.make();
+    {
+        // The size of the export file, so that the raw write moves the same bytes.
+        QSaveFile file(programPath(QStringLiteral("size.xls")));
+        if (!file.open(QIODevice::WriteOnly) || !output::writeSpreadsheet(file, f.content()) || !commitWhole(file))
+            qFatal("cannot write the export");
+        f.exportBytes = QFile(programPath(QStringLiteral("size.xls"))).size();
+        QFile::remove(programPath(QStringLiteral("size.xls")));
+    }
+    std::printf("%lld cards, archive %lld bytes, export %lld bytes\n", static_cast<long long>(f.cards),
+                static_cast<long long>(QFile(f.archivePath).size()), static_cast<long long>(f.exportBytes));
+
+    benchmark::RegisterBenchmark("RawReadArchive", RawReadArchive)->Arg(f.cards)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FillGrid", FillGrid)->Arg(f.cards)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RawWrite", RawWrite)->Arg(f.cards)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("WriteExport", WriteExport)->Arg(f.cards)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    printRatio("opening the window (fill) / raw read", "FillGrid", "RawReadArchive", 2);
+    printRatio("export / raw write of the same bytes", "WriteExport", "RawWrite", 3);
+    return 0;
+}

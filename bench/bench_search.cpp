@@ -1,0 +1,230 @@
+// The search windows on a DVD collection of 100,000 cards (LUMIVO_BENCH_CARDS or
+// --cards=N for another size), each beside a raw read of the same file in the
+// same run:
+//
+//  - RawRead: the file's bytes once, through one buffer: the baseline.
+//  - SearchOneKey: "Cerca" with one key that few cards hold (goal: <= 2x).
+//  - SearchEveryBoxEmpty: "Cerca" with every box empty, every card listed,
+//    sorted and shown (goal: <= 5x).
+//  - DoubleClickLast: the double-click on the last line of the full list, which
+//    reads the archive again to find its card (goal: <= 2x).
+//
+// Each reports its ratio to the raw read as the counter "x_raw"; a summary with
+// the goals follows the table.
+#include "dvd/DvdSearch.h"
+#include "editor/SearchWindow.h"
+#include "storage/CardLayouts.h"
+#include "storage/ProgramFolder.h"
+#include "storage/RecordLayout.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+
+namespace {
+
+qint64 cardCount = 100000;
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString path;
+    int rareCards = 0;
+
+    Fixture()
+    {
+        storage::setProgramFolder(dir.path());
+        path = storage::programPath(QStringLiteral("Bench.dvd"));
+        const storage::RecordLayout& layout = storage::dvdCardLayout();
+        const char* words[] = {"Il",     "La",      "notte",  "di",     "sole",    "ultimo", "viaggio", "cuore",
+                               "città",  "perduta", "amore",  "guerra", "tempo",   "mare",   "strada",  "ombra",
+                               "ritorno", "segreto", "vento", "fuoco",  "silenzio", "estate", "inverno", "è"};
+        const char* names[] = {"Federico Fellini", "Sergio Leone",    "Sophia Loren",  "Marcello Mastroianni",
+                               "Anna Magnani",     "Vittorio De Sica", "Monica Vitti", "Michelangelo Antonioni",
+                               "Gian Maria Volonté", "Claudia Cardinale", "Totò",       "Luchino Visconti"};
+        std::mt19937 random(20261215);
+        auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write the fixture");
+        storage::Record card(layout);
+        for (int i = 0; i < layout.fieldCount(); ++i)
+            card.setAt(i, QStringLiteral("Testo di riempimento del campo %1, con qualche parola in più. ")
+                              .arg(i)
+                              .repeated(6)
+                              .left(layout.capacity(i) * 3 / 4));
+        QByteArray chunk;
+        for (qint64 k = 0; k < cardCount; ++k) {
+            QString title;
+            for (int w = 0, n = 2 + pick(5); w < n; ++w)
+                title += QString::fromUtf8(words[pick(24)]) + QLatin1Char(' ');
+            title += QString::number(k);
+            if (k % 10007 == 5003) {
+                title += QStringLiteral(" (edizione RARA)");
+                ++rareCards;
+            }
+            card.setValue(QStringLiteral("txtTitolo"), title);
+            card.setValue(QStringLiteral("txtRegista"), QString::fromUtf8(names[pick(12)]));
+            card.setValue(QStringLiteral("txtProtagonista"), QString::fromUtf8(names[pick(12)]));
+            card.setValue(QStringLiteral("txtAnno"), QString::number(1930 + pick(90)));
+            chunk += card.encode();
+            if (chunk.size() > (8 << 20) || k == cardCount - 1) {
+                file.write(chunk);
+                chunk.clear();
+            }
+        }
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+std::map<std::string, double> perIteration; // seconds, by benchmark
+
+// Times the loop body itself, so that the ratio leaves out any paused set-up.
+struct Clock {
+    std::chrono::steady_clock::time_point start;
+    double total = 0;
+    void begin() { start = std::chrono::steady_clock::now(); }
+    void end() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+};
+
+void report(benchmark::State& state, const char* name, const Clock& clock)
+{
+    const double each = clock.total / double(state.iterations());
+    perIteration[name] = each;
+    const auto raw = perIteration.find("RawRead");
+    if (raw != perIteration.end() && raw->second > 0)
+        state.counters["x_raw"] = each / raw->second;
+}
+
+storage::Archive benchArchive()
+{
+    return storage::Archive::dvdCollection(fixture().path, QStringLiteral("Bench"));
+}
+
+void RawRead(benchmark::State& state)
+{
+    const QString path = fixture().path;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 bytes = 0;
+    Clock clock;
+    for (auto _ : state) {
+        clock.begin();
+        QFile file(path);
+        file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        qint64 got = 0;
+        while ((got = file.read(buffer.data(), buffer.size())) > 0)
+            bytes += got;
+        benchmark::DoNotOptimize(buffer.constData());
+        clock.end();
+    }
+    state.SetBytesProcessed(bytes);
+    report(state, "RawRead", clock);
+}
+
+void runSearch(benchmark::State& state, const char* name, const QString& titleKey, qsizetype expected)
+{
+    editor::SearchWindow window(dvd::dvdSearchDescriptor(), benchArchive(), nullptr);
+    window.box(QStringLiteral("txtTitolo"))->setText(titleKey);
+    Clock clock;
+    for (auto _ : state) {
+        clock.begin();
+        window.btnCercaClick();
+        clock.end();
+        if (window.lineCount() != expected)
+            state.SkipWithError("unexpected number of lines");
+    }
+    state.counters["lines"] = double(window.lineCount());
+    report(state, name, clock);
+}
+
+void SearchOneKey(benchmark::State& state) { runSearch(state, "SearchOneKey", QStringLiteral("rara"), fixture().rareCards); }
+
+void SearchEveryBoxEmpty(benchmark::State& state) { runSearch(state, "SearchEveryBoxEmpty", QString(), cardCount); }
+
+void DoubleClickLast(benchmark::State& state)
+{
+    editor::SearchWindow window(dvd::dvdSearchDescriptor(), benchArchive(), nullptr);
+    Clock clock;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.btnCercaClick();
+        QListView* list = window.resultList();
+        list->selectionModel()->select(list->model()->index(int(window.lineCount()) - 1, 0),
+                                       QItemSelectionModel::ClearAndSelect);
+        state.ResumeTiming();
+        clock.begin();
+        window.lstRecordsDblClick();
+        clock.end();
+    }
+    report(state, "DoubleClickLast", clock);
+}
+
+void summary()
+{
+    const double raw = perIteration["RawRead"];
+    if (raw <= 0)
+        return;
+    std::printf("\n%lld cards, raw read %.1f ms\n", static_cast<long long>(cardCount), raw * 1e3);
+    const struct {
+        const char* name;
+        double goal;
+    } rows[] = {{"SearchOneKey", 2}, {"SearchEveryBoxEmpty", 5}, {"DoubleClickLast", 2}};
+    for (const auto& row : rows) {
+        const auto found = perIteration.find(row.name);
+        if (found == perIteration.end())
+            continue;
+        const double ratio = found->second / raw;
+        std::printf("%-22s %8.1f ms  %5.2fx raw read  (goal <= %.0fx: %s)\n", row.name, found->second * 1e3, ratio,
+                    row.goal, ratio <= row.goal ? "met" : "NOT met");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const QByteArray n = qgetenv("LUMIVO_BENCH_CARDS"); !n.isEmpty())
+        cardCount = n.toLongLong();
+    // --cards=N, taken out before the benchmark library reads the rest.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--cards=", 8) == 0)
+            cardCount = std::atoll(argv[i] + 8);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (cardCount < 1)
+        cardCount = 1;
+
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    fixture(); // laid down before any timing
+    // Registered in this order so that the baseline runs first.
+    benchmark::RegisterBenchmark("RawRead", RawRead)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SearchOneKey", SearchOneKey)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SearchEveryBoxEmpty", SearchEveryBoxEmpty)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("DoubleClickLast", DoubleClickLast)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    summary();
+    return 0;
+}

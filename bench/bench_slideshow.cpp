@@ -1,0 +1,172 @@
+// One step of the slide show on a DVD collection of 10 cards and on a large one
+// (100,000 cards; LUMIVO_BENCH_CARDS=<n> for a quicker run): the hidden cmdAvanti
+// is clicked with the position label just before a card spread over the file,
+// and the step is timed until that card's photo is on screen (open the archive,
+// read one card, close, decode the photo on the worker, show it). A step must
+// not grow with the archive: the large archive's step is printed as a ratio of
+// the small one's, which should stay within 1.2.
+#include "output/SlideshowWindow.h"
+#include "storage/CardLayouts.h"
+#include "storage/PhotoStore.h"
+#include "storage/ProgramFolder.h"
+#include "storage/RecordFile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+using namespace storage;
+
+namespace {
+
+const int photoCount = 16; // photos laid down for the cards the steps visit
+const qint64 smallArchive = 10;
+
+qint64 largeArchive()
+{
+    bool ok = false;
+    const qint64 n = qEnvironmentVariable("LUMIVO_BENCH_CARDS").toLongLong(&ok);
+    return ok && n > 0 ? n : 100000;
+}
+
+// The k-th card a step reads: spread over the whole archive.
+qint64 visited(qint64 n, int k) { return 1 + (qint64(k) * 7919 * 104729) % n; }
+
+QString collectionName(qint64 n) { return QStringLiteral("Bench%1").arg(n); }
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::map<qint64, QString> archives; // card count -> path
+
+    // The collection "BenchN.dvd" with n cards and the photos of the visited cards.
+    QString archive(qint64 n)
+    {
+        auto found = archives.find(n);
+        if (found != archives.end())
+            return found->second;
+        setProgramFolder(dir.path());
+        const QString path = programPath(collectionName(n) + QStringLiteral(".dvd"));
+        const RecordLayout& layout = dvdCardLayout();
+        QByteArray chunk;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write the fixture %s", qPrintable(path));
+        for (qint64 i = 1; i <= n; ++i) {
+            Record card(layout);
+            card.setValue("txtTitolo", QStringLiteral("Film numero %1").arg(i));
+            card.setValue("txtRegista", QStringLiteral("Regista %1").arg(i % 977));
+            chunk += card.encode();
+            if (chunk.size() > (8 << 20) || i == n) {
+                file.write(chunk);
+                chunk.clear();
+            }
+        }
+        file.close();
+
+        QImage photo(1024, 768, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        const PhotoNaming naming = PhotoNaming::dvdCollection(collectionName(n));
+        for (int k = 0; k < photoCount; ++k)
+            writePhoto(naming.path(visited(n, k)), photo);
+        archives[n] = path;
+        return path;
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+const output::SlideshowDescriptor show{QStringLiteral("TfrmSlideshow_DVD"), QStringLiteral(" Slide show collezione DVD"),
+                                       QStringLiteral(":/output/locandina_slideshow.svg"), true};
+
+void SlideshowStep(benchmark::State& state)
+{
+    const qint64 n = state.range(0);
+    const QString path = fixture().archive(n);
+    output::SlideshowWindow window(show, Archive::dvdCollection(path, collectionName(n)), nullptr);
+    window.show(); // lays out the picture area; the bench clicks instead of the timer
+    window.findChild<QTimer*>(QStringLiteral("Timer"))->stop();
+    auto* position = window.findChild<QLabel*>(QStringLiteral("lblPosizione"));
+    auto* step = window.findChild<QAbstractButton*>(QStringLiteral("cmdAvanti"));
+
+    QEventLoop loop;
+    qint64 shown = 0;
+    bool placeholder = true;
+    QObject::connect(&window, &output::SlideshowWindow::pictureShown, &loop, [&](qint64 p, bool blank) {
+        shown = p;
+        placeholder = blank;
+        loop.quit();
+    });
+    int k = 0;
+    for (auto _ : state) {
+        const qint64 p = visited(n, k);
+        k = (k + 1) % photoCount;
+        state.PauseTiming();
+        position->setText(p > 1 ? QString::number(p - 1) : QString());
+        state.ResumeTiming();
+        step->click();
+        loop.exec();
+        if (shown != p || placeholder) {
+            state.SkipWithError("the step did not show the card's photo");
+            break;
+        }
+    }
+    window.close();
+}
+BENCHMARK(SlideshowStep)->Arg(smallArchive)->Arg(largeArchive())->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Keeps the console report and remembers the median time of each step size (the
+// machine may be busy: the median of five runs is steadier than one).
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+                times[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const std::string small = "SlideshowStep/" + std::to_string(smallArchive);
+    const std::string large = "SlideshowStep/" + std::to_string(largeArchive());
+    if (reporter.times.count(small) && reporter.times.count(large)) {
+        const double ratio = reporter.times[large] / reporter.times[small];
+        std::printf("Slide-show step, %lld cards against %lld cards: ratio %.3f (limit 1.2) %s\n",
+                    static_cast<long long>(largeArchive()), static_cast<long long>(smallArchive), ratio,
+                    ratio <= 1.2 ? "ok" : "TOO SLOW");
+    }
+    return 0;
+}

@@ -1,0 +1,441 @@
+#include "editor/SearchWindow.h"
+
+#include "editor/CardEditor.h"
+#include "output/ListReport.h"
+#include "storage/ArchiveMessages.h"
+#include "storage/SearchMatch.h"
+#include "storage/TextCodec.h"
+#include "ui/FieldHighlight.h"
+#include "ui/Messages.h"
+#include "ui/PictureButton.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QAbstractListModel>
+
+namespace editor {
+namespace {
+
+const QString instructionsCriteria[] = {
+    QStringLiteral("Immettere nei campi prescelti una o più parole consecutive presenti nelle schede da trovare "
+                   "e premere il pulsante Cerca."),
+    QStringLiteral("Lasciare in bianco tutti gli altri campi."),
+    QStringLiteral("Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente."),
+};
+const QString instructionsFind1 = QStringLiteral(
+    "Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e premere il pulsante Trova.");
+const QString instructionsFind2 = QStringLiteral(
+    "Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di nuovo clic su Trova.");
+const QString instructionsChoose =
+    QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic.");
+const QString pleaseWait = QStringLiteral("Ricerca schede in corso. Attendere...");
+const QString countAtDesign = QStringLiteral("Il presente elenco contiene 0 schede.");
+const QString emptyList = QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.");
+
+QString countText(qsizetype n)
+{
+    return QStringLiteral("Il presente riepilogo contiene ") + QString::number(n) + QStringLiteral(" schede.");
+}
+
+bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+const QString darkCyan = QStringLiteral("#008B8B");
+const QString crimson = QStringLiteral("#DC143C");
+const QString white = QStringLiteral("#FFFFFF");
+
+QFont lineFont()
+{
+    QFont font(QStringLiteral("Courier New"), 12);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+} // namespace
+
+// The result lines in a fixed-pitch font, black, each item 1600 wide so that
+// long lines scroll sideways and the columns of the lines align. The lines stay
+// in the window's list, in the archive's code page, and are decoded only when
+// the view shows them.
+class SearchWindow::ResultModel : public QAbstractListModel {
+public:
+    explicit ResultModel(QObject* parent)
+        : QAbstractListModel(parent), font_(lineFont()), itemSize_(1600, QFontMetrics(font_).height() + 4)
+    {
+    }
+
+    const storage::LineList& lines() const { return lines_; }
+    void setLines(storage::LineList lines)
+    {
+        beginResetModel();
+        lines_ = std::move(lines);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(lines_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= lines_.size())
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return lines_.at(index.row());
+        case Qt::FontRole:
+            return font_;
+        case Qt::ForegroundRole:
+            return QColor(Qt::black);
+        case Qt::SizeHintRole:
+            return itemSize_;
+        default:
+            return {};
+        }
+    }
+
+private:
+    storage::LineList lines_;
+    QFont font_;
+    QSize itemSize_;
+};
+
+SearchWindow::SearchWindow(const SearchDescriptor& descriptor, const storage::Archive& archive, CardEditor* caller,
+                           QWidget* parent)
+    : ui::DialogForm(parent), descriptor_(descriptor), archive_(archive), caller_(caller)
+{
+    setUpDialog(descriptor_.formName, descriptor_.caption, designSize);
+    setGradient(QColor(Qt::black), QColor(Qt::white));
+
+    lblMemory_ = new QLabel(this);
+    lblMemory_->setObjectName(QStringLiteral("lblMemory"));
+    lblMemory_->hide();
+    labels_.insert(lblMemory_->objectName(), lblMemory_);
+
+    buildCriteria();
+    buildResults();
+    panAvvio_->show();
+    panContainer_->hide();
+}
+
+QStringList SearchWindow::lines() const { return model_->lines().texts(); }
+
+qsizetype SearchWindow::lineCount() const { return model_->lines().size(); }
+
+void SearchWindow::setCallerWord(const QString& word) { lblMemory_->setText(word); }
+
+QLineEdit* SearchWindow::box(const QString& name) const
+{
+    if (name == QLatin1String("txtTrova"))
+        return txtTrova_;
+    return boxes_.value(name);
+}
+
+QLabel* SearchWindow::label(const QString& name) const { return labels_.value(name); }
+QPushButton* SearchWindow::button(const QString& name) const { return buttons_.value(name); }
+
+QLabel* SearchWindow::addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+                               const QString& colour, int pointSize, bool bold)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setFont(QFont(QStringLiteral("Verdana"), pointSize, bold ? QFont::Bold : QFont::Normal));
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour));
+    l->setWordWrap(true);
+    labels_.insert(name, l);
+    return l;
+}
+
+QPushButton* SearchWindow::addButton(QWidget* parent, const QString& name, const QString& text,
+                                     const QRect& geometry)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFont(QFont(QStringLiteral("Verdana"), 11, QFont::Bold));
+    // Enter presses a button only while it has the focus; no button is the
+    // dialog's default, so Enter in a box never runs a command.
+    b->setAutoDefault(true);
+    b->setDefault(false);
+    b->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #FFFFFF; border: 1px solid #1C3F5E; border-radius: 6px;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4F86B8, stop:1 #24507A); }"
+        "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #68A0D2, stop:1 #2F6494); }"
+        "QPushButton:pressed { background: #1C3F5E; }"
+        "QPushButton:focus { border: 2px solid #FFD700; }"));
+    buttons_.insert(name, b);
+    return b;
+}
+
+void SearchWindow::buildCriteria()
+{
+    panAvvio_ = new QWidget(this);
+    panAvvio_->setObjectName(QStringLiteral("panAvvio"));
+    panAvvio_->setGeometry(QRect(QPoint(0, 0), designSize));
+
+    auto* imgSpiega = new ui::Picture(QStringLiteral(":/editor/trova_spiega.svg"), panAvvio_);
+    imgSpiega->setObjectName(QStringLiteral("imgSpiega"));
+    imgSpiega->setGeometry(20, 14, 64, 64);
+    addLabel(panAvvio_, QStringLiteral("lblRigo04"), instructionsCriteria[0], QRect(98, 10, 780, 40), white, 10);
+    addLabel(panAvvio_, QStringLiteral("lblRigo05"), instructionsCriteria[1], QRect(98, 50, 780, 20), white, 10);
+    addLabel(panAvvio_, QStringLiteral("lblRigo06"), instructionsCriteria[2], QRect(98, 70, 780, 20), white, 10);
+
+    auto* shpSfondo = new QFrame(panAvvio_);
+    shpSfondo->setObjectName(QStringLiteral("shpSfondo"));
+    shpSfondo->setGeometry(20, 102, 860, 382);
+    shpSfondo->setStyleSheet(QStringLiteral(
+        "QFrame#shpSfondo { background: rgba(255, 255, 255, 235); border: 1px solid #87CEEB; border-radius: 10px; }"));
+
+    auto* imgTrova01 = new ui::Picture(descriptor_.decorationArtwork, panAvvio_);
+    imgTrova01->setObjectName(QStringLiteral("imgTrova01"));
+    imgTrova01->setGeometry(34, 116, 150, 354);
+
+    const QFont boxFont(QStringLiteral("Verdana"), 12, QFont::Bold);
+    for (int i = 0; i < descriptor_.boxes.size(); ++i) {
+        const SearchBox& spec = descriptor_.boxes.at(i);
+        const int x = (i % 2 == 0) ? 204 : 548;
+        const int y = 116 + (i / 2) * 72;
+        addLabel(panAvvio_, QStringLiteral("lbl") + spec.control.mid(3), spec.caption, QRect(x, y, 318, 20),
+                 QStringLiteral("#1C3F5E"), 10, true);
+        // The frame first, so that the box lies on it.
+        auto* frame = new QFrame(panAvvio_);
+        frame->setObjectName(spec.frame);
+        frame->setGeometry(x - 4, y + 20, 326, 42);
+        frame->setStyleSheet(QStringLiteral("background: #FFFF00; border-radius: 4px;"));
+        auto* b = new QLineEdit(panAvvio_);
+        b->setObjectName(spec.control);
+        b->setGeometry(x, y + 24, 318, 34);
+        b->setFont(boxFont);
+        b->installEventFilter(this);
+        ui::bindHighlightB(b, frame);
+        boxes_.insert(spec.control, b);
+    }
+    for (const QString& name : descriptor_.enterCycle)
+        if (QLineEdit* b = boxes_.value(name))
+            cycle_.append(b);
+    for (int i = 0; i + 1 < cycle_.size(); ++i)
+        setTabOrder(cycle_.at(i), cycle_.at(i + 1));
+
+    lblAttendere_ = addLabel(panAvvio_, QStringLiteral("lblAttendere"), pleaseWait, QRect(204, 500, 400, 26),
+                             darkCyan, 11, true);
+    lblAttendere_->hide();
+    QPushButton* btnAnnulla = addButton(panAvvio_, QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi"),
+                                        QRect(620, 496, 124, 40));
+    btnCerca_ = addButton(panAvvio_, QStringLiteral("btnCerca"), QStringLiteral("Cerca"), QRect(756, 496, 124, 40));
+    btnCerca_->installEventFilter(this);
+    connect(btnAnnulla, &QPushButton::clicked, this, &SearchWindow::btnAnnullaClick);
+    connect(btnCerca_, &QPushButton::clicked, this, &SearchWindow::btnCercaClick);
+}
+
+void SearchWindow::buildResults()
+{
+    panContainer_ = new QWidget(this);
+    panContainer_->setObjectName(QStringLiteral("panContainer"));
+    panContainer_->setGeometry(QRect(QPoint(0, 0), designSize));
+
+    auto* imgLogo = new ui::Picture(QStringLiteral(":/editor/trova_logo.svg"), panContainer_);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setGeometry(20, 10, 860, 64);
+    addLabel(panContainer_, QStringLiteral("lblRigo01"), instructionsFind1, QRect(20, 80, 860, 20), white, 10);
+    addLabel(panContainer_, QStringLiteral("lblRigo02"), instructionsFind2, QRect(20, 100, 860, 20), white, 10);
+
+    auto* imgLente = new ui::Picture(QStringLiteral(":/editor/trova_lente.svg"), panContainer_);
+    imgLente->setObjectName(QStringLiteral("imgLente"));
+    imgLente->setGeometry(20, 128, 34, 34);
+    txtTrova_ = new QLineEdit(panContainer_);
+    txtTrova_->setObjectName(QStringLiteral("txtTrova"));
+    txtTrova_->setGeometry(62, 129, 320, 32);
+    txtTrova_->setFont(QFont(QStringLiteral("Verdana"), 12, QFont::Bold));
+    txtTrova_->installEventFilter(this);
+    btnTrova_ = addButton(panContainer_, QStringLiteral("btnTrova"), QStringLiteral("Trova"),
+                          QRect(392, 127, 110, 36));
+    connect(btnTrova_, &QPushButton::clicked, this, &SearchWindow::btnTrovaClick);
+
+    lstRecords_ = new QListView(panContainer_);
+    lstRecords_->setObjectName(QStringLiteral("lstRecords"));
+    lstRecords_->setGeometry(20, 172, 860, 290);
+    model_ = new ResultModel(this);
+    lstRecords_->setModel(model_);
+    lstRecords_->setFont(lineFont());
+    lstRecords_->setUniformItemSizes(true); // a list of 100,000 lines is laid out at once
+    lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lstRecords_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstRecords_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstRecords_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    lstRecords_->setStyleSheet(QStringLiteral("QListView { background: #FFFFFF; color: #000000; }"
+                                              "QListView::item:selected { background: #87CEEB; color: #000000; }"));
+    connect(lstRecords_, &QListView::doubleClicked, this, &SearchWindow::lstRecordsDblClick);
+
+    addLabel(panContainer_, QStringLiteral("lblRigo03"), instructionsChoose, QRect(20, 470, 580, 22), crimson, 10,
+             true);
+    lblTrovate_ = addLabel(panContainer_, QStringLiteral("lblTrovate"), countAtDesign, QRect(20, 494, 580, 22),
+                           darkCyan, 10, true);
+    QPushButton* btnChiudi = addButton(panContainer_, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"),
+                                       QRect(620, 496, 124, 40));
+    QPushButton* btnStampa = addButton(panContainer_, QStringLiteral("btnStampa"), QStringLiteral("Stampa"),
+                                       QRect(756, 496, 124, 40));
+    connect(btnChiudi, &QPushButton::clicked, this, &SearchWindow::btnChiudiClick);
+    connect(btnStampa, &QPushButton::clicked, this, &SearchWindow::btnStampaClick);
+}
+
+void SearchWindow::FormShow()
+{
+    finder_.reset();
+    txtTrova_->clear();
+    if (!cycle_.isEmpty() && panAvvio_->isVisible())
+        cycle_.first()->setFocus();
+}
+
+void SearchWindow::FormClose()
+{
+    showLines({});
+    lblAttendere_->hide();
+}
+
+bool SearchWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched == btnCerca_) {
+        btnCercaMouseDown();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+        if (watched == txtTrova_) {
+            btnTrova_->setFocus(); // it does not press it
+            return true;
+        }
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        const qsizetype at = box ? cycle_.indexOf(box) : -1;
+        if (at >= 0) {
+            cycle_.at((at + 1) % cycle_.size())->setFocus();
+            return true;
+        }
+        if (box && boxes_.values().contains(box))
+            return true; // a box outside the cycle: Enter still runs nothing
+    }
+    return ui::DialogForm::eventFilter(watched, event);
+}
+
+void SearchWindow::btnCercaMouseDown() { lblAttendere_->show(); }
+
+void SearchWindow::btnCercaClick()
+{
+    // Painted now: the search below holds the only thread until it ends.
+    lblAttendere_->show();
+    lblAttendere_->repaint();
+
+    if (!archive_.layout) {
+        lblAttendere_->hide();
+        ui::Messages::error(this, storage::messages::accessError);
+        return;
+    }
+    QList<storage::SearchBoxText> texts;
+    for (const SearchBox& spec : descriptor_.boxes)
+        if (const QLineEdit* b = boxes_.value(spec.control))
+            texts.append({spec.control, b->text()});
+    const storage::SearchMatcher matcher(*archive_.layout, texts);
+
+    showLines({});
+    std::optional<storage::LineList> found =
+        storage::searchArchive(archive_.path, *archive_.layout, matcher, descriptor_.line);
+    if (!found) {
+        lblAttendere_->hide();
+        ui::Messages::error(this, storage::messages::accessError);
+        return;
+    }
+    showLines(std::move(*found));
+    lblTrovate_->setText(countText(model_->lines().size()));
+    lblAttendere_->hide();
+    panContainer_->show();
+    panAvvio_->hide();
+    txtTrova_->clear();
+    txtTrova_->setFocus();
+}
+
+void SearchWindow::showLines(storage::LineList lines)
+{
+    model_->setLines(std::move(lines));
+}
+
+int SearchWindow::selectedLine() const
+{
+    const QModelIndexList rows = lstRecords_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void SearchWindow::selectLine(int row)
+{
+    const QModelIndex index = model_->index(row);
+    lstRecords_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    lstRecords_->scrollTo(index);
+}
+
+void SearchWindow::btnTrovaClick()
+{
+    if (model_->lines().isEmpty()) {
+        ui::Messages::plain(this, emptyList);
+        return;
+    }
+    int selected = selectedLine();
+    if (selected < 0) {
+        selectLine(0);
+        selected = 0;
+    }
+    const int at = finder_.findNext(model_->lines(), selected, txtTrova_->text());
+    if (at >= 0)
+        selectLine(at);
+}
+
+void SearchWindow::useCard(qint64 position, const storage::Record& card)
+{
+    if (!caller_)
+        return;
+    const QString word = storage::trimmed(lblMemory_->text());
+    for (const SearchUse& use : descriptor_.uses) {
+        if (use.callerWord != word)
+            continue;
+        switch (use.action) {
+        case SearchUse::Action::LoadCard:
+            // Only into an editor of the same record: anything else would scramble its boxes.
+            if (caller_->descriptor().layout == &card.layout())
+                caller_->showCard(card, position);
+            break;
+        case SearchUse::Action::PutFieldInBox:
+            if (QLineEdit* target = caller_->box(use.targetBox)) {
+                target->setText(storage::trimmed(card.value(use.sourceField)));
+                target->setCursorPosition(0);
+            }
+            break;
+        }
+        return;
+    }
+}
+
+void SearchWindow::lstRecordsDblClick()
+{
+    const int row = selectedLine();
+    // No line chosen or a file error: the window closes without a message, and
+    // what was already handed over stays.
+    if (row >= 0 && archive_.layout) {
+        const QString chosen = model_->lines().at(row);
+        storage::forEachCardWithLine(archive_.path, *archive_.layout, descriptor_.line, chosen,
+                                     [this](qint64 position, const storage::Record& card) { useCard(position, card); });
+    }
+    accept();
+}
+
+void SearchWindow::btnStampaClick() { output::printListReport(this, descriptor_.printTitle, model_->lines().texts()); }
+
+void SearchWindow::btnAnnullaClick() { reject(); }
+
+void SearchWindow::btnChiudiClick() { reject(); }
+
+} // namespace editor

@@ -1,0 +1,54 @@
+#pragma once
+// The one export window: every card of the archive in a grid, and the button
+// that writes the grid into the archive's spreadsheet file.
+#include "output/Export.h"
+#include "ui/DialogForm.h"
+
+class QLabel;
+class QTableView;
+
+namespace ui {
+class PictureButton;
+class StatusLine;
+} // namespace ui
+
+namespace output {
+
+class ExportModel;
+
+class ExportWindow : public ui::DialogForm {
+    Q_OBJECT
+public:
+    ExportWindow(const ExportDescriptor& descriptor, const storage::Archive& archive, QWidget* parent = nullptr);
+
+    ExportModel* model() const { return model_; }
+
+    // The window's texts, quoted once.
+    static const QString askExport;
+    static const QString askOpen;
+    static const QString exportFailed;
+    static const QString initialStatus;
+
+public slots:
+    void cmdEsportaClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    // Writes the file whole through a save file: a failure leaves the previous
+    // export as it was. False on any failure.
+    bool writeExport(const QString& path);
+    void commitOpenEdit();
+
+    const ExportDescriptor& descriptor_;
+    storage::Archive archive_;
+    ExportModel* model_ = nullptr;
+    QTableView* grdRecords_ = nullptr;
+    QLabel* panInfo_ = nullptr;
+    ui::StatusLine* status_ = nullptr;
+};
+
+} // namespace output

@@ -1,0 +1,179 @@
+#include "output/core/ExportModel.h"
+
+#include "storage/RecordFile.h"
+#include "storage/TextCodec.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace output {
+namespace {
+
+const QString numberHeader = QStringLiteral("N.");
+const QString numberColumnName = QStringLiteral("colNum");
+
+bool isTrimmable(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+} // namespace
+
+ExportModel::ExportModel(QList<ExportColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns))
+{
+}
+
+void ExportModel::fill(const QString& path, const storage::RecordLayout& layout,
+                       const std::function<void(qint64, qint64)>& progress)
+{
+    beginResetModel();
+    edits_.clear();
+    for (Run& run : runs_)
+        run.first = -1;
+    readFailed_ = false;
+    path_ = path;
+    recordSize_ = layout.recordSize();
+    // Runs of about 2 MB: large enough that reading is the cost of the bytes.
+    runRows_ = std::max<qint64>(1, (2 << 20) / recordSize_);
+    places_.clear();
+    for (const ExportColumn& column : columns_) {
+        const int index = layout.indexOf(column.field);
+        places_.push_back(index < 0 ? Place{} : Place{layout.offset(index), layout.capacity(index)});
+    }
+
+    storage::RecordFile file(path, recordSize_);
+    count_ = file.open() ? file.count() : 0;
+    file.close();
+    if (progress)
+        progress(count_, count_);
+    endResetModel();
+}
+
+const ExportModel::Run& ExportModel::runHolding(qint64 row) const
+{
+    const qint64 first = row - row % runRows_;
+    Run* oldest = &runs_[0];
+    for (Run& run : runs_) {
+        if (run.first == first) {
+            run.lastUse = ++uses_;
+            return run;
+        }
+        if (run.lastUse < oldest->lastUse)
+            oldest = &run;
+    }
+    // One action on the archive: open, read the run, close.
+    Run& run = *oldest;
+    run.first = first;
+    run.lastUse = ++uses_;
+    const qint64 wanted = std::min(runRows_, count_ - first);
+    storage::RecordFile file(path_, recordSize_);
+    run.rows = file.open() ? file.readRun(first + 1, wanted, run.bytes) : -1;
+    file.close();
+    if (run.rows < wanted) {
+        readFailed_ = true;
+        run.rows = std::max<qint64>(0, run.rows);
+    }
+    return run;
+}
+
+QByteArrayView ExportModel::fieldOf(const Run& run, qint64 row, int column) const
+{
+    const Place& place = places_[size_t(column)];
+    const qint64 k = row - run.first;
+    if (place.offset < 0 || k < 0 || k >= run.rows)
+        return {};
+    const char* field = run.bytes.constData() + k * recordSize_ + place.offset;
+    // The length byte is never trusted past the field.
+    int length = std::min<int>(static_cast<unsigned char>(field[0]), place.capacity);
+    const char* text = field + 1;
+    while (length > 0 && isTrimmable(text[0])) {
+        ++text;
+        --length;
+    }
+    while (length > 0 && isTrimmable(text[length - 1]))
+        --length;
+    return QByteArrayView(text, length);
+}
+
+QByteArrayView ExportModel::cell(qint64 row, int column) const
+{
+    if (!edits_.isEmpty()) {
+        const auto edited = edits_.constFind(key(row, column));
+        if (edited != edits_.constEnd())
+            return *edited;
+    }
+    if (row < 0 || row >= count_)
+        return {};
+    return fieldOf(runHolding(row), row, column);
+}
+
+void ExportModel::rowCells(qint64 row, QByteArrayView* cells) const
+{
+    const int columns = int(columns_.size());
+    if (row < 0 || row >= count_) {
+        std::fill(cells, cells + columns, QByteArrayView());
+        return;
+    }
+    const Run& run = runHolding(row);
+    for (int column = 0; column < columns; ++column)
+        cells[column] = fieldOf(run, row, column);
+    if (!edits_.isEmpty()) {
+        for (int column = 0; column < columns; ++column) {
+            const auto edited = edits_.constFind(key(row, column));
+            if (edited != edits_.constEnd())
+                cells[column] = *edited;
+        }
+    }
+}
+
+int ExportModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(std::min<qint64>(count_, std::numeric_limits<int>::max()));
+}
+
+int ExportModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size()) + 1;
+}
+
+QVariant ExportModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    if (index.column() == 0)
+        return QString::number(index.row() + 1);
+    const QByteArrayView bytes = cell(index.row(), index.column() - 1);
+    return storage::fromCodePage(bytes.data(), bytes.size());
+}
+
+bool ExportModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    // Kept as it will be written: trimmed, in the code page ('?' for a character
+    // it lacks), so that the grid shows what goes into the file.
+    edits_.insert(key(index.row(), index.column() - 1), storage::toCodePage(storage::trimmed(value.toString())));
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+QVariant ExportModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != columnNameRole))
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == 0)
+        return role == columnNameRole ? numberColumnName : numberHeader;
+    if (section - 1 < columns_.size())
+        return role == columnNameRole ? columns_.at(section - 1).name : columns_.at(section - 1).header;
+    return {};
+}
+
+Qt::ItemFlags ExportModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() > 0 && !columns_.at(index.column() - 1).readOnly)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+} // namespace output

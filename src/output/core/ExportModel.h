@@ -1,0 +1,86 @@
+#pragma once
+// The cards of an archive as the export grid shows them: column 0 the row
+// number, then one column per export column, each cell the card's field,
+// trimmed. Opening counts the cards; their records are read when the grid or
+// the export asks for them, a run of records at a time (open, read, close),
+// and each cell is taken straight from the record's bytes, in the archive's
+// code page. A large archive thus opens at once and costs no allocation per
+// card or per cell. Edits made in the grid stay here: they reach the exported
+// file and never the archive.
+#include "output/core/ExportColumn.h"
+#include "storage/RecordLayout.h"
+
+#include <QAbstractTableModel>
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace output {
+
+class ExportModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // The header's role that gives a column's name ("colNum", "colTitolo"...).
+    static constexpr int columnNameRole = Qt::UserRole;
+
+    explicit ExportModel(QList<ExportColumn> columns, QObject* parent = nullptr);
+
+    // Takes the archive: one row per whole card in the file. A missing file is
+    // created empty; a file that cannot be opened gives no rows.
+    // progress(cardsRead, cardsInFile) is called as the cards are taken.
+    void fill(const QString& path, const storage::RecordLayout& layout,
+              const std::function<void(qint64 done, qint64 total)>& progress = {});
+
+    const QList<ExportColumn>& columns() const { return columns_; }
+    qint64 cardCount() const { return count_; }
+    // The Windows-1252 bytes of data column `column` (0 = the first export
+    // column) of row `row`, trimmed. Valid until the next call.
+    QByteArrayView cell(qint64 row, int column) const;
+    // The cells of a whole row, one per export column: cells[0..columns). Valid
+    // until the next call.
+    void rowCells(qint64 row, QByteArrayView* cells) const;
+    // True once a run of records could not be read since the last fill: the
+    // rows of that run read as empty.
+    bool readFailed() const { return readFailed_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    static quint64 key(qint64 row, int column) { return (quint64(row) << 8) | quint64(column); }
+
+    // A run of records as read from the file; its buffer is reused for the next run.
+    struct Run {
+        qint64 first = -1; // first row held (0-based); -1 when empty
+        qint64 rows = 0;
+        quint64 lastUse = 0;
+        QByteArray bytes;
+    };
+    struct Place {
+        int offset = -1; // of the field's length byte in the record; -1 for a field the layout lacks
+        int capacity = 0;
+    };
+    const Run& runHolding(qint64 row) const;
+    QByteArrayView fieldOf(const Run& run, qint64 row, int column) const;
+
+    QList<ExportColumn> columns_;
+    QString path_;
+    int recordSize_ = 0;
+    qint64 runRows_ = 1;
+    qint64 count_ = 0;
+    std::vector<Place> places_;
+    mutable std::array<Run, 4> runs_;
+    mutable quint64 uses_ = 0;
+    mutable bool readFailed_ = false;
+    QHash<quint64, QByteArray> edits_; // cells changed in the grid, in Windows-1252
+};
+
+} // namespace output

@@ -1,0 +1,447 @@
+#include "people/Filmografia.h"
+
+#include "output/ListReport.h"
+#include "storage/ArchiveMessages.h"
+#include "storage/CardBrowser.h"
+#include "storage/CardLayouts.h"
+#include "storage/TextCodec.h"
+#include "ui/FieldHighlight.h"
+#include "ui/Messages.h"
+#include "ui/PictureButton.h"
+#include "ui/TextSettings.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace people {
+namespace {
+
+const QString titlePrefix = QStringLiteral("Filmografia di ");
+const QString findHelp = QStringLiteral(
+    "Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e premere il pulsante Trova.");
+const QString modifyHelp =
+    QStringLiteral("Per modificare una voce in elenco, selezionarla con un clic e premere il pulsante Modifica film.");
+const QString entryHelp = QStringLiteral("Immettere i dati nei campi sottostanti e premere Salva.");
+const QString totalCaption = QStringLiteral("TOTALE FILM:");
+
+const QString msgModificaVuota = QStringLiteral("Modifica non applicabile: la lista non contiene nessuna voce.");
+const QString msgModificaSenzaVoce =
+    QStringLiteral("Attenzione: selezionare una voce dall'elenco prima di premere il pulsante di modifica.");
+const QString msgTrovaVuota = QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.");
+
+// The printed list ends with a rule and the count of the list.
+const QString printRule = QStringLiteral("--------------------------");
+const QString printTotal = QStringLiteral("TOTALE FILM:      ");
+
+// The entry boxes in record order: box name (the fourth comes from the
+// descriptor), caption, and the warning when it is left empty.
+struct EntryField {
+    const char* box;
+    const char* caption;
+    const char* missing;
+};
+const EntryField entryFields[] = {
+    {"txtAnno", "Anno:", "Attenzione: per salvare la scheda è necessario indicare l'anno di produzione del film."},
+    {"txtTitolo", "Titolo film:", "Attenzione: per salvare la scheda è necessario indicare il titolo del film."},
+    {"txtGenere", "Genere:", "Attenzione: per salvare la scheda è necessario indicare il genere del film."},
+    {nullptr, nullptr, nullptr}, // the person of the film: director or leading actor
+    {"txtDurata", "Durata:", "Attenzione: per salvare la scheda è necessario indicare la durata del film."},
+};
+constexpr int entryCount = 5;
+
+constexpr QRgb formTop = 0xFF427AA8;
+constexpr QRgb crimson = 0xFFDC143C;
+
+QFont verdana(int points, bool bold = false)
+{
+    QFont font(QStringLiteral("Verdana"), points);
+    font.setBold(bold);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+// The list's columns line up only in a fixed-pitch font.
+QFont courier(int points)
+{
+    QFont font(QStringLiteral("Courier New"), points);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(geometry);
+    return label;
+}
+
+ui::Picture* makePicture(QWidget* parent, const QString& name, const QString& artwork, const QRect& geometry)
+{
+    auto* picture = new ui::Picture(artwork, parent);
+    picture->setObjectName(name);
+    picture->setGeometry(geometry);
+    return picture;
+}
+
+} // namespace
+
+FilmographyWindow::FilmographyWindow(const FilmographyDescriptor& descriptor, const QString& stageName,
+                                     qint64 position, QWidget* parent)
+    : ui::DialogForm(parent), descriptor_(descriptor), stageName_(stageName), position_(position)
+{
+    setUpDialog(descriptor_.formName, descriptor_.caption, designSize);
+    setGradient(QColor::fromRgba(formTop), Qt::white);
+    ui::applyTextSettings();
+
+    buildListPanel();
+    buildEntryPanel();
+
+    lblFile_ = makeLabel(this, QStringLiteral("lblFile"), QString(), QRect());
+    lblFile_->hide();
+    lblPosizione_ = makeLabel(this, QStringLiteral("lblPosizione"), QString(), QRect());
+    lblPosizione_->hide();
+
+    FormCreate();
+}
+
+// ---- building ------------------------------------------------------------
+
+QPushButton* FilmographyWindow::makeButton(QWidget* panel, const QString& name, const QString& text,
+                                           const QRect& geometry)
+{
+    auto* button = new QPushButton(text, panel);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(verdana(11, true));
+    // Enter in a box must never press a button of the dialog.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; border: 1px solid #0B2E59; border-radius: 6px;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2A6FB0, stop:1 #0B2E59); }"
+        "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3B86CC, stop:1 #15457F); }"
+        "QPushButton:pressed { background: #0B2E59; }"
+        "QPushButton:focus { border: 2px solid #F2B233; }"));
+    return button;
+}
+
+void FilmographyWindow::buildListPanel()
+{
+    panContainer_ = new QWidget(this);
+    panContainer_->setObjectName(QStringLiteral("panContainer"));
+    panContainer_->setGeometry(QRect(QPoint(0, 0), designSize));
+
+    lblTitolo_ = makeLabel(panContainer_, QStringLiteral("lblTitolo"), descriptor_.titleDesign,
+                           QRect(20, 16, 960, 44));
+    lblTitolo_->setFont(verdana(18, true));
+    lblTitolo_->setAlignment(Qt::AlignCenter);
+    lblTitolo_->setStyleSheet(QStringLiteral("color: white; background-color: black;"));
+
+    auto* lblRigo01 = makeLabel(panContainer_, QStringLiteral("lblRigo01"), findHelp, QRect(20, 70, 960, 22));
+    lblRigo01->setFont(verdana(10));
+    lblRigo01->setStyleSheet(QStringLiteral("color: #10305A;"));
+
+    makePicture(panContainer_, QStringLiteral("imgLente"), QStringLiteral(":/people/film_lente.svg"),
+                QRect(20, 98, 40, 40));
+    txtTrova_ = new QLineEdit(panContainer_);
+    txtTrova_->setObjectName(QStringLiteral("txtTrova"));
+    txtTrova_->setFont(verdana(12, true));
+    txtTrova_->setGeometry(70, 102, 720, 32);
+    txtTrova_->installEventFilter(this);
+    btnTrova_ = makeButton(panContainer_, QStringLiteral("btnTrova"), QStringLiteral("Trova"),
+                           QRect(810, 100, 170, 36));
+
+    lstRecords_ = new QListWidget(panContainer_);
+    lstRecords_->setObjectName(QStringLiteral("lstRecords"));
+    lstRecords_->setGeometry(20, 150, 960, 352);
+    lstRecords_->setFont(courier(12));
+    lstRecords_->setStyleSheet(QStringLiteral("QListWidget { color: black; background: white; }"));
+    lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstRecords_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstRecords_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lstRecords_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    auto* lblRigo03 = makeLabel(panContainer_, QStringLiteral("lblRigo03"), modifyHelp, QRect(20, 508, 960, 22));
+    lblRigo03->setFont(verdana(10, true));
+    lblRigo03->setStyleSheet(QStringLiteral("color: #%1;").arg(crimson & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+
+    auto* titValoreTotale =
+        makeLabel(panContainer_, QStringLiteral("titValoreTotale"), totalCaption, QRect(700, 540, 280, 36));
+    titValoreTotale->setFont(verdana(12, true));
+    titValoreTotale->setStyleSheet(QStringLiteral("color: white; background-color: black; padding-left: 12px;"));
+    lblTotale_ = makeLabel(panContainer_, QStringLiteral("lblTotale"), QStringLiteral("0"), QRect(860, 540, 108, 36));
+    lblTotale_->setFont(verdana(12, true));
+    lblTotale_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblTotale_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+
+    makePicture(panContainer_, QStringLiteral("icoMano01"), QStringLiteral(":/people/film_mano.svg"),
+                QRect(20, 584, 44, 44));
+    auto* btnAggiungi = makeButton(panContainer_, QStringLiteral("btnAggiungi"), QStringLiteral("Aggiungi film"),
+                                   QRect(68, 588, 200, 38));
+    makePicture(panContainer_, QStringLiteral("icoMano02"), QStringLiteral(":/people/film_mano.svg"),
+                QRect(290, 584, 44, 44));
+    auto* btnModifica = makeButton(panContainer_, QStringLiteral("btnModifica"), QStringLiteral("Modifica film"),
+                                   QRect(338, 588, 200, 38));
+    auto* btnStampa = makeButton(panContainer_, QStringLiteral("btnStampa"), QStringLiteral("Stampa filmografia"),
+                                 QRect(580, 588, 230, 38));
+    auto* btnChiudi =
+        makeButton(panContainer_, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(830, 588, 150, 38));
+
+    connect(btnTrova_, &QPushButton::clicked, this, &FilmographyWindow::btnTrovaClick);
+    connect(btnAggiungi, &QPushButton::clicked, this, &FilmographyWindow::btnAggiungiClick);
+    connect(btnModifica, &QPushButton::clicked, this, &FilmographyWindow::btnModificaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &FilmographyWindow::btnStampaClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &FilmographyWindow::btnChiudiClick);
+}
+
+void FilmographyWindow::buildEntryPanel()
+{
+    panCosti_ = new QWidget(this);
+    panCosti_->setObjectName(QStringLiteral("panCosti"));
+    panCosti_->setGeometry(QRect(QPoint(0, 0), designSize));
+
+    makePicture(panCosti_, QStringLiteral("imgTitolo"), QStringLiteral(":/people/film_titolo.svg"),
+                QRect(20, 16, 960, 70));
+    makePicture(panCosti_, QStringLiteral("imgGestioneCosti"), QStringLiteral(":/people/film_gestione.svg"),
+                QRect(20, 104, 250, 420));
+    makePicture(panCosti_, QStringLiteral("icoEuro"), QStringLiteral(":/people/film_biglietto.svg"),
+                QRect(290, 104, 44, 44));
+
+    auto* titIstruzioni = makeLabel(panCosti_, QStringLiteral("titIstruzioni"), entryHelp, QRect(344, 108, 636, 36));
+    titIstruzioni->setFont(verdana(11, true));
+    titIstruzioni->setStyleSheet(QStringLiteral("color: white; background-color: black; padding-left: 12px;"));
+
+    const int boxWidths[entryCount] = {90, 520, 400, 400, 400};
+    int y = 176;
+    for (int i = 0; i < entryCount; ++i) {
+        const EntryField& field = entryFields[i];
+        const QString caption = field.caption ? QString::fromUtf8(field.caption) : descriptor_.personLabel;
+        auto* label = makeLabel(panCosti_, QStringLiteral("lblCampo%1").arg(i + 1, 3, 10, QLatin1Char('0')), caption,
+                                QRect(290, y, 150, 34));
+        label->setFont(verdana(11));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setStyleSheet(QStringLiteral("color: #10305A;"));
+
+        auto* box = new QLineEdit(panCosti_);
+        box->setObjectName(field.box ? QString::fromLatin1(field.box) : descriptor_.personBox);
+        box->setFont(verdana(12, true));
+        box->setGeometry(450, y, boxWidths[i], 34);
+        ui::applyHighlightA(box);
+        box->installEventFilter(this);
+        boxes_.append(box);
+        y += 56;
+    }
+
+    auto* btnSalva =
+        makeButton(panCosti_, QStringLiteral("btnSalva"), QStringLiteral("Salva"), QRect(450, 470, 180, 40));
+    auto* cmdClose =
+        makeButton(panCosti_, QStringLiteral("cmdClose"), QStringLiteral("Chiudi"), QRect(650, 470, 180, 40));
+    connect(btnSalva, &QPushButton::clicked, this, &FilmographyWindow::btnSalvaClick);
+    connect(cmdClose, &QPushButton::clicked, this, &FilmographyWindow::cmdCloseClick);
+    panCosti_->hide();
+}
+
+void FilmographyWindow::FormCreate()
+{
+    const storage::RecordLayout& layout = storage::filmographyLayout();
+    for (int i = 0; i < entryCount; ++i)
+        boxes_.at(i)->setMaxLength(layout.capacity(i));
+}
+
+// ---- showing and closing -------------------------------------------------
+
+void FilmographyWindow::FormShow()
+{
+    finder_.reset();
+    txtTrova_->clear();
+    lblTotale_->setText(QStringLiteral("0"));
+    lblTitolo_->setText(titlePrefix + stageName_);
+
+    // The file serves the whole life of the window. Opening it creates it empty
+    // for a person who has no films yet. A file that cannot be read leaves the
+    // list with what was read so far, without a message.
+    const QString path = descriptor_.path(position_);
+    lblFile_->setText(path);
+    lstRecords_->clear();
+    // Every item is 1600 pixels wide: long lines scroll sideways instead of
+    // being cut at the list's edge.
+    const QSize itemSize(1600, QFontMetrics(lstRecords_->font()).height() + 2);
+    const int title = storage::filmographyLayout().indexOf(QStringLiteral("txtTitolo"));
+    storage::forEachCard(path, storage::filmographyLayout(), [&](qint64, const storage::Record& entry) {
+        if (!storage::isBlank(entry.at(title))) {
+            auto* item = new QListWidgetItem(storage::buildLine(descriptor_.line, entry), lstRecords_);
+            item->setSizeHint(itemSize);
+        }
+        return true;
+    });
+    lblTotale_->setText(QString::number(lstRecords_->count()));
+    txtTrova_->setFocus();
+}
+
+void FilmographyWindow::FormClose() { lstRecords_->clear(); }
+
+void FilmographyWindow::btnChiudiClick() { reject(); }
+
+void FilmographyWindow::cmdCloseClick() { reject(); }
+
+// ---- the list panel ------------------------------------------------------
+
+int FilmographyWindow::selectedRow() const
+{
+    const QList<QListWidgetItem*> selected = lstRecords_->selectedItems();
+    return selected.isEmpty() ? -1 : lstRecords_->row(selected.first());
+}
+
+QStringList FilmographyWindow::listLines() const
+{
+    QStringList lines;
+    lines.reserve(lstRecords_->count());
+    for (int i = 0; i < lstRecords_->count(); ++i)
+        lines.append(lstRecords_->item(i)->text());
+    return lines;
+}
+
+void FilmographyWindow::btnTrovaClick()
+{
+    if (lstRecords_->count() == 0) {
+        ui::Messages::plain(this, msgTrovaVuota);
+        return;
+    }
+    int selected = selectedRow();
+    if (selected < 0) {
+        selected = 0;
+        lstRecords_->setCurrentRow(0);
+    }
+    const int found = finder_.findNext(listLines(), selected, txtTrova_->text());
+    if (found >= 0) {
+        lstRecords_->setCurrentRow(found);
+        lstRecords_->scrollToItem(lstRecords_->item(found));
+    }
+}
+
+void FilmographyWindow::btnStampaClick()
+{
+    QStringList lines = listLines();
+    lines.append(printRule);
+    lines.append(printTotal + lblTotale_->text());
+    output::printListReport(this, titlePrefix + stageName_, lines);
+}
+
+void FilmographyWindow::btnAggiungiClick()
+{
+    for (QLineEdit* box : boxes_)
+        box->clear();
+    lblPosizione_->clear();
+    showEntryPanel();
+}
+
+void FilmographyWindow::btnModificaClick()
+{
+    if (lstRecords_->count() == 0) {
+        ui::Messages::information(this, msgModificaVuota);
+        return;
+    }
+    const int selected = selectedRow();
+    if (selected < 0) {
+        ui::Messages::warning(this, msgModificaSenzaVoce);
+        return;
+    }
+
+    // The line is the key: every entry whose line equals it is copied in turn,
+    // so among entries with identical lines the last in the file is loaded.
+    const QString chosen = storage::trimmed(lstRecords_->item(selected)->text());
+    for (QLineEdit* box : boxes_)
+        box->clear();
+    lblPosizione_->clear();
+    const int title = storage::filmographyLayout().indexOf(QStringLiteral("txtTitolo"));
+    const bool read = storage::forEachCard(
+        lblFile_->text(), storage::filmographyLayout(), [&](qint64 position, const storage::Record& entry) {
+            // An entry without a title is never listed, so it cannot be the one chosen.
+            if (storage::isBlank(entry.at(title)))
+                return true;
+            if (storage::trimmed(storage::buildLine(descriptor_.line, entry)) == chosen) {
+                for (int i = 0; i < entryCount; ++i)
+                    boxes_.at(i)->setText(storage::trimmed(entry.at(i)));
+                lblPosizione_->setText(QString::number(position));
+            }
+            return true;
+        });
+    if (!read) {
+        reject();
+        return;
+    }
+    showEntryPanel();
+}
+
+void FilmographyWindow::showEntryPanel()
+{
+    panCosti_->show();
+    panContainer_->hide();
+    boxes_.first()->setFocus();
+}
+
+// ---- the entry panel -----------------------------------------------------
+
+void FilmographyWindow::btnSalvaClick()
+{
+    for (int i = 0; i < entryCount; ++i) {
+        if (storage::isBlank(boxes_.at(i)->text())) {
+            const EntryField& field = entryFields[i];
+            ui::Messages::warning(this, field.missing ? QString::fromUtf8(field.missing) : descriptor_.personMissing);
+            boxes_.at(i)->setFocus();
+            return;
+        }
+    }
+
+    storage::Record entry(storage::filmographyLayout());
+    for (int i = 0; i < entryCount; ++i)
+        entry.setAt(i, storage::trimmed(boxes_.at(i)->text()));
+
+    // A new entry is appended and keeps its new position, so that a further
+    // "Salva" replaces it instead of adding it again.
+    const storage::SaveOutcome saved = storage::save(lblFile_->text(), entry, lblPosizione_->text());
+    switch (saved.result) {
+    case storage::SaveOutcome::Result::Overwritten:
+        ui::Messages::information(this, storage::messages::cardSaved);
+        break;
+    case storage::SaveOutcome::Result::Appended:
+        lblPosizione_->setText(QString::number(saved.position));
+        ui::Messages::information(this, storage::messages::cardInserted);
+        break;
+    case storage::SaveOutcome::Result::AccessError:
+        ui::Messages::warning(this, storage::messages::accessError);
+        break;
+    }
+}
+
+// ---- keys ----------------------------------------------------------------
+
+bool FilmographyWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter moves on; it never saves and never presses a button.
+            if (watched == txtTrova_) {
+                btnTrova_->setFocus();
+                return true;
+            }
+            const qsizetype at = boxes_.indexOf(qobject_cast<QLineEdit*>(watched));
+            if (at >= 0) {
+                boxes_.at((at + 1) % boxes_.size())->setFocus();
+                return true;
+            }
+        }
+    }
+    return ui::DialogForm::eventFilter(watched, event);
+}
+
+} // namespace people

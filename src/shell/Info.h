@@ -1,0 +1,30 @@
+#pragma once
+// The about window TfrmInfo: the product, and a link that starts an e-mail to
+// the maker.
+#include "ui/DialogForm.h"
+
+class QPushButton;
+namespace ui {
+class LinkLabel;
+class PictureButton;
+}
+
+class TfrmInfo : public ui::DialogForm {
+    Q_OBJECT
+public:
+    explicit TfrmInfo(QWidget* parent = nullptr);
+
+    // "mailto:" + the maker's address + the fixed subject and body.
+    static QString mailLink();
+
+public slots:
+    void lnkWebClick();
+    void lnkWebMouseDown();
+    void lnkWebMouseUp();
+    void btnChiudiClick();
+
+private:
+    ui::PictureButton* imgEmail = nullptr;
+    ui::LinkLabel* lnkWeb = nullptr;
+    QPushButton* btnChiudi = nullptr;
+};

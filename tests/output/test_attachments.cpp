@@ -1,0 +1,532 @@
+// The attachment window driven through its real widgets and the seams: the
+// three slots, the copy into the shared folder made at once, the overwrite
+// question, opening, clearing, applying and cancelling; stored names that would
+// reach outside the folder, names the card cannot hold, and copies that fail or
+// are stopped without harming the file already in the folder.
+#include "output/AllegaCartella.h"
+#include "shell/FileSizeLimit.h"
+#include "storage/AttachmentStore.h"
+#include "storage/ProgramFolder.h"
+#include "support/ScriptedSeams.h"
+#include "ui/PictureButton.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+using storage::AttachmentSlots;
+using Script = std::function<int(QDialog&)>;
+
+namespace {
+
+const QString overwriteQuestion = QStringLiteral(
+    "Attenzione: nella cartella dei documenti allegati è presente un file con lo stesso nome.\r\n\r\n"
+    "Si vuole sovrascrivere il file esistente?");
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString n2(int slot) { return QString::number(slot).rightJustified(2, QLatin1Char('0')); }
+
+QLineEdit* fileBox(QDialog& d, int slot) { return d.findChild<QLineEdit*>("txtFile" + n2(slot)); }
+QLineEdit* descBox(QDialog& d, int slot) { return d.findChild<QLineEdit*>("txtDesc" + n2(slot)); }
+QPushButton* pushButton(QDialog& d, const QString& name)
+{
+    auto* b = d.findChild<QPushButton*>(name);
+    if (!b)
+        qFatal("no button %s", qPrintable(name));
+    return b;
+}
+void click(QDialog& d, const QString& name) { QTest::mouseClick(pushButton(d, name), Qt::LeftButton); }
+void clickClear(QDialog& d, int slot)
+{
+    auto* b = d.findChild<ui::PictureButton*>("imgCancella" + n2(slot));
+    if (!b)
+        qFatal("no clear image %d", slot);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+int apply(QDialog& d)
+{
+    click(d, "btnApplica");
+    return d.result();
+}
+int cancel(QDialog& d)
+{
+    click(d, "btnAnnulla");
+    return d.result();
+}
+
+AttachmentSlots cardSlots(std::array<QString, 3> files, std::array<QString, 3> descriptions = {})
+{
+    AttachmentSlots s;
+    s.files = std::move(files);
+    s.descriptions = std::move(descriptions);
+    return s;
+}
+
+} // namespace
+
+class TestAttachments : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> program_;
+    std::unique_ptr<QTemporaryDir> outside_; // where the user's own files live
+    std::unique_ptr<testing::ScriptedMessages> messages_;
+    std::unique_ptr<testing::ScriptedFileDialogs> files_;
+    std::unique_ptr<testing::ScriptedDialogs> dialogs_;
+    std::unique_ptr<testing::ScriptedOpener> opener_;
+
+    QString folder() const { return storage::attachmentFolderPath(); }
+    QString source(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = outside_->filePath(name);
+        if (!writeBytes(path, bytes))
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    void putInFolder(const QString& name, const QByteArray& bytes)
+    {
+        QVERIFY(QDir().mkpath(folder()));
+        QVERIFY(writeBytes(folder() + name, bytes));
+    }
+    // Every entry of the attachments folder, temporary and hidden ones included.
+    QStringList folderEntries() const
+    {
+        return QDir(folder()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                        QDir::Name);
+    }
+    std::optional<AttachmentSlots> run(const AttachmentSlots& held, Script script, const QString& word = "dvd")
+    {
+        dialogs_->next(std::move(script));
+        return output::editAttachments(nullptr, word, held);
+    }
+
+private slots:
+    void init()
+    {
+        program_ = std::make_unique<QTemporaryDir>();
+        outside_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(program_->isValid() && outside_->isValid());
+        storage::setProgramFolder(program_->path());
+        messages_ = std::make_unique<testing::ScriptedMessages>();
+        files_ = std::make_unique<testing::ScriptedFileDialogs>();
+        dialogs_ = std::make_unique<testing::ScriptedDialogs>();
+        opener_ = std::make_unique<testing::ScriptedOpener>();
+        TfrmAllegaCartella::setProgressDelay(400);
+    }
+    void cleanup()
+    {
+        opener_.reset();
+        dialogs_.reset();
+        files_.reset();
+        messages_.reset();
+        outside_.reset();
+        program_.reset();
+    }
+
+    void windowShowsTheCardsSlots()
+    {
+        const AttachmentSlots held = cardSlots({"contratto.pdf", "   ", ""}, {"Contratto", "Nota", ""});
+        const auto result = run(held, [](QDialog& d) {
+            [&] {
+                QCOMPARE(d.objectName(), "TfrmAllegaCartella");
+                QCOMPARE(d.windowTitle(), " Allega file");
+                QVERIFY(d.findChild<QWidget*>("imgLogo"));
+                QCOMPARE(d.findChild<QLabel*>("lblMemory")->text(), "dvd");
+                QVERIFY(d.findChild<QLabel*>("lblMemory")->isHidden());
+                const char* heads[] = {"Nome 1° file allegato:",        "Descrizione 1° file allegato:",
+                                       "Nome 2° file allegato:",        "Descrizione 2° file allegato:",
+                                       "Nome 3° file allegato:",        "Descrizione 3° file allegato:"};
+                for (int i = 0; i < 6; ++i)
+                    QCOMPARE(d.findChild<QLabel*>("lblCampo" + n2(i + 1))->text(), QString::fromUtf8(heads[i]));
+                QCOMPARE(pushButton(d, "btnApplica")->text(), "Applica e chiudi");
+                QCOMPARE(pushButton(d, "btnAnnulla")->text(), "Annulla");
+                for (int slot = 1; slot <= 3; ++slot) {
+                    QVERIFY(fileBox(d, slot)->isReadOnly());
+                    QCOMPARE(pushButton(d, "btnSfoglia" + n2(slot))->text(), "Sfoglia...");
+                    QCOMPARE(pushButton(d, "btnApri" + n2(slot))->text(), "Apri");
+                    QVERIFY(d.findChild<ui::PictureButton*>("imgCancella" + n2(slot)));
+                    QCOMPARE(descBox(d, slot)->font().pointSize(), 12);
+                    QVERIFY(descBox(d, slot)->font().bold());
+                    QCOMPARE(descBox(d, slot)->maxLength(), 250);
+                }
+                // The caller's texts arrive trimmed; "Apri" only where a name is.
+                QCOMPARE(fileBox(d, 1)->text(), "contratto.pdf");
+                QCOMPARE(fileBox(d, 2)->text(), "");
+                QCOMPARE(descBox(d, 2)->text(), "Nota");
+                QVERIFY(pushButton(d, "btnApri01")->isEnabled());
+                QVERIFY(!pushButton(d, "btnApri02")->isEnabled());
+                QVERIFY(!pushButton(d, "btnApri03")->isEnabled());
+                // The user cannot type a name.
+                QTest::keyClicks(fileBox(d, 3), "x.txt");
+                QCOMPARE(fileBox(d, 3)->text(), "");
+                QVERIFY(!pushButton(d, "btnApri03")->isEnabled());
+            }();
+            return cancel(d);
+        });
+        QVERIFY(!result);
+        QCOMPARE(dialogs_->shown(), QStringList{"TfrmAllegaCartella"});
+    }
+
+    void chooseCopiesAtOnce_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::newRow("1") << 1;
+        QTest::newRow("2") << 2;
+        QTest::newRow("3") << 3;
+    }
+    void chooseCopiesAtOnce()
+    {
+        QFETCH(int, slot);
+        const QByteArray bytes = "%PDF-1.4 scheda tecnica";
+        files_->answerNext(source("  Scheda tecnica.pdf", bytes)); // the name is trimmed
+        const auto result = run(cardSlots({"", "", ""}), [&](QDialog& d) {
+            [&] {
+                click(d, "btnSfoglia" + n2(slot));
+                // The copy is made at once, before the window is applied.
+                QCOMPARE(fileBytes(folder() + "Scheda tecnica.pdf"), bytes);
+                QCOMPARE(fileBox(d, slot)->text(), "Scheda tecnica.pdf");
+                QVERIFY(pushButton(d, "btnApri" + n2(slot))->isEnabled());
+                QTest::keyClicks(descBox(d, slot), "  Scheda  ");
+            }();
+            return apply(d);
+        });
+        QCOMPARE(files_->asked().size(), 1);
+        QCOMPARE(files_->asked().first().title, "Selezionare il file da allegare:");
+        QCOMPARE(ui::toQtFilter(files_->asked().first().filter).count(";;"), 0); // a single entry
+        QVERIFY(files_->asked().first().filter.startsWith("Tutti i file (*.*)|"));
+        QVERIFY(result);
+        AttachmentSlots expected;
+        expected.files[slot - 1] = "Scheda tecnica.pdf";
+        expected.descriptions[slot - 1] = "Scheda";
+        QCOMPARE(*result, expected);
+        QCOMPARE(folderEntries(), QStringList{"Scheda tecnica.pdf"});
+        QCOMPARE(messages_->count(), 0);
+    }
+
+    void overwriteAskedFirst_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Sì") << true;
+        QTest::newRow("No") << false;
+    }
+    void overwriteAskedFirst()
+    {
+        QFETCH(bool, yes);
+        putInFolder("trailer.mp4", "vecchio");
+        files_->answerNext(source("trailer.mp4", "nuovo"));
+        messages_->answerNext(yes ? ui::Answer::Yes : ui::Answer::No);
+        const auto result = run(cardSlots({"", "altro.pdf", ""}), [&](QDialog& d) {
+            click(d, "btnSfoglia01");
+            return apply(d);
+        });
+        QCOMPARE(messages_->count(), 1);
+        QCOMPARE(messages_->lastKind(), ui::MessageKind::Confirmation);
+        QCOMPARE(messages_->lastText(), overwriteQuestion);
+        QCOMPARE(fileBytes(folder() + "trailer.mp4"), yes ? QByteArray("nuovo") : QByteArray("vecchio"));
+        QVERIFY(result);
+        // Either way the slot names the folder's file of that name.
+        QCOMPARE(result->files, (std::array<QString, 3>{"trailer.mp4", "altro.pdf", ""}));
+        QCOMPARE(folderEntries(), QStringList{"trailer.mp4"});
+    }
+
+    void oneCopyForTwoSlotsAndTwoCards()
+    {
+        const QString chosen = source("locandina.jpg", "JPEG");
+        files_->answerNext(chosen);
+        files_->answerNext(chosen);
+        const auto first = run(cardSlots({"", "", ""}), [&](QDialog& d) {
+            click(d, "btnSfoglia01");
+            click(d, "btnSfoglia02");
+            return apply(d);
+        });
+        QVERIFY(first);
+        QCOMPARE(first->files, (std::array<QString, 3>{"locandina.jpg", "locandina.jpg", ""}));
+        QCOMPARE(messages_->count(), 1); // the second choice finds the first copy
+        QCOMPARE(messages_->lastText(), overwriteQuestion);
+
+        // Another card, another archive: the same file in the same folder.
+        files_->answerNext(chosen);
+        messages_->answerNext(ui::Answer::No);
+        const auto second = run(cardSlots({"", "", ""}), [&](QDialog& d) {
+            click(d, "btnSfoglia03");
+            return apply(d);
+        }, "registi");
+        QVERIFY(second);
+        QCOMPARE(second->files[2], "locandina.jpg");
+        QCOMPARE(folderEntries(), QStringList{"locandina.jpg"});
+        QCOMPARE(fileBytes(folder() + "locandina.jpg"), QByteArray("JPEG"));
+
+        // Choosing the folder's own file copies nothing and asks nothing.
+        messages_->clear();
+        files_->answerNext(folder() + "locandina.jpg");
+        const auto third = run(cardSlots({"", "", ""}), [&](QDialog& d) {
+            click(d, "btnSfoglia01");
+            return apply(d);
+        }, "anagrafica");
+        QVERIFY(third);
+        QCOMPARE(third->files[0], "locandina.jpg");
+        QCOMPARE(messages_->count(), 0);
+        QCOMPARE(folderEntries(), QStringList{"locandina.jpg"});
+        QCOMPARE(fileBytes(folder() + "locandina.jpg"), QByteArray("JPEG"));
+    }
+
+    void clearThenApplyKeepsDescriptionAndFile()
+    {
+        putInFolder("contratto.pdf", "PDF");
+        const auto result = run(cardSlots({"contratto.pdf", "", ""}, {"  Contratto ", "", "Nota"}), [](QDialog& d) {
+            [&] {
+                clickClear(d, 1);
+                QCOMPARE(fileBox(d, 1)->text(), "");
+                QVERIFY(!pushButton(d, "btnApri01")->isEnabled());
+                descBox(d, 2)->setText("\t Seconda descrizione  ");
+            }();
+            return apply(d);
+        });
+        QVERIFY(result);
+        QCOMPARE(*result, cardSlots({"", "", ""}, {"Contratto", "Seconda descrizione", "Nota"}));
+        QCOMPARE(fileBytes(folder() + "contratto.pdf"), QByteArray("PDF"));
+    }
+
+    void chooseThenCancelKeepsTheCopyOnly()
+    {
+        files_->answerNext(source("intervista.mp3", "ID3"));
+        files_->answerNext(QString()); // the file dialog cancelled: nothing at all
+        const auto result = run(cardSlots({"vecchio.txt", "", ""}, {"Vecchio", "", ""}), [](QDialog& d) {
+            [&] {
+                click(d, "btnSfoglia01");
+                QCOMPARE(fileBox(d, 1)->text(), "intervista.mp3");
+                click(d, "btnSfoglia02");
+                QCOMPARE(fileBox(d, 2)->text(), "");
+                QVERIFY(!pushButton(d, "btnApri02")->isEnabled());
+            }();
+            return cancel(d);
+        });
+        QVERIFY(!result);
+        QCOMPARE(files_->asked().size(), 2);
+        QCOMPARE(folderEntries(), QStringList{"intervista.mp3"});
+    }
+
+    void apriOpensTheFolderFile()
+    {
+        const auto result = run(cardSlots({"", "Recensione 2.pdf", ""}), [](QDialog& d) {
+            click(d, "btnApri02");
+            return cancel(d);
+        });
+        QVERIFY(!result);
+        QCOMPARE(opener_->opened(), (QList<QUrl>{QUrl::fromLocalFile(folder() + "Recensione 2.pdf")}));
+        QCOMPARE(messages_->count(), 0);
+    }
+
+    // Names from damaged or edited card records: never joined onto the folder.
+    void damagedStoredNamesAreNeverOpened_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("parent") << "../x";
+        QTest::newRow("absolute") << "/etc/passwd";
+        QTest::newRow("backslash") << "a\\b";
+        QTest::newRow("dotdot") << "..";
+        QTest::newRow("dot") << ".";
+        QTest::newRow("drive") << "C:x.txt";
+        QTest::newRow("nested") << "sub/../../Archivio_Attori.pro";
+    }
+    void damagedStoredNamesAreNeverOpened()
+    {
+        QFETCH(QString, stored);
+        const auto result = run(cardSlots({stored, "", ""}, {"Danneggiato", "", ""}), [](QDialog& d) {
+            [&] {
+                QVERIFY(pushButton(d, "btnApri01")->isEnabled());
+                click(d, "btnApri01");
+            }();
+            return apply(d);
+        });
+        QVERIFY(opener_->opened().isEmpty());
+        QCOMPARE(messages_->count(), 1);
+        QCOMPARE(messages_->lastKind(), ui::MessageKind::Warning);
+        QVERIFY(messages_->lastText().startsWith("Attenzione: il nome del file allegato non è valido"));
+        QVERIFY(!storage::attachmentPath(stored));
+        // The record's text goes back as it came; nothing was written anywhere.
+        QVERIFY(result);
+        QCOMPARE(result->files[0], stored);
+        QVERIFY(!QFileInfo::exists(folder()));
+    }
+
+    // A damaged name in one slot does not stop a file being chosen over it.
+    void choosingOverADamagedName()
+    {
+        files_->answerNext(source("buono.txt", "ok"));
+        const auto result = run(cardSlots({"../../fuori.txt", "", ""}), [](QDialog& d) {
+            click(d, "btnSfoglia01");
+            return apply(d);
+        });
+        QVERIFY(result);
+        QCOMPARE(result->files[0], "buono.txt");
+        QVERIFY(!QFileInfo::exists(program_->path() + "/../fuori.txt"));
+        QCOMPARE(folderEntries(), QStringList{"buono.txt"});
+    }
+
+    void namesTheCardCannotHoldAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("251 characters") << QString(247, 'a') + ".txt" << "è troppo lungo";
+        QTest::newRow("outside code page") << QString::fromUtf8("東京物語.mkv") << "caratteri che la scheda non può registrare";
+        QTest::newRow("colon") << "Film: il ritorno.avi" << "caratteri che non possono essere usati";
+        QTest::newRow("control character") << "a\x01" "b.txt" << "caratteri che non possono essere usati";
+    }
+    void namesTheCardCannotHoldAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        files_->answerNext(source(name, "dati"));
+        const auto result = run(cardSlots({"prima.pdf", "", ""}), [](QDialog& d) {
+            click(d, "btnSfoglia01");
+            return apply(d);
+        });
+        QCOMPARE(messages_->count(), 1);
+        QCOMPARE(messages_->lastKind(), ui::MessageKind::Warning);
+        QVERIFY2(messages_->lastText().startsWith("Attenzione: il nome del file scelto")
+                     && messages_->lastText().contains(message),
+                 qPrintable(messages_->lastText()));
+        QVERIFY(result);
+        QCOMPARE(result->files[0], "prima.pdf");
+        QVERIFY(folderEntries().isEmpty());
+    }
+
+    void aNameOfExactly250CharactersFits()
+    {
+        // "è" is one byte in the record (two on this disc: 255 bytes in all).
+        const QString name = QString(5, QChar(0xE8)) + QString(241, 'b') + ".txt";
+        files_->answerNext(source(name, "dati"));
+        const auto result = run(cardSlots({"", "", ""}), [](QDialog& d) {
+            click(d, "btnSfoglia01");
+            return apply(d);
+        });
+        QCOMPARE(messages_->count(), 0);
+        QVERIFY(result);
+        QCOMPARE(result->files[0], name);
+        QCOMPARE(fileBytes(folder() + name), QByteArray("dati"));
+    }
+
+    void failedCopiesKeepSlotAndOldFile_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("source gone") << "gone" << "Impossibile leggere il file scelto";
+        QTest::newRow("folder not creatable") << "folder" << "Impossibile creare la cartella dei documenti allegati";
+        QTest::newRow("disk full") << "full" << "Impossibile copiare il file nella cartella dei documenti allegati";
+    }
+    void failedCopiesKeepSlotAndOldFile()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        QString chosen = source("trailer.mkv", QByteArray(300000, 'T'));
+        if (failure == "gone") {
+            putInFolder("trailer.mkv", "vecchio");
+            QVERIFY(QFile::remove(chosen));
+        } else if (failure == "folder") {
+            // A file where the folder should be: the folder cannot be made.
+            QVERIFY(writeBytes(program_->filePath("Documenti_Allegati"), "non una cartella"));
+        } else {
+            putInFolder("trailer.mkv", "vecchio");
+        }
+        files_->answerNext(chosen);
+        messages_->answerNext(ui::Answer::Yes); // replace the old file, where asked
+        const auto result = run(cardSlots({"prima.pdf", "", ""}, {"Prima", "", ""}), [&](QDialog& d) {
+            if (failure == "full") {
+                FileSizeLimit full;
+                click(d, "btnSfoglia01");
+            } else {
+                click(d, "btnSfoglia01");
+            }
+            return apply(d);
+        });
+        QCOMPARE(messages_->lastKind(), ui::MessageKind::Error);
+        QCOMPARE(messages_->count(), failure == "full" ? 2 : 1); // a vanished file asks nothing first
+        QVERIFY2(messages_->lastText().startsWith(message), qPrintable(messages_->lastText()));
+        QVERIFY(messages_->lastText().contains("\r\n\r\n"));
+        QVERIFY(result);
+        QCOMPARE(*result, cardSlots({"prima.pdf", "", ""}, {"Prima", "", ""}));
+        if (failure == "folder") {
+            QCOMPARE(fileBytes(program_->filePath("Documenti_Allegati")), QByteArray("non una cartella"));
+        } else {
+            // The old file, which other cards may name, is whole; no temporary is left.
+            QCOMPARE(fileBytes(folder() + "trailer.mkv"), QByteArray("vecchio"));
+            QCOMPARE(folderEntries(), QStringList{"trailer.mkv"});
+        }
+    }
+
+    void largeCopyShowsProgressAndCanBeStopped_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stopped") << true;
+        QTest::newRow("completed") << false;
+    }
+    void largeCopyShowsProgressAndCanBeStopped()
+    {
+        QFETCH(bool, stop);
+        TfrmAllegaCartella::setProgressDelay(0);
+        QByteArray bytes(6 << 20, '\0');
+        for (int i = 0; i < bytes.size(); i += 4096)
+            bytes[i] = char(i / 4096);
+        putInFolder("trailer.mkv", "vecchio");
+        files_->answerNext(source("trailer.mkv", bytes));
+        messages_->answerNext(ui::Answer::Yes);
+        bool progressShown = false;
+        const auto result = run(cardSlots({"", "", ""}), [&](QDialog& d) {
+            // Runs while the copy does: the progress window is up, and is stopped.
+            QTimer watcher;
+            watcher.setInterval(0);
+            connect(&watcher, &QTimer::timeout, &d, [&] {
+                if (auto* progress = d.findChild<QProgressDialog*>("dlgCopia"); progress && progress->isVisible()) {
+                    progressShown = true;
+                    QCOMPARE(progress->labelText(),
+                             "Copia del file nella cartella dei documenti allegati in corso...");
+                    if (stop)
+                        progress->cancel();
+                    watcher.stop();
+                }
+            });
+            watcher.start();
+            click(d, "btnSfoglia01");
+            return apply(d);
+        });
+        QVERIFY(progressShown);
+        QVERIFY(result);
+        QCOMPARE(messages_->count(), 1); // the overwrite question only
+        QCOMPARE(folderEntries(), QStringList{"trailer.mkv"});
+        if (stop) {
+            QCOMPARE(result->files[0], "");
+            QCOMPARE(fileBytes(folder() + "trailer.mkv"), QByteArray("vecchio"));
+        } else {
+            QCOMPARE(result->files[0], "trailer.mkv");
+            QVERIFY(fileBytes(folder() + "trailer.mkv") == bytes);
+        }
+    }
+
+    void anUnknownCallerWordWritesNothing()
+    {
+        const auto result = run(cardSlots({"a.pdf", "", ""}), [](QDialog& d) { return apply(d); }, "avvio");
+        QVERIFY(!result);
+    }
+};
+
+QTEST_MAIN(TestAttachments)
+#include "test_attachments.moc"

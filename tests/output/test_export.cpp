@@ -1,0 +1,431 @@
+// The export windows driven through their real widgets: the exact bytes of the
+// file for each kind of archive, the grid, edits in the grid, special texts,
+// both questions and their answers, replacement and failure of the file.
+#include "output/test_export_fixture.h"
+
+#include "dvd/DvdDescriptor.h"
+#include "output/core/ExportModel.h"
+#include "people/PersonDescriptors.h"
+#include "shell/FileSizeLimit.h"
+#include "ui/StatusLine.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace fixture;
+
+namespace {
+
+const QString askExport = QStringLiteral(
+    "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
+    "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+const QString askOpen =
+    QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString failed = QStringLiteral(
+    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\rAccertarsi che il file di Excel non sia già "
+    "aperto.");
+
+// The text of field `index` on card n, cut to the field: "5.3".
+QString numbered(Kind kind, int index, int n)
+{
+    return QStringLiteral("%1.%2").arg(index).arg(n).left(layoutOf(kind).capacity(index));
+}
+
+// Card n: every field of the layout holds its number and n (the sex box too,
+// which must not reach the file).
+QMap<QString, QString> numberedCard(Kind kind, int n)
+{
+    QMap<QString, QString> card;
+    const storage::RecordLayout& layout = layoutOf(kind);
+    for (int i = 0; i < layout.fieldCount(); ++i)
+        card.insert(layout.name(i), numbered(kind, i, n));
+    return card;
+}
+
+QList<QByteArray> numberedRow(Kind kind, int n)
+{
+    QList<QByteArray> row;
+    for (const Column& c : columnsOf(kind))
+        row.append(numbered(kind, layoutOf(kind).indexOf(c.field), n).toLatin1());
+    return row;
+}
+
+// Writes a field's bytes straight into card `position`, length byte and text as
+// given: texts no editor would store (blanks around, line breaks).
+void patchField(const storage::Archive& archive, int position, const char* field, const QByteArray& text)
+{
+    QFile f(archive.path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const storage::RecordLayout& layout = *archive.layout;
+    QVERIFY(f.seek(qint64(position - 1) * layout.recordSize() + layout.offset(layout.indexOf(field))));
+    f.write(char(text.size()) + text);
+}
+
+// A mouse move over a control, as the status line sees it.
+void hover(QWidget* widget)
+{
+    const QPointF pos(2, 2);
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+QList<QByteArray> emptyRow(Kind kind) { return QList<QByteArray>(columnsOf(kind).size()); }
+
+QTableView* grid(QDialog& dialog) { return child<QTableView>(dialog, "grdRecords"); }
+
+// The index of the grid column named `name` (the header's name role).
+int columnNamed(QTableView* view, const QString& name)
+{
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (view->model()->headerData(c, Qt::Horizontal, output::ExportModel::columnNameRole).toString() == name)
+            return c;
+    return -1;
+}
+
+} // namespace
+
+class TestExport : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+
+private slots:
+    void init()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        storage::setProgramFolder(folder_->path());
+    }
+
+    void exactBytes_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("DVD") << Kind::Dvd;
+        QTest::newRow("attori") << Kind::Actors;
+        QTest::newRow("registi") << Kind::Directors;
+    }
+
+    // Two filled cards around one with every field empty.
+    void exactBytes()
+    {
+        QFETCH(Kind, kind);
+        const storage::Archive archive = archiveOf(kind);
+        writeArchive(archive, {numberedCard(kind, 1), {}, numberedCard(kind, 3)});
+
+        testing::ScriptedMessages messages;
+        messages.answerNext(ui::Answer::Yes);
+        messages.answerNext(ui::Answer::No);
+        testing::ScriptedDialogs names;
+        exportOnce(kind, archive);
+
+        const QByteArray bytes = fileBytes(outputFileOf(kind));
+        COMPARE_FILE(bytes, expectedFile(kind, {numberedRow(kind, 1), emptyRow(kind), numberedRow(kind, 3)}));
+        QVERIFY(!bytes.contains('\r') && !bytes.contains('\n'));
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.asked().at(0).text, askExport);
+        QCOMPARE(messages.asked().at(0).kind, ui::MessageKind::Confirmation);
+        QCOMPARE(messages.asked().at(1).text, askOpen);
+        QCOMPARE(messages.asked().at(1).kind, ui::MessageKind::Confirmation);
+    }
+
+    void windowAndGrid_data() { exactBytes_data(); }
+
+    void windowAndGrid()
+    {
+        QFETCH(Kind, kind);
+        const storage::Archive archive = archiveOf(kind);
+        writeArchive(archive, {numberedCard(kind, 1), {}, numberedCard(kind, 3)});
+        const output::ExportDescriptor& d = descriptorOf(kind);
+        const char* caption = kind == Kind::Dvd      ? " Esporta archivio DVD in Microsoft Excel"
+                              : kind == Kind::Actors ? " Esporta archivio attori in Microsoft Excel"
+                                                     : " Esporta archivio registi in Microsoft Excel";
+        const char* name = kind == Kind::Dvd ? "TfrmExpDVD" : kind == Kind::Actors ? "TfrmExpAnagrafica" : "TfrmExpRegisti";
+
+        withWindow(kind, archive, [&](QDialog& dialog) {
+            QCOMPARE(dialog.objectName(), QString::fromLatin1(name));
+            QCOMPARE(dialog.windowTitle(), QString::fromUtf8(caption));
+            QTableView* view = grid(dialog);
+            QVERIFY(view);
+            QAbstractItemModel* m = view->model();
+            QCOMPARE(m->rowCount(), 3);
+            QCOMPARE(m->columnCount(), columnsOf(kind).size() + 1);
+            QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("N."));
+            QCOMPARE(view->columnWidth(0), 60);
+            QCOMPARE(view->verticalHeader()->defaultSectionSize(), 21);
+            QVERIFY(view->alternatingRowColors());
+            for (int r = 0; r < 3; ++r) {
+                QCOMPARE(m->index(r, 0).data().toString(), QString::number(r + 1));
+                QVERIFY(!(m->flags(m->index(r, 0)) & Qt::ItemIsEditable));
+            }
+            for (int c = 0; c < d.columns.size(); ++c) {
+                const output::ExportColumn& col = d.columns.at(c);
+                QCOMPARE(columnNamed(view, col.name), c + 1);
+                QCOMPARE(m->headerData(c + 1, Qt::Horizontal).toString(), col.header);
+                QCOMPARE(view->columnWidth(c + 1), col.gridWidth);
+                QCOMPARE(bool(m->flags(m->index(0, c + 1)) & Qt::ItemIsEditable), !col.readOnly);
+                // Trimmed in the grid as in the file.
+                QCOMPARE(m->index(0, c + 1).data().toString(),
+                         numbered(kind, layoutOf(kind).indexOf(col.field), 1));
+                QCOMPARE(m->index(1, c + 1).data().toString(), QString());
+            }
+            // A few flags from the tables, so the descriptors cannot drift together with the grid.
+            // LUMIVO_SHOT_DIR keeps a picture of the window for a look by eye.
+            const QString shots = qEnvironmentVariable("LUMIVO_SHOT_DIR");
+            if (!shots.isEmpty())
+                QVERIFY(dialog.grab().save(shots + "/" + name + ".png"));
+            const QString firstEditable = kind == Kind::Dvd ? "colOriginale" : "colCodFisc";
+            const QString lastReadOnly = kind == Kind::Dvd ? "colLingua" : "colEsperienze";
+            QVERIFY(m->flags(m->index(0, columnNamed(view, firstEditable))) & Qt::ItemIsEditable);
+            QVERIFY(!(m->flags(m->index(0, columnNamed(view, lastReadOnly))) & Qt::ItemIsEditable));
+        });
+    }
+
+    void statusLine()
+    {
+        const storage::Archive archive = archiveOf(Kind::Actors);
+        withWindow(Kind::Actors, archive, [](QDialog& dialog) {
+            auto* panInfo = child<QLabel>(dialog, "panInfo");
+            QVERIFY(panInfo);
+            QCOMPARE(panInfo->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
+            const QList<QPair<const char*, QString>> hints = {
+                {"cmdEsporta", "Esporta l'archivio in formato Microsoft Excel."},
+                {"cmdGuida", "Visualizza la pagina della guida sensibile al contesto."},
+                {"cmdEsci", "Esci da questo ambiente di lavoro."},
+            };
+            for (const auto& [name, hint] : hints) {
+                hover(child<QWidget>(dialog, name));
+                QCOMPARE(panInfo->text(), hint);
+                hover(grid(dialog)->viewport());
+                QCOMPARE(panInfo->text(), QString());
+            }
+            for (const char* background : {"panContainer", "shpSfondo", "shpInfo", "imgLogo", "icoHand"})
+                QVERIFY2(child<QWidget>(dialog, background), background);
+        });
+    }
+
+    void emptyArchive_data() { exactBytes_data(); }
+
+    // A missing archive is created empty: an empty grid and a table of the header row only.
+    void emptyArchive()
+    {
+        QFETCH(Kind, kind);
+        const storage::Archive archive = archiveOf(kind);
+        QFile::remove(archive.path);
+        testing::ScriptedMessages messages;
+        messages.answerNext(ui::Answer::Yes);
+        messages.answerNext(ui::Answer::No);
+        withWindow(kind, archive, [](QDialog& dialog) {
+            QCOMPARE(grid(dialog)->model()->rowCount(), 0);
+            click(dialog, "cmdEsporta");
+        });
+        QVERIFY(QFile::exists(archive.path));
+        COMPARE_FILE(fileBytes(outputFileOf(kind)), expectedFile(kind, {}));
+    }
+
+    // Markup characters are escaped, the euro sign is its Windows-1252 byte, a
+    // character outside the code page is one '?', and no line break of a
+    // damaged record reaches the file.
+    void specialTexts()
+    {
+        const storage::Archive archive = archiveOf(Kind::Dvd);
+        writeArchive(archive, {{{"txtTitolo", "  A<B & C > D \u20ac 9,90  "},
+                                {"txtRegista", "\u0141\u00f3d\u017a"},
+                                {"txtNazione", "Citt\u00e0 \U0001F3AC!"},
+                                {"txtAnno", "=1+1"},
+                                {"txtEtichetta", "00123"},
+                                {"txtNote", "riga uno\r\nriga due\tfine"}}});
+        patchField(archive, 1, "txtGenere", "\t Noir \r\n");
+        testing::ScriptedMessages messages;
+        messages.answerNext(ui::Answer::Yes);
+        messages.answerNext(ui::Answer::No);
+        exportOnce(Kind::Dvd, archive);
+
+        QList<QByteArray> row = emptyRow(Kind::Dvd);
+        row[0] = "A&lt;B &amp; C &gt; D \x80 9,90";
+        row[1] = "?\xf3" "d?";
+        row[2] = "Citt\xe0 ?!";
+        row[3] = "=1+1";
+        row[6] = "Noir";
+        row[14] = "00123";
+        row[19] = "riga uno  riga due fine";
+        const QByteArray bytes = fileBytes(outputFileOf(Kind::Dvd));
+        COMPARE_FILE(bytes, expectedFile(Kind::Dvd, {row}));
+        QVERIFY(!bytes.contains('\r') && !bytes.contains('\n'));
+    }
+
+    // An edit typed into an editable cell reaches the file, even when the cell is
+    // still open as the export starts; the archive keeps its bytes.
+    void gridEdits()
+    {
+        const storage::Archive archive = archiveOf(Kind::Dvd);
+        writeArchive(archive, {numberedCard(Kind::Dvd, 1), numberedCard(Kind::Dvd, 2)});
+        const QByteArray archiveBefore = fileBytes(archive.path);
+        testing::ScriptedMessages messages;
+        messages.answerNext(ui::Answer::Yes);
+        messages.answerNext(ui::Answer::No);
+
+        withWindow(Kind::Dvd, archive, [](QDialog& dialog) {
+            QTableView* view = grid(dialog);
+            QAbstractItemModel* m = view->model();
+            // Read-only columns refuse the edit.
+            QVERIFY(!m->setData(m->index(0, columnNamed(view, "colTitolo")), "Altro"));
+            QVERIFY(m->setData(m->index(0, columnNamed(view, "colPrezzo")), "  12 & 50  "));
+
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            view->setFocus();
+            view->setCurrentIndex(m->index(1, columnNamed(view, "colNote")));
+            QTest::keyClicks(view, "N"); // the first key opens the cell's editor
+            QTRY_VERIFY(view->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClicks(QApplication::focusWidget(), "ota <nuova>");
+            click(dialog, "cmdEsporta");
+        });
+
+        QList<QByteArray> first = numberedRow(Kind::Dvd, 1);
+        QList<QByteArray> second = numberedRow(Kind::Dvd, 2);
+        first[17] = "12 &amp; 50";
+        second[19] = "Nota &lt;nuova&gt;";
+        COMPARE_FILE(fileBytes(outputFileOf(Kind::Dvd)), expectedFile(Kind::Dvd, {first, second}));
+        QCOMPARE(fileBytes(archive.path), archiveBefore);
+    }
+
+    // A second export replaces the first whole; two collections share one file.
+    void secondExportReplaces()
+    {
+        const storage::Archive big = archiveOf(Kind::Dvd, "Grande");
+        const storage::Archive small = archiveOf(Kind::Dvd, "Piccola");
+        writeArchive(big, {numberedCard(Kind::Dvd, 1), numberedCard(Kind::Dvd, 2), numberedCard(Kind::Dvd, 3)});
+        writeArchive(small, {numberedCard(Kind::Dvd, 7)});
+        testing::ScriptedMessages messages;
+        for (int i = 0; i < 2; ++i) {
+            messages.answerNext(ui::Answer::Yes);
+            messages.answerNext(ui::Answer::No);
+        }
+        exportOnce(Kind::Dvd, big);
+        QCOMPARE(fileBytes(outputFileOf(Kind::Dvd)),
+                 expectedFile(Kind::Dvd, {numberedRow(Kind::Dvd, 1), numberedRow(Kind::Dvd, 2),
+                                          numberedRow(Kind::Dvd, 3)}));
+        exportOnce(Kind::Dvd, small);
+        COMPARE_FILE(fileBytes(outputFileOf(Kind::Dvd)), expectedFile(Kind::Dvd, {numberedRow(Kind::Dvd, 7)}));
+        QCOMPARE(messages.count(), 4);
+    }
+
+    void answers_data()
+    {
+        QTest::addColumn<bool>("exportNow");
+        QTest::addColumn<bool>("openFile");
+        QTest::newRow("no to the first") << false << false;
+        QTest::newRow("no to the second") << true << false;
+        QTest::newRow("yes to both") << true << true;
+    }
+
+    void answers()
+    {
+        QFETCH(bool, exportNow);
+        QFETCH(bool, openFile);
+        const storage::Archive archive = archiveOf(Kind::Directors);
+        writeArchive(archive, {numberedCard(Kind::Directors, 1)});
+        testing::ScriptedMessages messages;
+        testing::ScriptedOpener opener;
+        messages.answerNext(exportNow ? ui::Answer::Yes : ui::Answer::No);
+        messages.answerNext(openFile ? ui::Answer::Yes : ui::Answer::No);
+        exportOnce(Kind::Directors, archive);
+
+        const QString path = outputFileOf(Kind::Directors);
+        QCOMPARE(messages.count(), exportNow ? 2 : 1);
+        QCOMPARE(QFile::exists(path), exportNow);
+        if (exportNow)
+            COMPARE_FILE(fileBytes(path), expectedFile(Kind::Directors, {numberedRow(Kind::Directors, 1)}));
+        QCOMPARE(opener.opened().size(), openFile ? 1 : 0);
+        if (openFile) {
+            QCOMPARE(opener.opened().first(), QUrl::fromLocalFile(path));
+            QVERIFY(opener.opened().first().isLocalFile());
+        }
+    }
+
+    // A file that cannot be written shows the message, keeps the previous export
+    // whole and leaves the window open.
+    void failureKeepsPreviousFile()
+    {
+        const storage::Archive archive = archiveOf(Kind::Actors);
+        writeArchive(archive, {numberedCard(Kind::Actors, 1)});
+        testing::ScriptedMessages messages;
+        messages.answerNext(ui::Answer::Yes);
+        messages.answerNext(ui::Answer::No);
+        exportOnce(Kind::Actors, archive);
+        const QByteArray previous = fileBytes(outputFileOf(Kind::Actors));
+        COMPARE_FILE(previous, expectedFile(Kind::Actors, {numberedRow(Kind::Actors, 1)}));
+
+        writeArchive(archive, {numberedCard(Kind::Actors, 1), numberedCard(Kind::Actors, 2)});
+        const QByteArray archiveBefore = fileBytes(archive.path);
+        messages.clear();
+        messages.answerNext(ui::Answer::Yes);
+        withWindow(Kind::Actors, archive, [&](QDialog& dialog) {
+            {
+                FileSizeLimit full;
+                click(dialog, "cmdEsporta");
+            }
+            QVERIFY(dialog.isVisible());
+        });
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.asked().at(1).kind, ui::MessageKind::Plain);
+        QCOMPARE(messages.asked().at(1).text, failed);
+        QCOMPARE(fileBytes(outputFileOf(Kind::Actors)), previous);
+        QCOMPARE(fileBytes(archive.path), archiveBefore);
+        // No half-written file is left beside it.
+        QCOMPARE(QDir(folder_->path()).entryList({"*.xls*"}, QDir::Files), QStringList{"Archivio_Attori.xls"});
+    }
+
+    // A folder that refuses the file fails the same way.
+    void unwritableTarget()
+    {
+        const storage::Archive archive = archiveOf(Kind::Dvd);
+        writeArchive(archive, {numberedCard(Kind::Dvd, 1)});
+        QVERIFY(QDir().mkpath(outputFileOf(Kind::Dvd))); // a folder in the file's place
+        testing::ScriptedMessages messages;
+        messages.answerNext(ui::Answer::Yes);
+        exportOnce(Kind::Dvd, archive);
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.lastText(), failed);
+        QVERIFY(QFileInfo(outputFileOf(Kind::Dvd)).isDir());
+    }
+
+    // Cards that can no longer be read when the file is written (the archive
+    // was cut short meanwhile) fail the export instead of leaving rows empty.
+    void unreadableCardsFailTheExport()
+    {
+        const storage::Archive archive = archiveOf(Kind::Dvd);
+        QList<QMap<QString, QString>> cards;
+        for (int n = 1; n <= 1500; ++n)
+            cards.append({{"txtTitolo", QString::number(n)}});
+        writeArchive(archive, cards);
+        testing::ScriptedMessages messages;
+        messages.answerNext(ui::Answer::Yes);
+        withWindow(Kind::Dvd, archive, [&](QDialog& dialog) {
+            QCOMPARE(grid(dialog)->model()->rowCount(), 1500);
+            QVERIFY(QFile::resize(archive.path, qint64(archive.layout->recordSize()) * 10));
+            click(dialog, "cmdEsporta");
+        });
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.lastText(), failed);
+        QVERIFY(!QFile::exists(outputFileOf(Kind::Dvd)));
+    }
+
+    // Each editor's export button reaches its own window.
+    void editorsHookTheirWindows()
+    {
+        QCOMPARE(dvd::dvdCardDescriptor().exportWindow, &dvd::dvdExportDescriptor());
+        QCOMPARE(people::actorDescriptor().card.exportWindow, &people::actorExportDescriptor());
+        QCOMPARE(people::directorDescriptor().card.exportWindow, &people::directorExportDescriptor());
+        QCOMPARE(dvd::dvdExportDescriptor().helpTopic, ui::HelpTopic::ExportDvd);
+        QCOMPARE(people::actorExportDescriptor().helpTopic, ui::HelpTopic::ExportActors);
+        QCOMPARE(people::directorExportDescriptor().helpTopic, ui::HelpTopic::ExportDirectors);
+    }
+};
+
+QTEST_MAIN(TestExport)
+#include "test_export.moc"

@@ -1,0 +1,150 @@
+// The list report printed through the print seam into a PDF and read back with
+// poppler: title, every line in order, the footer with the date, lines running
+// on over pages without loss, the empty list and the cancelled print dialog.
+#include "output/ListReport.h"
+#include "output/core/ListReportPages.h"
+#include "PdfReader.h"
+#include "support/ScriptedSeams.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Fixed-width lines as the search windows build them, each one distinct.
+QStringList fixtureLines(int count)
+{
+    QStringList lines;
+    for (int n = 1; n <= count; ++n)
+        lines.append(QStringLiteral("Film numero %1").arg(n).leftJustified(55)
+                     + QStringLiteral("Regista %1").arg(n).leftJustified(30) + QStringLiteral("19%1").arg(n % 100, 2, 10, QLatin1Char('0')));
+    return lines;
+}
+
+QString simplified(const QString& s) { return s.simplified(); }
+
+const QString today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+} // namespace
+
+class TestListReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        if (!pdf::haveTools())
+            QSKIP("poppler-utils (pdftotext, pdftoppm) not installed");
+    }
+
+    void printsTitleLinesAndFooterOnLandscapeA4()
+    {
+        QTemporaryDir dir;
+        testing::ScriptedPrinting printing(dir.path());
+        const QStringList lines = fixtureLines(12);
+        QVERIFY(output::printListReport(nullptr, QStringLiteral("Riepilogo DVD in archivio"), lines));
+
+        QCOMPARE(printing.jobs().size(), 1);
+        const ui::PrintJob& job = printing.jobs().first();
+        QCOMPARE(job.documentName, QStringLiteral("Riepilogo dati"));
+        QCOMPARE(job.orientation, QPageLayout::Landscape);
+        QVERIFY(!job.preview);
+
+        const auto pages = pdf::words(printing.pdfs().first());
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(qAbs(pages[0].size.width() - 297) < 0.5 && qAbs(pages[0].size.height() - 210) < 0.5);
+        for (const pdf::Word& w : pages[0].words) // nothing in the margins
+            QVERIFY2(QRectF(9.9, 9.9, 277.2, 190.2).contains(w.box), w.describe().constData());
+
+        const auto text = pdf::layoutLines(printing.pdfs().first());
+        QCOMPARE(text.size(), 1);
+        QStringList expected{QStringLiteral("Riepilogo DVD in archivio")};
+        for (const QString& line : lines)
+            expected.append(simplified(line));
+        expected.append(QStringLiteral("Stampa eseguita in data ") + today());
+        QCOMPARE(text[0], expected);
+    }
+
+    void longListRunsOnOverPagesWithNoLineLostOrCut()
+    {
+        QTemporaryDir dir;
+        testing::ScriptedPrinting printing(dir.path());
+        QStringList lines = fixtureLines(200);
+        // The longest line a page can hold in full is kept whole; a longer one is
+        // cut inside the page, never wrapped onto a second row.
+        lines[7] = QString(150, QLatin1Char('x')) + QStringLiteral(" FINE");
+        lines[8] = QString(400, QLatin1Char('y'));
+        QVERIFY(output::printListReport(nullptr, QStringLiteral("Riepilogo schede attori in archivio"), lines));
+
+        const auto text = pdf::layoutLines(printing.pdfs().first());
+        const int perPage = output::listreport::linesPerPage();
+        QCOMPARE(text.size(), (200 + perPage - 1) / perPage);
+        QVERIFY(text.size() >= 3);
+        QStringList printed;
+        for (const QStringList& page : text) {
+            QCOMPARE(page.first(), QStringLiteral("Riepilogo schede attori in archivio"));
+            QCOMPARE(page.last(), QStringLiteral("Stampa eseguita in data ") + today());
+            printed += page.mid(1, page.size() - 2);
+        }
+        QCOMPARE(printed.size(), 200);
+        for (int i = 0; i < 200; ++i) {
+            if (i == 8) {
+                QVERIFY(printed[i].startsWith(QString(100, QLatin1Char('y'))));
+                QVERIFY(printed[i].size() < 400);
+            } else {
+                QCOMPARE(printed[i], simplified(lines[i]));
+            }
+        }
+
+        // Lines stay between the bands and inside the margins on every page.
+        for (const pdf::Page& page : pdf::words(printing.pdfs().first()))
+            for (const pdf::Word& w : page.words) {
+                QVERIFY2(QRectF(9.9, 9.9, 277.2, 190.2).contains(w.box), w.describe().constData());
+                if (w.text.startsWith(QLatin1String("Film")))
+                    QVERIFY(w.box.top() > 10 + output::listreport::titleHeight
+                            && w.box.bottom() < 200 - output::listreport::footerHeight);
+            }
+    }
+
+    void emptyListPrintsTitleAndFooterOnly()
+    {
+        QTemporaryDir dir;
+        testing::ScriptedPrinting printing(dir.path());
+        QVERIFY(output::printListReport(nullptr, QStringLiteral("Riepilogo DVD in archivio"), {}));
+        const auto text = pdf::layoutLines(printing.pdfs().first());
+        QCOMPARE(text, (QList<QStringList>{{QStringLiteral("Riepilogo DVD in archivio"),
+                                             QStringLiteral("Stampa eseguita in data ") + today()}}));
+    }
+
+    void cancelledPrintDialogPrintsNothing()
+    {
+        QTemporaryDir dir;
+        testing::ScriptedPrinting printing(dir.path());
+        printing.answerNext(false);
+        QVERIFY(!output::printListReport(nullptr, QStringLiteral("Riepilogo"), fixtureLines(3)));
+        QCOMPARE(printing.jobs().size(), 1);
+        QVERIFY(printing.pdfs().isEmpty());
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // The pages are a function of title, lines and date alone.
+    void pagesCarryTheGivenDateAndSplitTheLines()
+    {
+        const QStringList lines = fixtureLines(100);
+        const auto pages = output::listReportPages(QStringLiteral("T"), lines, QDate(2024, 3, 7));
+        const int perPage = output::listreport::linesPerPage();
+        QCOMPARE(pages.size(), (100 + perPage - 1) / perPage);
+        QStringList joined;
+        for (const output::Page& page : pages) {
+            QCOMPARE(page.memo(QStringLiteral("TXTPAGINA"))->text, QStringLiteral("Stampa eseguita in data 07/03/2024"));
+            QCOMPARE(page.memo(QStringLiteral("txtTitolo"))->text, QStringLiteral("T"));
+            joined += page.memo(QStringLiteral("txtRiepilogo"))->text.split(QLatin1Char('\n'));
+        }
+        QCOMPARE(joined, lines);
+        QVERIFY(!output::listReportPages(QStringLiteral("T"), {}, QDate(2024, 3, 7)).first().memo(QStringLiteral("txtRiepilogo")));
+    }
+};
+
+QTEST_MAIN(TestListReport)
+#include "test_list_report.moc"
