@@ -11,11 +11,18 @@
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
 #include "storage/ProgramFolder.h"
+#include "ui/Dialogs.h"
 #include "ui/FileDialogs.h"
+#include "ui/OpenURL.h"
+#include "ui/Printing.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QDir>
+#include <QPdfWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -79,11 +86,82 @@ std::unique_ptr<TfrmDVD> westernEditor()
     return editor;
 }
 
+QString chosenFile;   // what the next file-open dialog answers
+QString sourceFolder; // the user's own files, outside the program folder
+
+// What the user does in the next dialog of our own that opens.
+std::function<void(QDialog&)> dialogScript;
+
+void inDialog(const char* name, const std::function<void(QDialog&)>& script)
+{
+    dialogScript = [name, script](QDialog& dialog) {
+        if (dialog.objectName() != QLatin1String(name))
+            qFatal("expected dialog %s, got %s", name, qPrintable(dialog.objectName()));
+        script(dialog);
+    };
+}
+
+// The person card 1 of the fixture with its filmography window.
+void addFilm()
+{
+    TfrmAnagrafica e;
+    e.show();
+    e.cmdPrimoClick();
+    inDialog("TfrmFilmografiaAttori", [](QDialog& d) {
+        click(&d, "btnAggiungi");
+        type(&d, "txtTitolo", QStringLiteral("Sentieri selvaggi"));
+        type(&d, "txtAnno", QStringLiteral("1956"));
+        type(&d, "txtGenere", QStringLiteral("Western"));
+        type(&d, "txtRegista", QStringLiteral("John Ford"));
+        type(&d, "txtDurata", QStringLiteral("119"));
+        arm();
+        click(&d, "btnSalva");
+    });
+    click(&e, "btnFilmografia");
+}
+
+// Attaches `source` to the first slot of DVD card 1: the copy is made at once;
+// the card itself is written by the next save, a trial of its own.
+void attach(const QString& source)
+{
+    auto e = westernEditor();
+    e->cmdPrimoClick();
+    chosenFile = source;
+    inDialog("TfrmAllegaCartella", [](QDialog& d) {
+        arm();
+        click(&d, "btnSfoglia01");
+        click(&d, "btnApplica");
+    });
+    e->cmdFileClick();
+}
+
 using Action = std::function<void()>;
 
 std::map<QString, Action> actions()
 {
     return {
+        {"film-save", [] { addFilm(); }},
+        {"attach-new", [] { attach(QDir(sourceFolder).filePath(QStringLiteral("scheda.txt"))); }},
+        {"attach-overwrite", [] { attach(QDir(sourceFolder).filePath(QStringLiteral("locandina.jpg"))); }},
+        {"export",
+         [] {
+             auto e = westernEditor();
+             inDialog("TfrmExpDVD", [](QDialog& d) {
+                 arm();
+                 click(&d, "cmdEsporta");
+             });
+             e->cmdEsportaClick();
+         }},
+        {"print-card",
+         [] {
+             auto e = westernEditor();
+             e->cmdPrimoClick();
+             inDialog("TfrmStampaDVD", [](QDialog& d) {
+                 arm();
+                 click(&d, "btnStampa");
+             });
+             e->cmdStampaClick();
+         }},
         {"dvd-new",
          [] {
              auto e = westernEditor();
@@ -196,6 +274,8 @@ int main(int argc, char** argv)
     }
     storage::setProgramFolder(args.at(2));
     const QString picture = args.size() > 3 ? args.at(3) : QString();
+    chosenFile = picture;
+    sourceFolder = QFileInfo(picture).absolutePath();
 
     QTextStream out(stdout);
     ui::Messages::setResponder([&out](const ui::MessageRequest& request) {
@@ -203,10 +283,29 @@ int main(int argc, char** argv)
         out.flush();
         return request.kind == ui::MessageKind::Confirmation ? ui::Answer::Yes : ui::Answer::Ok;
     });
-    ui::FileDialogs::setResponder([&picture](const ui::FileDialogRequest& request) {
+    ui::FileDialogs::setResponder([](const ui::FileDialogRequest& request) {
         if (request.kind == ui::FileDialogRequest::Kind::Open)
-            return picture;
+            return chosenFile;
         return storage::programPath(QStringLiteral("Foto esportata.jpg"));
+    });
+
+    ui::Dialogs::setResponder([](QDialog& dialog) {
+        if (!dialogScript)
+            qFatal("unscripted dialog %s", qPrintable(dialog.objectName()));
+        const auto script = std::exchange(dialogScript, {});
+        script(dialog);
+        return dialog.result();
+    });
+    TMisc::setResponder([&out](const QUrl& url) {
+        out << "OPEN " << url.toString() << '\n';
+        return true;
+    });
+    // The printed page goes to the printer, outside the program folder: here a
+    // PDF file beside the chosen picture.
+    ui::Printing::setResponder([](const ui::PrintJob& job) {
+        QPdfWriter writer(QDir(sourceFolder).filePath(QStringLiteral("stampa.pdf")));
+        writer.setPageLayout(ui::Printing::pageLayout(job.orientation));
+        return job.render(writer);
     });
 
     const auto all = actions();

@@ -106,6 +106,16 @@ void layFixture(const QString& folder)
         QCOMPARE(actors.append(card.encode()), 1);
     }
     QVERIFY(storage::writePhoto(storage::PhotoNaming::actors().path(1), solid(Qt::darkBlue, QSize(240, 320))));
+    // The actor's filmography, opened once before (opening creates it empty).
+    QFile films(storage::programPath(QStringLiteral("Filmografia_Attore_1.pro")));
+    QVERIFY(films.open(QIODevice::WriteOnly));
+    films.close();
+    // An attachment already in the folder, replaced by a new copy of the same name.
+    QVERIFY(QDir().mkpath(storage::programPath(QStringLiteral("Documenti_Allegati"))));
+    QFile old(storage::programPath(QStringLiteral("Documenti_Allegati/locandina.jpg")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray("an older poster"));
+    old.close();
     QVERIFY(PasswordFile::write(Crypt::Encode(PasswordFile::normalised(QStringLiteral("vecchia")))));
 }
 
@@ -135,6 +145,9 @@ public:
         QDir().mkpath(fixture());
         picture_ = QDir(base_).filePath(QStringLiteral("locandina.jpg"));
         solid(QColor(30, 90, 160), QSize(300, 420)).save(picture_, "JPEG");
+        QFile notes(QDir(base_).filePath(QStringLiteral("scheda.txt")));
+        if (notes.open(QIODevice::WriteOnly))
+            notes.write(QByteArray("Appunti sul film.\n").repeated(2000));
     }
 
     QString fixture() const { return QDir(base_).filePath(QStringLiteral("fixture")); }
@@ -163,7 +176,8 @@ public:
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAULT_INJECT));
         env.insert(QStringLiteral("LUMIVO_FAULT_PREFIX"), folder + QLatin1Char('/'));
         // The toolkit's font cache is the system's business, not the program's.
-        env.insert(QStringLiteral("LUMIVO_FAULT_ALLOW"), sandbox() + QStringLiteral(":/var/cache/fontconfig/"));
+        env.insert(QStringLiteral("LUMIVO_FAULT_ALLOW"),
+                   sandbox() + QStringLiteral(":/var/cache/fontconfig/:") + QDir(base_).filePath(QStringLiteral("stampa.pdf")));
         env.insert(QStringLiteral("LUMIVO_FAULT_WAIT_ARM"), QStringLiteral("1"));
         env.insert(QStringLiteral("LUMIVO_FAULT_LOG"), log);
         env.insert(QStringLiteral("LUMIVO_FAULT_OP"), trial.op);
@@ -224,6 +238,9 @@ bool isFailureMessage(const QString& message)
 bool isLeftoverTemporary(const QString& name, const Snapshot& before, const Snapshot& after)
 {
     static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression hiddenCopy(QStringLiteral("(^|/)\\.[^/]+\\.tmp$"));
+    if (hiddenCopy.match(name).hasMatch())
+        return true;
     const QRegularExpressionMatch m = temporary.match(name);
     return m.hasMatch() && (before.contains(m.captured(1)) || after.contains(m.captured(1)));
 }
@@ -250,11 +267,14 @@ QStringList mixedFiles(const Snapshot& before, const Snapshot& after, const Snap
     return mixed;
 }
 
+const QStringList readOnly = {QStringLiteral("print-card")};
+
 const QStringList allActions = {
     QStringLiteral("dvd-new"),       QStringLiteral("dvd-change"),   QStringLiteral("dvd-duplicate"),
     QStringLiteral("dvd-photo"),     QStringLiteral("photo-to-disk"), QStringLiteral("photo-remove"),
     QStringLiteral("actor-new"),     QStringLiteral("password"),     QStringLiteral("collection-create"),
-    QStringLiteral("collection-delete"),
+    QStringLiteral("collection-delete"), QStringLiteral("film-save"),   QStringLiteral("attach-new"),
+    QStringLiteral("attach-overwrite"),  QStringLiteral("export"),      QStringLiteral("print-card"),
 };
 
 } // namespace
@@ -296,19 +316,34 @@ private slots:
         QVERIFY2(clean.completed, qPrintable(action + QStringLiteral(" did not complete")));
         QVERIFY2(clean.outside.isEmpty(), qPrintable(clean.outside.join(QLatin1Char('\n'))));
         const Snapshot after = snapshot(cleanFolder);
-        QVERIFY2(after != before_, qPrintable(action + QStringLiteral(" wrote nothing")));
-        const QString success = clean.messages.isEmpty() ? QString() : clean.messages.last();
+        // Printing writes nothing of the program's own; every other action does.
+        QVERIFY2((after == before_) == readOnly.contains(action), qPrintable(action + QStringLiteral(": unexpected outcome")));
+        // The success the user is told of: the closing information of a clean run.
+        const QString last = clean.messages.isEmpty() ? QString() : clean.messages.last();
+        const QString success =
+            last.startsWith(QLatin1String("information ")) || last.startsWith(QLatin1String("plain ")) ? last : QString();
+        if (readOnly.contains(action)) {
+            QCOMPARE(clean.count, 0L); // not one operation on the program's files
+            return;
+        }
         QVERIFY(clean.count > 0);
 
         QStringList faults;
         int failures = 0, kills = 0, leftovers = 0;
         for (long n = 1; n <= clean.count; ++n) {
-            for (const QString& mode : {QStringLiteral("fail"), QStringLiteral("kill")}) {
-                Trial trial{action, QStringLiteral("any"), mode, n % 2 ? QStringLiteral("ENOSPC") : QStringLiteral("EIO"), n};
+            QStringList modes = {QStringLiteral("fail"), QStringLiteral("kill")};
+            if (full)
+                modes << QStringLiteral("fail-EACCES");
+            for (const QString& how : std::as_const(modes)) {
+                const QString mode = how.section(QLatin1Char('-'), 0, 0);
+                const QString error = how.contains(QLatin1Char('-')) ? how.section(QLatin1Char('-'), 1)
+                                      : full || n % 2 ? QStringLiteral("ENOSPC")
+                                                      : QStringLiteral("EIO");
+                Trial trial{action, QStringLiteral("any"), mode, error, n};
                 const QString folder = runner_->freshFolder();
                 const Run run = runner_->run(trial, folder);
                 const Snapshot now = snapshot(folder);
-                const QString where = QStringLiteral("%1 %2 at %3 (%4)").arg(action, mode).arg(n).arg(run.fired);
+                const QString where = QStringLiteral("%1 %2 %3 at %4 (%5)").arg(action, mode, error).arg(n).arg(run.fired);
                 (mode == QLatin1String("kill") ? kills : failures)++;
 
                 const QStringList mixed = mixedFiles(before_, after, now, &leftovers);
