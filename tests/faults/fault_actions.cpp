@@ -252,7 +252,7 @@ std::map<QString, Action> actions()
              TfrmApriDVD apri;
              apri.show();
              auto* list = apri.findChild<QListWidget*>(QStringLiteral("lstFiles"));
-             const auto found = list->findItems(QStringLiteral("Da buttare"), Qt::MatchExactly);
+             const auto found = list->findItems(QStringLiteral("Da buttare.dvd"), Qt::MatchExactly);
              if (found.isEmpty())
                  qFatal("no collection to delete");
              list->setCurrentItem(found.first());
