@@ -1,0 +1,320 @@
+// One user action that writes, run for real through the program's windows in a
+// child process of the fault trials: `fault_actions <action> <program folder>
+// [picture]`. Every message box is printed on standard output as
+// "MSG <kind> <text>" (line breaks written as \r and \n) and answered as a user
+// going ahead would (OK, Yes); file dialogs answer the picture given or a name
+// in the program folder. The exit code is 0 when the action ran to its end.
+#include "dvd/ApriDVD.h"
+#include "dvd/CreaDVD.h"
+#include "dvd/DVD.h"
+#include "people/Anagrafica.h"
+#include "shell/CambiaPassword.h"
+#include "shell/Password.h"
+#include "storage/ProgramFolder.h"
+#include "ui/Dialogs.h"
+#include "ui/FileDialogs.h"
+#include "ui/OpenURL.h"
+#include "ui/Printing.h"
+#include "ui/Messages.h"
+#include "ui/PictureButton.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QDir>
+#include <QPdfWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextStream>
+#include <cstdio>
+#include <dlfcn.h>
+#include <functional>
+#include <map>
+
+namespace {
+
+QString escaped(QString text)
+{
+    return text.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+}
+
+const char* kindName(ui::MessageKind kind)
+{
+    switch (kind) {
+    case ui::MessageKind::Information: return "information";
+    case ui::MessageKind::Warning: return "warning";
+    case ui::MessageKind::Error: return "error";
+    case ui::MessageKind::Confirmation: return "confirmation";
+    case ui::MessageKind::Plain: return "plain";
+    }
+    return "?";
+}
+
+// From here on the injector counts (and fails) file operations.
+void arm()
+{
+    using Arm = void (*)();
+    if (auto f = reinterpret_cast<Arm>(dlsym(RTLD_DEFAULT, "lumivo_fault_arm")))
+        f();
+}
+
+void click(QWidget* window, const char* name)
+{
+    if (auto* b = window->findChild<QAbstractButton*>(QLatin1String(name)))
+        b->click();
+    else
+        qFatal("no button %s", name);
+}
+
+void type(QWidget* window, const char* box, const QString& text)
+{
+    auto* b = window->findChild<QLineEdit*>(QLatin1String(box));
+    if (!b)
+        qFatal("no box %s", box);
+    b->setText(text);
+}
+
+// The DVD editor on the collection "Western" of the fixture.
+std::unique_ptr<TfrmDVD> westernEditor()
+{
+    auto editor = std::make_unique<TfrmDVD>();
+    editor->show();
+    editor->label(QStringLiteral("lblFile"))->setText(storage::programPath(QStringLiteral("Western.dvd")));
+    editor->label(QStringLiteral("lblNome"))->setText(QStringLiteral("Western"));
+    return editor;
+}
+
+QString chosenFile;   // what the next file-open dialog answers
+QString sourceFolder; // the user's own files, outside the program folder
+
+// What the user does in the next dialog of our own that opens.
+std::function<void(QDialog&)> dialogScript;
+
+void inDialog(const char* name, const std::function<void(QDialog&)>& script)
+{
+    dialogScript = [name, script](QDialog& dialog) {
+        if (dialog.objectName() != QLatin1String(name))
+            qFatal("expected dialog %s, got %s", name, qPrintable(dialog.objectName()));
+        script(dialog);
+    };
+}
+
+// The person card 1 of the fixture with its filmography window.
+void addFilm()
+{
+    TfrmAnagrafica e;
+    e.show();
+    e.cmdPrimoClick();
+    inDialog("TfrmFilmografiaAttori", [](QDialog& d) {
+        click(&d, "btnAggiungi");
+        type(&d, "txtTitolo", QStringLiteral("Sentieri selvaggi"));
+        type(&d, "txtAnno", QStringLiteral("1956"));
+        type(&d, "txtGenere", QStringLiteral("Western"));
+        type(&d, "txtRegista", QStringLiteral("John Ford"));
+        type(&d, "txtDurata", QStringLiteral("119"));
+        arm();
+        click(&d, "btnSalva");
+    });
+    click(&e, "btnFilmografia");
+}
+
+// Attaches `source` to the first slot of DVD card 1: the copy is made at once;
+// the card itself is written by the next save, a trial of its own.
+void attach(const QString& source)
+{
+    auto e = westernEditor();
+    e->cmdPrimoClick();
+    chosenFile = source;
+    inDialog("TfrmAllegaCartella", [](QDialog& d) {
+        arm();
+        click(&d, "btnSfoglia01");
+        click(&d, "btnApplica");
+    });
+    e->cmdFileClick();
+}
+
+using Action = std::function<void()>;
+
+std::map<QString, Action> actions()
+{
+    return {
+        {"film-save", [] { addFilm(); }},
+        {"attach-new", [] { attach(QDir(sourceFolder).filePath(QStringLiteral("scheda.txt"))); }},
+        {"attach-overwrite", [] { attach(QDir(sourceFolder).filePath(QStringLiteral("locandina.jpg"))); }},
+        {"export",
+         [] {
+             auto e = westernEditor();
+             inDialog("TfrmExpDVD", [](QDialog& d) {
+                 arm();
+                 click(&d, "cmdEsporta");
+             });
+             e->cmdEsportaClick();
+         }},
+        {"print-card",
+         [] {
+             auto e = westernEditor();
+             e->cmdPrimoClick();
+             inDialog("TfrmStampaDVD", [](QDialog& d) {
+                 arm();
+                 click(&d, "btnStampa");
+             });
+             e->cmdStampaClick();
+         }},
+        {"dvd-new",
+         [] {
+             auto e = westernEditor();
+             e->cmdNuovoClick();
+             type(e.get(), "txtTitolo", QStringLiteral("Sentieri selvaggi"));
+             type(e.get(), "txtRegista", QStringLiteral("John Ford"));
+             e->btnCaricaFotoClick();
+             arm();
+             e->cmdSalvaClick();
+         }},
+        {"dvd-change",
+         [] {
+             // Armed from the start: a photo that fails to load while browsing
+             // must not be replaced by the blank picture on the next save.
+             arm();
+             auto e = westernEditor();
+             e->cmdUltimoClick();
+             type(e.get(), "txtTitolo", QStringLiteral("Ombre rosse (edizione restaurata)"));
+             e->cmdSalvaClick();
+         }},
+        {"dvd-duplicate",
+         [] {
+             auto e = westernEditor();
+             e->cmdPrimoClick();
+             e->cmdDuplicaClick();
+             type(e.get(), "txtTitolo", QStringLiteral("Copia di prova"));
+             arm();
+             e->cmdSalvaClick();
+         }},
+        {"dvd-photo",
+         [] {
+             auto e = westernEditor();
+             e->cmdPrimoClick();
+             e->btnCaricaFotoClick();
+             arm();
+             e->cmdSalvaClick();
+         }},
+        {"photo-to-disk",
+         [] {
+             auto e = westernEditor();
+             e->cmdPrimoClick();
+             arm();
+             e->btnSalvaFotoClick();
+         }},
+        {"photo-remove",
+         [] {
+             auto e = westernEditor();
+             e->cmdPrimoClick();
+             e->btnCancFotoClick();
+             arm();
+             e->cmdSalvaClick();
+         }},
+        {"actor-new",
+         [] {
+             TfrmAnagrafica e;
+             e.show();
+             e.cmdNuovoClick();
+             type(&e, "txtNome", QStringLiteral("Maureen O'Hara"));
+             type(&e, "txtSesso", QStringLiteral("F"));
+             type(&e, "txtCittadinanza", QStringLiteral("Irlandese"));
+             type(&e, "txtEstremi", QStringLiteral("Un uomo tranquillo"));
+             e.btnCaricaFotoClick();
+             arm();
+             e.cmdSalvaClick();
+         }},
+        {"password",
+         [] {
+             TfrmPassword access;
+             TfrmCambiaPassword change;
+             change.setHandOver(&access);
+             change.show();
+             type(&change, "txtPasswordOld", QStringLiteral("vecchia"));
+             type(&change, "txtPasswordNew", QStringLiteral("nuova"));
+             type(&change, "txtConferma", QStringLiteral("nuova"));
+             arm();
+             click(&change, "cmdOK");
+         }},
+        {"collection-create",
+         [] {
+             TfrmCreaDVD crea;
+             crea.show();
+             type(&crea, "txtFile", QStringLiteral("Noir americano"));
+             arm();
+             click(&crea, "btnApplica");
+         }},
+        {"collection-delete",
+         [] {
+             TfrmApriDVD apri;
+             apri.show();
+             auto* list = apri.findChild<QListWidget*>(QStringLiteral("lstFiles"));
+             const auto found = list->findItems(QStringLiteral("Da buttare.dvd"), Qt::MatchExactly);
+             if (found.isEmpty())
+                 qFatal("no collection to delete");
+             list->setCurrentItem(found.first());
+             arm();
+             click(&apri, "btnElimina");
+         }},
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: fault_actions <action> <program folder> [picture]\n");
+        return 2;
+    }
+    storage::setProgramFolder(args.at(2));
+    const QString picture = args.size() > 3 ? args.at(3) : QString();
+    chosenFile = picture;
+    sourceFolder = QFileInfo(picture).absolutePath();
+
+    QTextStream out(stdout);
+    ui::Messages::setResponder([&out](const ui::MessageRequest& request) {
+        out << "MSG " << kindName(request.kind) << ' ' << escaped(request.text) << '\n';
+        out.flush();
+        return request.kind == ui::MessageKind::Confirmation ? ui::Answer::Yes : ui::Answer::Ok;
+    });
+    ui::FileDialogs::setResponder([](const ui::FileDialogRequest& request) {
+        if (request.kind == ui::FileDialogRequest::Kind::Open)
+            return chosenFile;
+        return storage::programPath(QStringLiteral("Foto esportata.jpg"));
+    });
+
+    ui::Dialogs::setResponder([](QDialog& dialog) {
+        if (!dialogScript)
+            qFatal("unscripted dialog %s", qPrintable(dialog.objectName()));
+        const auto script = std::exchange(dialogScript, {});
+        script(dialog);
+        return dialog.result();
+    });
+    TMisc::setResponder([&out](const QUrl& url) {
+        out << "OPEN " << url.toString() << '\n';
+        return true;
+    });
+    // The printed page goes to the printer, outside the program folder: here a
+    // PDF file beside the chosen picture.
+    ui::Printing::setResponder([](const ui::PrintJob& job) {
+        QPdfWriter writer(QDir(sourceFolder).filePath(QStringLiteral("stampa.pdf")));
+        writer.setPageLayout(ui::Printing::pageLayout(job.orientation));
+        return job.render(writer);
+    });
+
+    const auto all = actions();
+    const auto it = all.find(args.at(1));
+    if (it == all.end()) {
+        std::fprintf(stderr, "unknown action %s\n", qPrintable(args.at(1)));
+        return 2;
+    }
+    it->second();
+    out << "DONE\n";
+    return 0;
+}

@@ -1,0 +1,364 @@
+// A fault injector preloaded into a child process by the fault trials.
+//
+// It watches the file operations on paths under LUMIVO_FAULT_PREFIX (the
+// program folder) and on the descriptors opened there. The N-th watched
+// operation of the kind LUMIVO_FAULT_OP ("any", "open", "read", "write",
+// "pwrite", "fsync", "rename", "ftruncate", "link", "unlink") either fails with
+// LUMIVO_FAULT_ERRNO (ENOSPC, EIO, EACCES) or, with LUMIVO_FAULT_MODE=kill,
+// kills the process on the spot, as a power cut would. N is LUMIVO_FAULT_AT
+// (0: count only). With LUMIVO_FAULT_WAIT_ARM=1 nothing is counted until the
+// process calls lumivo_fault_arm(): the driver arms the injector when the
+// user's command starts, after the window has been prepared. What happened is appended to LUMIVO_FAULT_LOG:
+//   FIRED <op> <path>      the fault was injected
+//   COUNT <n>              watched operations of that kind, at exit
+//   OUTSIDE <op> <path>    a write outside the folder and outside LUMIVO_FAULT_ALLOW
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int maxFds = 65536;
+char fdPaths[maxFds][256];
+bool fdWatched[maxFds];
+
+const char* prefix = nullptr;
+size_t prefixLength = 0;
+const char* faultOp = "any";
+long faultAt = 0;
+int faultErrno = ENOSPC;
+bool killMode = false;
+long counted = 0;
+int logFd = -1;
+bool ready = false;
+bool armed = true;
+const char* allowList = nullptr;
+
+template <typename F>
+F real(const char* name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+void logLine(const char* kind, const char* op, const char* path)
+{
+    if (logFd < 0)
+        return;
+    char line[1200];
+    const int n = snprintf(line, sizeof line, "%s %s %s\n", kind, op, path ? path : "-");
+    static auto realWrite = real<ssize_t (*)(int, const void*, size_t)>("write");
+    if (n > 0)
+        realWrite(logFd, line, size_t(n) < sizeof line ? size_t(n) : sizeof line - 1);
+}
+
+__attribute__((constructor)) void start()
+{
+    prefix = getenv("LUMIVO_FAULT_PREFIX");
+    prefixLength = prefix ? strlen(prefix) : 0;
+    if (const char* op = getenv("LUMIVO_FAULT_OP"))
+        faultOp = op;
+    if (const char* at = getenv("LUMIVO_FAULT_AT"))
+        faultAt = atol(at);
+    if (const char* e = getenv("LUMIVO_FAULT_ERRNO")) {
+        if (!strcmp(e, "EIO"))
+            faultErrno = EIO;
+        else if (!strcmp(e, "EACCES"))
+            faultErrno = EACCES;
+        else
+            faultErrno = ENOSPC;
+    }
+    if (const char* mode = getenv("LUMIVO_FAULT_MODE"))
+        killMode = !strcmp(mode, "kill");
+    allowList = getenv("LUMIVO_FAULT_ALLOW");
+    if (const char* log = getenv("LUMIVO_FAULT_LOG")) {
+        static auto realOpen = real<int (*)(const char*, int, ...)>("open");
+        logFd = realOpen(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    }
+    ready = prefix && prefixLength > 0;
+    if (const char* wait = getenv("LUMIVO_FAULT_WAIT_ARM"))
+        armed = strcmp(wait, "1") != 0;
+}
+
+__attribute__((destructor)) void stop()
+{
+    char n[32];
+    snprintf(n, sizeof n, "%ld", counted);
+    logLine("COUNT", n, "-");
+}
+
+// Inside the program folder, or the folder itself (opened to make a temporary file in it).
+bool under(const char* path)
+{
+    if (!ready || !path)
+        return false;
+    if (strncmp(path, prefix, prefixLength) == 0)
+        return true;
+    return prefixLength > 1 && strlen(path) == prefixLength - 1 && strncmp(path, prefix, prefixLength - 1) == 0;
+}
+
+bool allowed(const char* path)
+{
+    if (!path || path[0] != '/')
+        return true; // relative paths: the program uses none for its data
+    if (!strncmp(path, "/dev/", 5) || !strncmp(path, "/proc/", 6))
+        return true;
+    if (!allowList)
+        return false;
+    const char* p = allowList;
+    while (*p) {
+        const char* end = strchr(p, ':');
+        const size_t len = end ? size_t(end - p) : strlen(p);
+        if (len > 0 && !strncmp(path, p, len))
+            return true;
+        if (!end)
+            break;
+        p = end + 1;
+    }
+    return false;
+}
+
+// True when this watched operation is the one to fail (errno set); kills instead in kill mode.
+bool strike(const char* op, const char* path)
+{
+    if (!armed)
+        return false;
+    if (strcmp(faultOp, "any") != 0 && strcmp(faultOp, op) != 0)
+        return false;
+    ++counted;
+    if (faultAt <= 0 || counted != faultAt)
+        return false;
+    logLine("FIRED", op, path);
+    if (killMode)
+        raise(SIGKILL);
+    errno = faultErrno;
+    return true;
+}
+
+bool fdUnder(int fd) { return fd >= 0 && fd < maxFds && fdWatched[fd]; }
+
+void remember(int fd, const char* path)
+{
+    if (fd < 0 || fd >= maxFds)
+        return;
+    fdWatched[fd] = under(path);
+    if (fdWatched[fd]) {
+        strncpy(fdPaths[fd], path, sizeof fdPaths[fd] - 1);
+        fdPaths[fd][sizeof fdPaths[fd] - 1] = 0;
+    }
+}
+
+bool writes(int flags) { return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0; }
+
+int openCommon(const char* name, int dirfd, const char* path, int flags, mode_t mode, bool at)
+{
+    if (under(path) && strike("open", path))
+        return -1;
+    if (ready && writes(flags) && !under(path) && !allowed(path))
+        logLine("OUTSIDE", "open", path);
+    int fd;
+    if (at) {
+        static auto realOpenAt = real<int (*)(int, const char*, int, ...)>("openat");
+        static auto realOpenAt64 = real<int (*)(int, const char*, int, ...)>("openat64");
+        fd = (strcmp(name, "openat64") == 0 ? realOpenAt64 : realOpenAt)(dirfd, path, flags, mode);
+    } else {
+        static auto realOpen = real<int (*)(const char*, int, ...)>("open");
+        static auto realOpen64 = real<int (*)(const char*, int, ...)>("open64");
+        fd = (strcmp(name, "open64") == 0 ? realOpen64 : realOpen)(path, flags, mode);
+    }
+    remember(fd, path);
+    return fd;
+}
+
+mode_t modeOf(int flags, va_list args)
+{
+    if (flags & (O_CREAT | __O_TMPFILE))
+        return mode_t(va_arg(args, int));
+    return 0;
+}
+
+} // namespace
+
+extern "C" {
+
+void lumivo_fault_arm() { armed = true; }
+
+int open(const char* path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return openCommon("open", AT_FDCWD, path, flags, mode, false);
+}
+
+int open64(const char* path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return openCommon("open64", AT_FDCWD, path, flags, mode, false);
+}
+
+int openat(int dirfd, const char* path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return openCommon("openat", dirfd, path, flags, mode, true);
+}
+
+int openat64(int dirfd, const char* path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return openCommon("openat64", dirfd, path, flags, mode, true);
+}
+
+int __open_2(const char* path, int flags) { return openCommon("open", AT_FDCWD, path, flags, 0, false); }
+int __open64_2(const char* path, int flags) { return openCommon("open64", AT_FDCWD, path, flags, 0, false); }
+
+int close(int fd)
+{
+    static auto realClose = real<int (*)(int)>("close");
+    if (fd >= 0 && fd < maxFds)
+        fdWatched[fd] = false;
+    return realClose(fd);
+}
+
+ssize_t read(int fd, void* buffer, size_t count)
+{
+    static auto realRead = real<ssize_t (*)(int, void*, size_t)>("read");
+    if (fdUnder(fd) && strike("read", fdPaths[fd]))
+        return -1;
+    return realRead(fd, buffer, count);
+}
+
+ssize_t write(int fd, const void* buffer, size_t count)
+{
+    static auto realWrite = real<ssize_t (*)(int, const void*, size_t)>("write");
+    if (fdUnder(fd) && strike("write", fdPaths[fd]))
+        return -1;
+    return realWrite(fd, buffer, count);
+}
+
+ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
+{
+    static auto realPwrite = real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    if (fdUnder(fd) && strike("pwrite", fdPaths[fd]))
+        return -1;
+    return realPwrite(fd, buffer, count, offset);
+}
+
+ssize_t pwrite64(int fd, const void* buffer, size_t count, off64_t offset)
+{
+    static auto realPwrite64 = real<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
+    if (fdUnder(fd) && strike("pwrite", fdPaths[fd]))
+        return -1;
+    return realPwrite64(fd, buffer, count, offset);
+}
+
+int fsync(int fd)
+{
+    static auto realFsync = real<int (*)(int)>("fsync");
+    if (fdUnder(fd) && strike("fsync", fdPaths[fd]))
+        return -1;
+    return realFsync(fd);
+}
+
+int fdatasync(int fd)
+{
+    static auto realFdatasync = real<int (*)(int)>("fdatasync");
+    if (fdUnder(fd) && strike("fsync", fdPaths[fd]))
+        return -1;
+    return realFdatasync(fd);
+}
+
+int ftruncate(int fd, off_t length)
+{
+    static auto realFtruncate = real<int (*)(int, off_t)>("ftruncate");
+    if (fdUnder(fd) && strike("ftruncate", fdPaths[fd]))
+        return -1;
+    return realFtruncate(fd, length);
+}
+
+int ftruncate64(int fd, off64_t length)
+{
+    static auto realFtruncate64 = real<int (*)(int, off64_t)>("ftruncate64");
+    if (fdUnder(fd) && strike("ftruncate", fdPaths[fd]))
+        return -1;
+    return realFtruncate64(fd, length);
+}
+
+int rename(const char* from, const char* to)
+{
+    static auto realRename = real<int (*)(const char*, const char*)>("rename");
+    if ((under(from) || under(to)) && strike("rename", to))
+        return -1;
+    if (ready && !under(to) && !allowed(to))
+        logLine("OUTSIDE", "rename", to);
+    return realRename(from, to);
+}
+
+int renameat(int fromDir, const char* from, int toDir, const char* to)
+{
+    static auto realRenameAt = real<int (*)(int, const char*, int, const char*)>("renameat");
+    if ((under(from) || under(to)) && strike("rename", to))
+        return -1;
+    if (ready && !under(to) && !allowed(to))
+        logLine("OUTSIDE", "rename", to);
+    return realRenameAt(fromDir, from, toDir, to);
+}
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags)
+{
+    static auto realRenameAt2 = real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    if ((under(from) || under(to)) && strike("rename", to))
+        return -1;
+    if (ready && !under(to) && !allowed(to))
+        logLine("OUTSIDE", "rename", to);
+    return realRenameAt2(fromDir, from, toDir, to, flags);
+}
+
+int linkat(int fromDir, const char* from, int toDir, const char* to, int flags)
+{
+    static auto realLinkAt = real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    if (under(to) && strike("link", to))
+        return -1;
+    if (ready && !under(to) && !allowed(to))
+        logLine("OUTSIDE", "link", to);
+    return realLinkAt(fromDir, from, toDir, to, flags);
+}
+
+int unlink(const char* path)
+{
+    static auto realUnlink = real<int (*)(const char*)>("unlink");
+    if (under(path) && strike("unlink", path))
+        return -1;
+    if (ready && !under(path) && !allowed(path))
+        logLine("OUTSIDE", "unlink", path);
+    return realUnlink(path);
+}
+
+int mkdir(const char* path, mode_t mode)
+{
+    static auto realMkdir = real<int (*)(const char*, mode_t)>("mkdir");
+    if (under(path) && strike("mkdir", path))
+        return -1;
+    if (ready && !under(path) && !allowed(path))
+        logLine("OUTSIDE", "mkdir", path);
+    return realMkdir(path, mode);
+}
+
+} // extern "C"

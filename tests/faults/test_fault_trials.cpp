@@ -1,0 +1,387 @@
+// Fault trials: every action that writes is run in a child process with the
+// N-th file operation in the program folder failing (no space left, I/O error),
+// and again with the child killed at its N-th operation, for every N until the
+// action no longer reaches one. After each run every file must be exactly as
+// before the action or exactly as after it, the user must have been told of a
+// failure that changed the outcome (and never told of success), and nothing
+// outside the program folder may have been written.
+//
+// LUMIVO_FAULT_TRIALS=full also kills each action at a few hundred random
+// moments (scripts/fault-trials.sh runs that sweep).
+#include "shell/Crypt.h"
+#include "shell/PasswordFile.h"
+#include "storage/CardLayouts.h"
+#include "storage/PhotoStore.h"
+#include "storage/ProgramFolder.h"
+#include "storage/RecordFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using Snapshot = QMap<QString, QByteArray>; // relative path -> bytes ("<dir>" for a folder)
+
+Snapshot snapshot(const QString& folder)
+{
+    Snapshot files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        if (it.fileInfo().isDir()) {
+            files.insert(relative, QByteArrayLiteral("<dir>"));
+            continue;
+        }
+        QFile f(path);
+        files.insert(relative, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArrayLiteral("<unreadable>"));
+    }
+    return files;
+}
+
+void copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            QFile::copy(path, target);
+    }
+}
+
+storage::Record dvdCard(const QString& title, const QString& director)
+{
+    storage::Record card(storage::dvdCardLayout());
+    card.setValue(QStringLiteral("txtTitolo"), title);
+    card.setValue(QStringLiteral("txtRegista"), director);
+    card.setValue(QStringLiteral("txtAnno"), QStringLiteral("1939"));
+    return card;
+}
+
+QImage solid(QColor colour, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// The program folder every trial starts from.
+void layFixture(const QString& folder)
+{
+    storage::setProgramFolder(folder);
+    {
+        storage::RecordFile western(storage::programPath(QStringLiteral("Western.dvd")),
+                                    storage::dvdCardLayout().recordSize());
+        QVERIFY(western.open());
+        QCOMPARE(western.append(dvdCard(QStringLiteral("Ombre rosse"), QStringLiteral("John Ford")).encode()), 1);
+        QCOMPARE(western.append(dvdCard(QStringLiteral("Il fiume rosso"), QStringLiteral("Howard Hawks")).encode()),
+                 2);
+    }
+    {
+        storage::RecordFile spare(storage::programPath(QStringLiteral("Da buttare.dvd")),
+                                  storage::dvdCardLayout().recordSize());
+        QVERIFY(spare.open());
+        QCOMPARE(spare.append(dvdCard(QStringLiteral("Scarto"), QStringLiteral("Nessuno")).encode()), 1);
+    }
+    const storage::PhotoNaming western = storage::PhotoNaming::dvdCollection(QStringLiteral("Western"));
+    QVERIFY(storage::writePhoto(western.path(1), solid(Qt::darkRed, QSize(200, 300))));
+    QVERIFY(storage::writePhoto(western.path(2), solid(Qt::darkGreen, QSize(200, 300))));
+    {
+        storage::RecordFile actors(storage::programPath(storage::actorArchiveFile),
+                                   storage::personCardLayout().recordSize());
+        QVERIFY(actors.open());
+        storage::Record card(storage::personCardLayout());
+        card.setValue(QStringLiteral("txtNome"), QStringLiteral("John Wayne"));
+        QCOMPARE(actors.append(card.encode()), 1);
+    }
+    QVERIFY(storage::writePhoto(storage::PhotoNaming::actors().path(1), solid(Qt::darkBlue, QSize(240, 320))));
+    // The actor's filmography, opened once before (opening creates it empty).
+    QFile films(storage::programPath(QStringLiteral("Filmografia_Attore_1.pro")));
+    QVERIFY(films.open(QIODevice::WriteOnly));
+    films.close();
+    // An attachment already in the folder, replaced by a new copy of the same name.
+    QVERIFY(QDir().mkpath(storage::programPath(QStringLiteral("Documenti_Allegati"))));
+    QFile old(storage::programPath(QStringLiteral("Documenti_Allegati/locandina.jpg")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray("an older poster"));
+    old.close();
+    QVERIFY(PasswordFile::write(Crypt::Encode(PasswordFile::normalised(QStringLiteral("vecchia")))));
+}
+
+struct Run {
+    int exitCode = -1;
+    bool killed = false;
+    bool completed = false;  // the driver reached the end of the action
+    QStringList messages;    // "kind text"
+    QString fired;           // the operation that failed, empty when none did
+    long count = -1;         // watched operations of the counted kind (clean runs)
+    QStringList outside;     // writes outside the program folder
+};
+
+struct Trial {
+    QString action;
+    QString op = QStringLiteral("any");
+    QString mode = QStringLiteral("fail"); // or "kill"
+    QString error = QStringLiteral("ENOSPC");
+    long at = 0;
+};
+
+class TrialRunner {
+public:
+    explicit TrialRunner(const QString& base) : base_(base)
+    {
+        QDir().mkpath(sandbox());
+        QDir().mkpath(fixture());
+        picture_ = QDir(base_).filePath(QStringLiteral("locandina.jpg"));
+        solid(QColor(30, 90, 160), QSize(300, 420)).save(picture_, "JPEG");
+        QFile notes(QDir(base_).filePath(QStringLiteral("scheda.txt")));
+        if (notes.open(QIODevice::WriteOnly))
+            notes.write(QByteArray("Appunti sul film.\n").repeated(2000));
+    }
+
+    QString fixture() const { return QDir(base_).filePath(QStringLiteral("fixture")); }
+    QString sandbox() const { return QDir(base_).filePath(QStringLiteral("home")); }
+
+    // A fresh program folder with the fixture in it.
+    QString freshFolder()
+    {
+        const QString folder = QDir(base_).filePath(QStringLiteral("run%1").arg(++runs_));
+        copyTree(fixture(), folder);
+        return folder;
+    }
+
+    Run run(const Trial& trial, const QString& folder, int killAfterMs = -1)
+    {
+        const QString log = QDir(base_).filePath(QStringLiteral("log%1.txt").arg(runs_));
+        QFile::remove(log);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), sandbox());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), sandbox());
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), sandbox());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), sandbox());
+        env.insert(QStringLiteral("TMPDIR"), sandbox());
+        env.remove(QStringLiteral("LUMIVO_FAIL_UNSCRIPTED_MODALS"));
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAULT_INJECT));
+        env.insert(QStringLiteral("LUMIVO_FAULT_PREFIX"), folder + QLatin1Char('/'));
+        // The toolkit's font cache is the system's business, not the program's.
+        env.insert(QStringLiteral("LUMIVO_FAULT_ALLOW"),
+                   sandbox() + QStringLiteral(":/var/cache/fontconfig/:") + QDir(base_).filePath(QStringLiteral("stampa.pdf")));
+        env.insert(QStringLiteral("LUMIVO_FAULT_WAIT_ARM"), QStringLiteral("1"));
+        env.insert(QStringLiteral("LUMIVO_FAULT_LOG"), log);
+        env.insert(QStringLiteral("LUMIVO_FAULT_OP"), trial.op);
+        env.insert(QStringLiteral("LUMIVO_FAULT_MODE"), trial.mode);
+        env.insert(QStringLiteral("LUMIVO_FAULT_ERRNO"), trial.error);
+        env.insert(QStringLiteral("LUMIVO_FAULT_AT"), QString::number(trial.at));
+
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral(FAULT_ACTIONS), {trial.action, folder, picture_});
+        Run result;
+        if (!child.waitForStarted(10000))
+            return result;
+        if (killAfterMs >= 0) {
+            QTest::qSleep(killAfterMs);
+            child.kill();
+        }
+        child.waitForFinished(60000);
+        result.killed = child.exitStatus() == QProcess::CrashExit;
+        result.exitCode = child.exitCode();
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("MSG "))
+                result.messages << QString::fromUtf8(line.mid(4));
+            else if (line == "DONE")
+                result.completed = true;
+        }
+        QFile f(log);
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : f.readAll().split('\n')) {
+                if (line.startsWith("FIRED "))
+                    result.fired = QString::fromUtf8(line.mid(6));
+                else if (line.startsWith("COUNT "))
+                    result.count = line.mid(6).split(' ').value(0).toLong();
+                else if (line.startsWith("OUTSIDE "))
+                    result.outside << QString::fromUtf8(line.mid(8));
+            }
+        }
+        return result;
+    }
+
+    QString picture() const { return picture_; }
+
+private:
+    QString base_;
+    QString picture_;
+    int runs_ = 0;
+};
+
+bool isFailureMessage(const QString& message)
+{
+    return message.startsWith(QLatin1String("error ")) || message.startsWith(QLatin1String("warning "))
+           || message.startsWith(QLatin1String("plain "));
+}
+
+// The temporary copy of a whole-file replacement that a kill interrupted
+// ("Scheda_Attore_1.jpg.Ab12Cd" beside the intact "Scheda_Attore_1.jpg"): not a
+// lost or damaged file, only one left over.
+bool isLeftoverTemporary(const QString& name, const Snapshot& before, const Snapshot& after)
+{
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression hiddenCopy(QStringLiteral("(^|/)\\.[^/]+\\.tmp$"));
+    if (hiddenCopy.match(name).hasMatch())
+        return true;
+    const QRegularExpressionMatch m = temporary.match(name);
+    return m.hasMatch() && (before.contains(m.captured(1)) || after.contains(m.captured(1)));
+}
+
+// Files that differ from both the state before and the state after the action.
+QStringList mixedFiles(const Snapshot& before, const Snapshot& after, const Snapshot& now, int* leftovers = nullptr)
+{
+    QStringList names = before.keys() + after.keys() + now.keys();
+    names.removeDuplicates();
+    QStringList mixed;
+    for (const QString& name : std::as_const(names)) {
+        const bool inBefore = before.contains(name), inAfter = after.contains(name), inNow = now.contains(name);
+        const bool asBefore = inBefore == inNow && (!inNow || before.value(name) == now.value(name));
+        const bool asAfter = inAfter == inNow && (!inNow || after.value(name) == now.value(name));
+        if (asBefore || asAfter)
+            continue;
+        if (!inBefore && !inAfter && isLeftoverTemporary(name, before, after)) {
+            if (leftovers)
+                ++*leftovers;
+            continue;
+        }
+        mixed << name;
+    }
+    return mixed;
+}
+
+const QStringList readOnly = {QStringLiteral("print-card")};
+
+const QStringList allActions = {
+    QStringLiteral("dvd-new"),       QStringLiteral("dvd-change"),   QStringLiteral("dvd-duplicate"),
+    QStringLiteral("dvd-photo"),     QStringLiteral("photo-to-disk"), QStringLiteral("photo-remove"),
+    QStringLiteral("actor-new"),     QStringLiteral("password"),     QStringLiteral("collection-create"),
+    QStringLiteral("collection-delete"), QStringLiteral("film-save"),   QStringLiteral("attach-new"),
+    QStringLiteral("attach-overwrite"),  QStringLiteral("export"),      QStringLiteral("print-card"),
+};
+
+} // namespace
+
+class TestFaultTrials : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir base_;
+    std::unique_ptr<TrialRunner> runner_;
+    Snapshot before_;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(base_.isValid());
+        runner_ = std::make_unique<TrialRunner>(base_.path());
+        layFixture(runner_->fixture());
+        before_ = snapshot(runner_->fixture());
+        QVERIFY(before_.size() >= 6);
+    }
+
+    void trials_data()
+    {
+        QTest::addColumn<QString>("action");
+        for (const QString& action : allActions)
+            QTest::newRow(qPrintable(action)) << action;
+    }
+
+    void trials()
+    {
+        QFETCH(QString, action);
+        const bool full = qgetenv("LUMIVO_FAULT_TRIALS") == "full";
+
+        // The action without faults: what "after" looks like, its last message
+        // (the success the user is told of) and how many operations it makes.
+        const QString cleanFolder = runner_->freshFolder();
+        const Run clean = runner_->run({action}, cleanFolder);
+        QVERIFY2(clean.completed, qPrintable(action + QStringLiteral(" did not complete")));
+        QVERIFY2(clean.outside.isEmpty(), qPrintable(clean.outside.join(QLatin1Char('\n'))));
+        const Snapshot after = snapshot(cleanFolder);
+        // Printing writes nothing of the program's own; every other action does.
+        QVERIFY2((after == before_) == readOnly.contains(action), qPrintable(action + QStringLiteral(": unexpected outcome")));
+        // The success the user is told of: the closing information of a clean run.
+        const QString last = clean.messages.isEmpty() ? QString() : clean.messages.last();
+        const QString success =
+            last.startsWith(QLatin1String("information ")) || last.startsWith(QLatin1String("plain ")) ? last : QString();
+        if (readOnly.contains(action)) {
+            QCOMPARE(clean.count, 0L); // not one operation on the program's files
+            return;
+        }
+        QVERIFY(clean.count > 0);
+
+        QStringList faults;
+        int failures = 0, kills = 0, leftovers = 0;
+        for (long n = 1; n <= clean.count; ++n) {
+            QStringList modes = {QStringLiteral("fail"), QStringLiteral("kill")};
+            if (full)
+                modes << QStringLiteral("fail-EACCES");
+            for (const QString& how : std::as_const(modes)) {
+                const QString mode = how.section(QLatin1Char('-'), 0, 0);
+                const QString error = how.contains(QLatin1Char('-')) ? how.section(QLatin1Char('-'), 1)
+                                      : full || n % 2 ? QStringLiteral("ENOSPC")
+                                                      : QStringLiteral("EIO");
+                Trial trial{action, QStringLiteral("any"), mode, error, n};
+                const QString folder = runner_->freshFolder();
+                const Run run = runner_->run(trial, folder);
+                const Snapshot now = snapshot(folder);
+                const QString where = QStringLiteral("%1 %2 %3 at %4 (%5)").arg(action, mode, error).arg(n).arg(run.fired);
+                (mode == QLatin1String("kill") ? kills : failures)++;
+
+                const QStringList mixed = mixedFiles(before_, after, now, &leftovers);
+                if (!mixed.isEmpty())
+                    faults << where + QStringLiteral(": neither before nor after: ") + mixed.join(QStringLiteral(", "));
+                if (!run.outside.isEmpty())
+                    faults << where + QStringLiteral(": wrote outside: ") + run.outside.join(QStringLiteral(", "));
+                if (mode == QLatin1String("kill"))
+                    continue;
+                if (!run.completed)
+                    faults << where + QStringLiteral(": the program did not survive the failure");
+                if (!run.fired.isEmpty() && now != after) {
+                    if (!success.isEmpty() && run.messages.contains(success))
+                        faults << where + QStringLiteral(": success reported: ") + success;
+                    if (std::none_of(run.messages.cbegin(), run.messages.cend(), isFailureMessage))
+                        faults << where + QStringLiteral(": failure not reported (") + run.messages.join(QStringLiteral(" | "))
+                                      + QLatin1Char(')');
+                }
+            }
+        }
+        if (full) {
+            // Kills at random moments, whatever the program is doing then.
+            for (int i = 0; i < 300; ++i) {
+                const QString folder = runner_->freshFolder();
+                const int ms = int(QRandomGenerator::global()->bounded(600));
+                const Run run = runner_->run({action, QStringLiteral("any"), QStringLiteral("fail"), QStringLiteral("ENOSPC"), 0}, folder, ms);
+                ++kills;
+                const QStringList mixed = mixedFiles(before_, after, snapshot(folder), &leftovers);
+                if (!mixed.isEmpty())
+                    faults << QStringLiteral("%1 killed after %2 ms: neither before nor after: %3")
+                                  .arg(action).arg(ms).arg(mixed.join(QStringLiteral(", ")));
+            }
+        }
+        qInfo("%s: %ld operations, %d failure points, %d kills, %d leftover temporary files, %d faults",
+              qPrintable(action), clean.count, failures, kills, leftovers, int(faults.size()));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFaultTrials)
+#include "test_fault_trials.moc"
