@@ -1,4 +1,5 @@
 #include "output/AllegaCartella.h"
+#include "ui/Look.h"
 
 #include "storage/AttachmentStore.h"
 #include "storage/TextCodec.h"
@@ -73,12 +74,7 @@ const int slotTops[3] = {100, 258, 416};
 
 int progressDelay = 400;
 
-QFont verdana(int points, bool bold)
-{
-    QFont font(QStringLiteral("Verdana"), points);
-    font.setBold(bold);
-    return font;
-}
+using ui::look::verdana;
 
 QString number(int slot) { return QString::number(slot + 1).rightJustified(2, QLatin1Char('0')); }
 QString pairNumber(int slot, int second) { return QString::number(slot * 2 + 1 + second).rightJustified(2, QLatin1Char('0')); }
@@ -100,17 +96,7 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text, c
     b->setGeometry(geometry);
     b->setCursor(Qt::PointingHandCursor);
     b->setFont(verdana(9, true));
-    const QString top = primary ? QStringLiteral("#2A6FB0") : QStringLiteral("#FFFFFF");
-    const QString bottom = primary ? QStringLiteral("#0B2E59") : QStringLiteral("#DCE8F4");
-    const QString ink = primary ? QStringLiteral("white") : QStringLiteral("#0B2E59");
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { color: %3; border: 1px solid #0B2E59; border-radius: 5px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }"
-        "QPushButton:hover { border: 2px solid #F2B233; }"
-        "QPushButton:focus { border: 2px solid #F2B233; }"
-        "QPushButton:disabled { color: #8A9BB0; border-color: #9FB3C8;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #E8EEF4, stop:1 #CBD6E2); }")
-                         .arg(top, bottom, ink));
+    b->setStyleSheet(ui::look::buttonStyle(primary));
     return b;
 }
 

@@ -1,4 +1,5 @@
 #include "people/Filmografia.h"
+#include "ui/Look.h"
 
 #include "output/ListReport.h"
 #include "storage/ArchiveMessages.h"
@@ -53,16 +54,10 @@ const EntryField entryFields[] = {
 };
 constexpr int entryCount = 5;
 
-constexpr QRgb formTop = 0xFF427AA8;
+constexpr QRgb formTop = ui::look::workingTop;
 constexpr QRgb crimson = 0xFFDC143C;
 
-QFont verdana(int points, bool bold = false)
-{
-    QFont font(QStringLiteral("Verdana"), points);
-    font.setBold(bold);
-    font.setStyleHint(QFont::SansSerif);
-    return font;
-}
+using ui::look::verdana;
 
 // The list's columns line up only in a fixed-pitch font.
 QFont courier(int points)

@@ -58,17 +58,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     // Clicking leaves the focus in the box being typed in; Tab still reaches the button.
     b->setFocusPolicy(Qt::TabFocus);
     b->setFont(ui::look::verdana(10, true));
-    const QString top = primary ? QStringLiteral("#2A6FB0") : QStringLiteral("#FFFFFF");
-    const QString bottom = primary ? QStringLiteral("#0B2E59") : QStringLiteral("#DCE8F4");
-    const QString ink = primary ? QStringLiteral("white") : QStringLiteral("#0B2E59");
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { color: %3; border: 1px solid #0B2E59; border-radius: 5px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }"
-        "QPushButton:hover { border: 2px solid #F2B233; }"
-        "QPushButton:focus { border: 2px solid #F2B233; }"
-        "QPushButton:disabled { color: #8A9BB0; border-color: #9FB3C8;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #E8EEF4, stop:1 #CBD6E2); }")
-                         .arg(top, bottom, ink));
+    b->setStyleSheet(ui::look::buttonStyle(primary));
     return b;
 }
 

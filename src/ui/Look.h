@@ -33,4 +33,21 @@ inline QFont verdana(int points, bool bold = false)
     return font;
 }
 
+// The style of the text buttons of the dialogs: a blue gradient for the main
+// command, a light one for the others, a gold border under the pointer and on focus.
+inline QString buttonStyle(bool primary)
+{
+    const QString top = primary ? QStringLiteral("#2A6FB0") : QStringLiteral("#FFFFFF");
+    const QString bottom = primary ? QStringLiteral("#0B2E59") : QStringLiteral("#DCE8F4");
+    const QString ink = primary ? QStringLiteral("white") : QStringLiteral("#0B2E59");
+    return QStringLiteral(
+               "QPushButton { color: %3; border: 1px solid #0B2E59; border-radius: 5px;"
+               " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }"
+               "QPushButton:hover { border: 2px solid #F2B233; }"
+               "QPushButton:focus { border: 2px solid #F2B233; }"
+               "QPushButton:disabled { color: #8A9BB0; border-color: #9FB3C8;"
+               " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #E8EEF4, stop:1 #CBD6E2); }")
+        .arg(top, bottom, ink);
+}
+
 } // namespace ui::look
