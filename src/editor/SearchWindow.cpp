@@ -200,23 +200,23 @@ void SearchWindow::buildCriteria()
 
     const QFont boxFont(QStringLiteral("Verdana"), 12, QFont::Bold);
     for (int i = 0; i < descriptor_.boxes.size(); ++i) {
-        const SearchBox& spec = descriptor_.boxes.at(i);
+        const SearchBox& field = descriptor_.boxes.at(i);
         const int x = (i % 2 == 0) ? 204 : 548;
         const int y = 116 + (i / 2) * 72;
-        addLabel(panAvvio_, QStringLiteral("lbl") + spec.control.mid(3), spec.caption, QRect(x, y, 318, 20),
+        addLabel(panAvvio_, QStringLiteral("lbl") + field.control.mid(3), field.caption, QRect(x, y, 318, 20),
                  QStringLiteral("#1C3F5E"), 10, true);
         // The frame first, so that the box lies on it.
         auto* frame = new QFrame(panAvvio_);
-        frame->setObjectName(spec.frame);
+        frame->setObjectName(field.frame);
         frame->setGeometry(x - 4, y + 20, 326, 42);
         frame->setStyleSheet(QStringLiteral("background: #FFFF00; border-radius: 4px;"));
         auto* b = new QLineEdit(panAvvio_);
-        b->setObjectName(spec.control);
+        b->setObjectName(field.control);
         b->setGeometry(x, y + 24, 318, 34);
         b->setFont(boxFont);
         b->installEventFilter(this);
         ui::bindHighlightB(b, frame);
-        boxes_.insert(spec.control, b);
+        boxes_.insert(field.control, b);
     }
     for (const QString& name : descriptor_.enterCycle)
         if (QLineEdit* b = boxes_.value(name))
@@ -338,9 +338,9 @@ void SearchWindow::btnCercaClick()
         return;
     }
     QList<storage::SearchBoxText> texts;
-    for (const SearchBox& spec : descriptor_.boxes)
-        if (const QLineEdit* b = boxes_.value(spec.control))
-            texts.append({spec.control, b->text()});
+    for (const SearchBox& field : descriptor_.boxes)
+        if (const QLineEdit* b = boxes_.value(field.control))
+            texts.append({field.control, b->text()});
     const storage::SearchMatcher matcher(*archive_.layout, texts);
 
     showLines({});

@@ -28,9 +28,9 @@ const QString collection = QStringLiteral("Film d'autore");
 // A distinct value for every field of the sheet: "Valore Regista", ...
 QString fixtureValue(const QString& field) { return QStringLiteral("Valore ") + field.mid(3); }
 
-// The sheet as documented, written here independently of the program's table:
+// The sheet as it is meant to be, written here independently of the program's table:
 // x, y, width in mm from the printable area's corner, caption, source box.
-output::CardSheetLayout documentedLayout()
+output::CardSheetLayout expectedLayout()
 {
     output::CardSheetLayout l;
     l.photoBox = QRectF(1, 16, 188, 106);
@@ -73,7 +73,7 @@ private:
 
     void fillEveryBox()
     {
-        for (const output::LabelledBox& b : documentedLayout().boxes)
+        for (const output::LabelledBox& b : expectedLayout().boxes)
             box(b.source)->setText(fixtureValue(b.source));
         box(QStringLiteral("txtTitolo"))->setText(QStringLiteral("Il titolo del film"));
     }
@@ -172,10 +172,10 @@ private slots:
     {
         fillEveryBox();
         runWindow("cmdStampa");
-        QCOMPARE(dvd::dvdSheetLayout().boxes.size(), documentedLayout().boxes.size());
+        QCOMPARE(dvd::dvdSheetLayout().boxes.size(), expectedLayout().boxes.size());
         const pdf::Page page = printedPage();
         QVERIFY(qAbs(page.size.width() - 210) < 0.5 && qAbs(page.size.height() - 297) < 0.5);
-        sheet::verifyBoxes(page, documentedLayout(), fixtureValue);
+        sheet::verifyBoxes(page, expectedLayout(), fixtureValue);
         if (QTest::currentTestFailed())
             return;
         // The collection name on its line at the top, the title centred on its strip.
@@ -204,8 +204,8 @@ private slots:
         box(QStringLiteral("txtCast"))->setText(longCast);
         runWindow("cmdAnteprima");
         const pdf::Page page = printedPage();
-        const output::CardSheetLayout documented = documentedLayout();
-        const auto& boxes = documented.boxes;
+        const output::CardSheetLayout expected = expectedLayout();
+        const auto& boxes = expected.boxes;
         const auto boxFor = [&](const char* source) {
             return *std::find_if(boxes.begin(), boxes.end(), [&](const output::LabelledBox& b) { return b.source == QLatin1String(source); });
         };
@@ -245,7 +245,7 @@ private slots:
         runWindow("cmdStampa");
         const int dpi = 100;
         const QRectF red = sheet::pixelsOf(pdf::image(printing->pdfs().last(), dpi), dpi);
-        const QRectF photoBox = sheet::onSheet(documentedLayout().photoBox);
+        const QRectF photoBox = sheet::onSheet(expectedLayout().photoBox);
         const double pixel = 25.4 / dpi;
         QVERIFY(!red.isEmpty());
         QVERIFY(photoBox.adjusted(-pixel, -pixel, pixel, pixel).contains(red));

@@ -1,6 +1,6 @@
 // The card sheet window on a small layout of its own: the placeholder photo
 // when the editor gives none, and a layout naming a box the card lacks, which
-// fails as a whole with the documented warning instead of printing a blank.
+// fails as a whole with its warning instead of printing a blank.
 #include "SheetReading.h"
 #include "output/CardSheet.h"
 #include "support/ScriptedSeams.h"

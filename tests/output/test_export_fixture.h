@@ -1,7 +1,7 @@
 #pragma once
 // What the export tests share: archives laid down in a temporary program
 // folder, the export window driven through the dialog seam, and the expected
-// file built from the documented pieces, independently of the writer.
+// file built from the pieces of the format, independently of the writer.
 #include "dvd/DvdExport.h"
 #include "output/Export.h"
 #include "people/PersonExport.h"
@@ -125,7 +125,7 @@ inline void writeArchive(const storage::Archive& archive, const QList<QMap<QStri
     }
 }
 
-// The expected file: the documented pieces one after the other. Rows hold each
+// The expected file: the pieces of the format one after the other. Rows hold each
 // cell's bytes exactly as they must appear in the file.
 inline QByteArray expectedFile(Kind kind, const QList<QList<QByteArray>>& rows)
 {

@@ -28,9 +28,9 @@ QString fixtureValue(const QString& field)
     return QStringLiteral("Val ") + field.mid(3);
 }
 
-// The sheet as documented, written here independently of the program's table:
+// The sheet as it is meant to be, written here independently of the program's table:
 // x, y, width in mm from the printable area's corner, caption, source box, centred.
-output::CardSheetLayout documentedLayout(const QString& assistants)
+output::CardSheetLayout expectedLayout(const QString& assistants)
 {
     output::CardSheetLayout l;
     l.boxes = {
@@ -106,10 +106,10 @@ private slots:
 
         // Typed on screen, never saved; the stage name with blanks around it.
         const output::CardSheetLayout& layout = directors ? people::directorSheetLayout() : people::actorSheetLayout();
-        const output::CardSheetLayout documented =
-            documentedLayout(directors ? QStringLiteral("ASSISTENTI") : QStringLiteral("DOPPIATORI"));
-        QCOMPARE(layout.boxes.size(), documented.boxes.size());
-        for (const output::LabelledBox& b : documented.boxes)
+        const output::CardSheetLayout expected =
+            expectedLayout(directors ? QStringLiteral("ASSISTENTI") : QStringLiteral("DOPPIATORI"));
+        QCOMPARE(layout.boxes.size(), expected.boxes.size());
+        for (const output::LabelledBox& b : expected.boxes)
             form->box(b.source)->setText(fixtureValue(b.source));
         form->box(QStringLiteral("txtNome"))->setText(QStringLiteral("  Nome d'arte  "));
 
@@ -129,7 +129,7 @@ private slots:
 
         const auto pages = pdf::words(printing.pdfs().first());
         QCOMPARE(pages.size(), 1);
-        sheet::verifyBoxes(pages.first(), documented, fixtureValue);
+        sheet::verifyBoxes(pages.first(), expected, fixtureValue);
         if (QTest::currentTestFailed())
             return;
         sheet::verifyText(pages.first(), sheet::onSheet(QRectF(1, 1, 188, 8)), QStringLiteral("Nome d'arte"), true);

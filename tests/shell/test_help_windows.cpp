@@ -263,7 +263,7 @@ private slots:
     }
 
     // The about and credits windows: a fresh window each time, and their links
-    // hand exactly their documented targets to the system.
+    // hand exactly their targets to the system.
     void theAboutAndCreditsLinksOpenTheirTargets()
     {
         testing::ScriptedMessages messages;
