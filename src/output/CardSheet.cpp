@@ -1,5 +1,7 @@
 #include "output/CardSheet.h"
 
+#include <memory>
+
 #include "output/core/PagePainter.h"
 #include "ui/DialogForm.h"
 #include "ui/Messages.h"
@@ -110,15 +112,17 @@ private:
     void btnStampaClick()
     {
         ui::PrintJob job = cardSheetJob(window_, card_, imgLogo_->image(), headingText_);
-        bool failed = false;
+        // The job may be drawn again after this handler returns (a preview keeps
+        // it), so what it learns is kept beside it, not on this stack.
+        const auto failed = std::make_shared<bool>(false);
         const auto draw = job.render;
-        job.render = [&failed, draw](QPagedPaintDevice& device) {
+        job.render = [failed, draw](QPagedPaintDevice& device) {
             const bool drawn = draw(device);
-            failed = failed || !drawn;
+            *failed = *failed || !drawn;
             return drawn;
         };
         // A cancelled print dialog is no failure: it only closes the window.
-        if (!ui::Printing::run(this, job) && failed) {
+        if (!ui::Printing::run(this, job) && *failed) {
             ui::Messages::warning(this, cardSheetFailure);
             reject();
             return;

@@ -93,6 +93,8 @@ public:
     }
     void put(const char* data, qsizetype size)
     {
+        if (size <= 0)
+            return; // an empty view may carry no data pointer at all
         if (used_ + size > qsizetype(buffer_.size())) {
             flush();
             if (size > qsizetype(buffer_.size())) {
