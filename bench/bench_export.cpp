@@ -24,6 +24,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include "BenchFixtures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -61,18 +63,8 @@ struct Fixture {
                                   std::min(layout.capacity(i), 12 + (i * 13 + k * 7) % 50)));
             samples.push_back(card.encode());
         }
-        QFile file(archivePath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write the fixture");
-        QByteArray chunk;
-        for (qint64 i = 0; i < cards; ++i) {
-            chunk += samples[size_t(i % qint64(samples.size()))];
-            if (chunk.size() > (8 << 20) || i == cards - 1) {
-                file.write(chunk);
-                chunk.clear();
-            }
-        }
-        file.close();
+        lumivo::bench::writeArchive(archivePath, cards,
+                                    [&](qint64 i) { return samples[size_t(i % qint64(samples.size()))]; });
 
         model = std::make_unique<output::ExportModel>(dvd::dvdExportDescriptor().columns);
         model->fill(archivePath, layout);

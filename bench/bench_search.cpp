@@ -23,6 +23,8 @@
 #include <QListView>
 #include <QTemporaryDir>
 
+#include "BenchFixtures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -53,17 +55,13 @@ struct Fixture {
                                "Gian Maria Volonté", "Claudia Cardinale", "Totò",       "Luchino Visconti"};
         std::mt19937 random(20261215);
         auto pick = [&](int n) { return int(random() % unsigned(n)); };
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write the fixture");
         storage::Record card(layout);
         for (int i = 0; i < layout.fieldCount(); ++i)
             card.setAt(i, QStringLiteral("Testo di riempimento del campo %1, con qualche parola in più. ")
                               .arg(i)
                               .repeated(6)
                               .left(layout.capacity(i) * 3 / 4));
-        QByteArray chunk;
-        for (qint64 k = 0; k < cardCount; ++k) {
+        lumivo::bench::writeArchive(path, cardCount, [&](qint64 k) {
             QString title;
             for (int w = 0, n = 2 + pick(5); w < n; ++w)
                 title += QString::fromUtf8(words[pick(24)]) + QLatin1Char(' ');
@@ -76,12 +74,8 @@ struct Fixture {
             card.setValue(QStringLiteral("txtRegista"), QString::fromUtf8(names[pick(12)]));
             card.setValue(QStringLiteral("txtProtagonista"), QString::fromUtf8(names[pick(12)]));
             card.setValue(QStringLiteral("txtAnno"), QString::number(1930 + pick(90)));
-            chunk += card.encode();
-            if (chunk.size() > (8 << 20) || k == cardCount - 1) {
-                file.write(chunk);
-                chunk.clear();
-            }
-        }
+            return card.encode();
+        });
     }
 };
 

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "BenchFixtures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -41,7 +43,7 @@ qint64 largeArchive()
 }
 
 // The k-th card a step reads: spread over the whole archive.
-qint64 visited(qint64 n, int k) { return 1 + (qint64(k) * 7919 * 104729) % n; }
+using lumivo::bench::visited;
 
 QString collectionName(qint64 n) { return QStringLiteral("Bench%1").arg(n); }
 
@@ -58,26 +60,14 @@ struct Fixture {
         setProgramFolder(dir.path());
         const QString path = programPath(collectionName(n) + QStringLiteral(".dvd"));
         const RecordLayout& layout = dvdCardLayout();
-        QByteArray chunk;
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write the fixture %s", qPrintable(path));
-        for (qint64 i = 1; i <= n; ++i) {
+        lumivo::bench::writeArchive(path, n, [&](qint64 i) {
             Record card(layout);
-            card.setValue("txtTitolo", QStringLiteral("Film numero %1").arg(i));
-            card.setValue("txtRegista", QStringLiteral("Regista %1").arg(i % 977));
-            chunk += card.encode();
-            if (chunk.size() > (8 << 20) || i == n) {
-                file.write(chunk);
-                chunk.clear();
-            }
-        }
-        file.close();
+            card.setValue("txtTitolo", QStringLiteral("Film numero %1").arg(i + 1));
+            card.setValue("txtRegista", QStringLiteral("Regista %1").arg((i + 1) % 977));
+            return card.encode();
+        });
 
-        QImage photo(1024, 768, QImage::Format_RGB32);
-        for (int y = 0; y < photo.height(); ++y)
-            for (int x = 0; x < photo.width(); ++x)
-                photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        const QImage photo = lumivo::bench::patternPhoto(1024, 768);
         const PhotoNaming naming = PhotoNaming::dvdCollection(collectionName(n));
         for (int k = 0; k < photoCount; ++k)
             writePhoto(naming.path(visited(n, k)), photo);

@@ -6,6 +6,7 @@
 //    ReadFileBytesOnce: reading and decoding every card of the archive against
 //    reading the same file's bytes in one go; their ratio is the cost of record
 //    handling and decoding.
+#include "BenchFixtures.h"
 #include "BenchSizes.h"
 #include "storage/CardBrowser.h"
 #include "storage/CardLayouts.h"
@@ -53,23 +54,9 @@ struct Fixture {
                                   .repeated(8).left(layout.capacity(i) - (i * 7 + k) % 40));
             samples.push_back(card.encode());
         }
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            qFatal("cannot write the fixture %s", qPrintable(path));
-        QByteArray chunk;
-        for (qint64 i = 0; i < n; ++i) {
-            chunk += samples[size_t(i % qint64(samples.size()))];
-            if (chunk.size() > (8 << 20) || i == n - 1) {
-                file.write(chunk);
-                chunk.clear();
-            }
-        }
-        file.close();
+        lumivo::bench::writeArchive(path, n, [&](qint64 i) { return samples[size_t(i % qint64(samples.size()))]; });
 
-        QImage photo(640, 360, QImage::Format_RGB32);
-        for (int y = 0; y < photo.height(); ++y)
-            for (int x = 0; x < photo.width(); ++x)
-                photo.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        const QImage photo = lumivo::bench::patternPhoto(640, 360);
         const PhotoNaming naming = PhotoNaming::dvdCollection(name);
         for (int k = 0; k < photoCount && k < n; ++k)
             writePhoto(naming.path(visited(n, k)), photo);
@@ -78,7 +65,7 @@ struct Fixture {
     }
 
     // The k-th card the editor step reads: spread over the whole archive.
-    static qint64 visited(qint64 n, int k) { return 1 + (qint64(k) * 7919 * 104729) % n; }
+    static qint64 visited(qint64 n, int k) { return lumivo::bench::visited(n, k); }
 };
 
 Fixture& fixture()
