@@ -1,5 +1,7 @@
 #include "storage/RecordFile.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <limits>
 
@@ -19,6 +21,19 @@ bool RecordFile::open()
     // one is kept as it is. Unbuffered, so that each record reaches the system in
     // one write call.
     return file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+}
+
+RecordFile::ReadOpen RecordFile::openForReading()
+{
+    if (file_.isOpen())
+        return ReadOpen::Opened;
+    if (recordSize_ <= 0)
+        return ReadOpen::Failed;
+    if (file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return ReadOpen::Opened;
+    // Told only after the open failed: a file that vanished in between is missing.
+    const QFileInfo info(file_.fileName());
+    return (info.exists() || info.isSymLink()) ? ReadOpen::Failed : ReadOpen::Missing;
 }
 
 void RecordFile::close()

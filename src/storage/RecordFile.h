@@ -14,6 +14,11 @@ public:
     // Opens for reading and writing; creates the file empty when it is missing.
     // An existing file is never emptied. False when it cannot be opened for writing.
     bool open();
+    // Opens for reading only, for actions that never write (search, export, slide
+    // show, lists): a read-only archive can still be read, and nothing is created.
+    // A missing file is told apart from one that exists but cannot be opened.
+    enum class ReadOpen { Opened, Missing, Failed };
+    ReadOpen openForReading();
     void close();
     bool isOpen() const;
 

@@ -130,8 +130,15 @@ QByteArray toCodePage(const QString& text, int maxBytes)
 
 bool inCodePage(char32_t character) { return codePage().fromUnicode.count(character) != 0; }
 
-QString fitCodePage(const QString& text)
+namespace {
+// A character that would break a one-line box, its list row or a printed row.
+bool isControl(char32_t code) { return code < 32 || code == 127 || code == 0x2028 || code == 0x2029; }
+} // namespace
+
+QString fitCodePage(const QString& typed)
 {
+    // Composed first, so that "a" followed by a combining grave stays one "à".
+    const QString text = typed.normalized(QString::NormalizationForm_C);
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -139,6 +146,13 @@ QString fitCodePage(const QString& text)
         if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
+        }
+        if (isControl(code)) {
+            // A line break typed or pasted becomes one blank; CR LF is one break.
+            if (code == '\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            out += QLatin1Char(' ');
+            continue;
         }
         // Canonical decomposition only, one level at a time: the letter stays the
         // same letter, only its accents go.

@@ -23,8 +23,10 @@ QByteArray toCodePage(const QString& text, int maxBytes = -1);
 // The text the code page can hold, so that what a box shows is what is stored:
 // a character the code page lacks becomes its base letter when it is an accented
 // form of one that the code page has ("ś" -> "s", "ǖ" -> "ü"); any other is left
-// out. Never a '?' in the user's back.
-QString fitCodePage(const QString& text);
+// out. Never a '?' in the user's back. The text is composed (NFC) first, and
+// every control character (below 32, 127, U+2028, U+2029; CR LF counted as one)
+// becomes one blank, so a pasted line break never hides half a list row.
+QString fitCodePage(const QString& typed);
 bool inCodePage(char32_t character);
 // Windows-1252 bytes -> Unicode. Does not trim.
 QString fromCodePage(const QByteArray& bytes);

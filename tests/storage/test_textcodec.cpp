@@ -35,7 +35,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("fitted");
-        QTest::newRow("code page text untouched") << QStringLiteral("Città € “x” œ\t") << QStringLiteral("Città € “x” œ\t");
+        QTest::newRow("code page text untouched") << QStringLiteral("Città € “x” œ") << QStringLiteral("Città € “x” œ");
         QTest::newRow("accent removed") << QStringLiteral("Kieślowski") << QStringLiteral("Kieslowski");
         QTest::newRow("one accent of two") << QStringLiteral("ǖ Dvořák") << QStringLiteral("ü Dvorák");
         QTest::newRow("letter with no base") << QStringLiteral("Łódź") << QStringLiteral("ódz");
@@ -43,6 +43,11 @@ private slots:
         QTest::newRow("outside the basic plane") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b") << QStringLiteral("ab");
         QTest::newRow("compatibility forms are not letters") << QStringLiteral("ﬁ ²") << QStringLiteral(" ²");
         QTest::newRow("decomposed input") << QStringLiteral("s\u0301") << QStringLiteral("s");
+        QTest::newRow("decomposed letter the code page has") << QStringLiteral("Citta\u0300") << QStringLiteral("Città");
+        QTest::newRow("pasted line breaks") << QStringLiteral("a\r\nb\nc\rd") << QStringLiteral("a b c d");
+        QTest::newRow("other control characters")
+            << QStringLiteral("a\tb\x7f" "c\u2028d\u2029e") << QStringLiteral("a b c d e");
+        QTest::newRow("two breaks stay two blanks") << QStringLiteral("a\n\nb") << QStringLiteral("a  b");
     }
     void fitsTextToTheCodePage()
     {
