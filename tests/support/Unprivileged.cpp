@@ -1,0 +1,121 @@
+#include "support/Unprivileged.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+std::optional<uid_t> unprivilegedUser()
+{
+    if (geteuid() != 0)
+        return geteuid();
+    if (const passwd* nobody = getpwnam("nobody"))
+        return nobody->pw_uid;
+    return std::nullopt;
+}
+
+QString whyNoUnprivilegedUser()
+{
+    if (unprivilegedUser())
+        return {};
+    return QStringLiteral("running as root and no user \"nobody\" exists to drop to: "
+                          "file permissions cannot be tried here");
+}
+
+namespace {
+
+bool dropPrivileges()
+{
+    if (geteuid() != 0)
+        return true;
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody)
+        return false;
+    const gid_t group = nobody->pw_gid;
+    return setgroups(0, nullptr) == 0 && setresgid(group, group, group) == 0
+        && setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) == 0 && geteuid() != 0;
+}
+
+void writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            return;
+        done += n;
+    }
+}
+
+} // namespace
+
+QString runUnprivileged(const std::function<QString()>& body)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return QStringLiteral("cannot make a pipe for the unprivileged child");
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return QStringLiteral("cannot fork the unprivileged child");
+    }
+    if (child == 0) {
+        close(fds[0]);
+        QByteArray report;
+        if (!dropPrivileges())
+            report = "the child could not drop to an unprivileged user";
+        else
+            report = body().toUtf8();
+        // "ok" marks a body that ran to its end; anything else is its report.
+        writeAll(fds[1], report.isEmpty() ? QByteArrayLiteral("ok") : report);
+        close(fds[1]);
+        _exit(0); // nothing of the parent's state is torn down twice
+    }
+    close(fds[1]);
+    QByteArray report;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        report.append(buffer, n);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (report == "ok")
+        return {};
+    if (report.isEmpty())
+        return QStringLiteral("the unprivileged child ended without a report (status %1)").arg(status);
+    return QString::fromUtf8(report);
+}
+
+void openToEveryone(const QString& folder)
+{
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                     | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                     | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QFile::setPermissions(folder, all);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!it.fileInfo().isSymLink())
+            QFile::setPermissions(path, it.fileInfo().isDir() ? all : all & ~QFileDevice::ExeOther);
+    }
+    // The folders above need only be passable.
+    QDir up(folder);
+    while (up.cdUp() && !up.isRoot()) {
+        const QFileInfo info(up.absolutePath());
+        QFile::setPermissions(up.absolutePath(), info.permissions() | QFileDevice::ExeOther);
+    }
+}
+
+} // namespace testsupport
