@@ -7,6 +7,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,10 +112,14 @@ void openToEveryone(const QString& folder)
             QFile::setPermissions(path, it.fileInfo().isDir() ? all : all & ~QFileDevice::ExeOther);
     }
     // The folders above need only be passable.
+    // The folders above need only be passable; their other bits (the sticky
+    // bit of /tmp among them) stay as they are.
     QDir up(folder);
     while (up.cdUp() && !up.isRoot()) {
-        const QFileInfo info(up.absolutePath());
-        QFile::setPermissions(up.absolutePath(), info.permissions() | QFileDevice::ExeOther);
+        const QByteArray path = QFile::encodeName(up.absolutePath());
+        struct stat info {};
+        if (::stat(path.constData(), &info) == 0 && !(info.st_mode & S_IXOTH))
+            ::chmod(path.constData(), (info.st_mode & 07777) | S_IXOTH);
     }
 }
 
