@@ -7,7 +7,7 @@
 //  - SearchEveryBoxEmpty: "Cerca" with every box empty, every card listed,
 //    sorted and shown (goal: <= 5x).
 //  - DoubleClickLast: the double-click on the last line of the full list, which
-//    reads the archive again to find its card (goal: <= 2x).
+//    reads the one card the line names (goal: <= 2x).
 //
 // Each reports its ratio to the raw read as the counter "x_raw"; a summary with
 // the goals follows the table.

@@ -3,9 +3,13 @@
 #include "editor/CardEditor.h"
 #include "output/ListReport.h"
 #include "storage/ArchiveMessages.h"
+#include "storage/CardBrowser.h"
 #include "storage/SearchMatch.h"
 #include "storage/TextCodec.h"
+#include "ui/CodePageBox.h"
 #include "ui/FieldHighlight.h"
+#include "ui/LineListModel.h"
+#include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
 
@@ -16,7 +20,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QAbstractListModel>
 
 namespace editor {
 namespace {
@@ -48,63 +51,7 @@ const QString darkCyan = QStringLiteral("#008B8B");
 const QString crimson = QStringLiteral("#DC143C");
 const QString white = QStringLiteral("#FFFFFF");
 
-QFont lineFont()
-{
-    QFont font(QStringLiteral("Courier New"), 12);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    return font;
-}
-
 } // namespace
-
-// The result lines in a fixed-pitch font, black, each item 1600 wide so that
-// long lines scroll sideways and the columns of the lines align. The lines stay
-// in the window's list, in the archive's code page, and are decoded only when
-// the view shows them.
-class SearchWindow::ResultModel : public QAbstractListModel {
-public:
-    explicit ResultModel(QObject* parent)
-        : QAbstractListModel(parent), font_(lineFont()), itemSize_(1600, QFontMetrics(font_).height() + 4)
-    {
-    }
-
-    const storage::LineList& lines() const { return lines_; }
-    void setLines(storage::LineList lines)
-    {
-        beginResetModel();
-        lines_ = std::move(lines);
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(lines_.size());
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= lines_.size())
-            return {};
-        switch (role) {
-        case Qt::DisplayRole:
-            return lines_.at(index.row());
-        case Qt::FontRole:
-            return font_;
-        case Qt::ForegroundRole:
-            return QColor(Qt::black);
-        case Qt::SizeHintRole:
-            return itemSize_;
-        default:
-            return {};
-        }
-    }
-
-private:
-    storage::LineList lines_;
-    QFont font_;
-    QSize itemSize_;
-};
 
 SearchWindow::SearchWindow(const SearchDescriptor& descriptor, const storage::Archive& archive, CardEditor* caller,
                            QWidget* parent)
@@ -214,6 +161,7 @@ void SearchWindow::buildCriteria()
         b->setObjectName(field.control);
         b->setGeometry(x, y + 24, 318, 34);
         b->setFont(boxFont);
+        ui::acceptCodePageOnly(b); // what is sought is what the box shows
         b->installEventFilter(this);
         ui::bindHighlightB(b, frame);
         boxes_.insert(field.control, b);
@@ -254,6 +202,7 @@ void SearchWindow::buildResults()
     txtTrova_->setObjectName(QStringLiteral("txtTrova"));
     txtTrova_->setGeometry(62, 129, 320, 32);
     txtTrova_->setFont(QFont(QStringLiteral("Verdana"), 12, QFont::Bold));
+    ui::acceptCodePageOnly(txtTrova_);
     txtTrova_->installEventFilter(this);
     btnTrova_ = addButton(panContainer_, QStringLiteral("btnTrova"), QStringLiteral("Trova"),
                           QRect(392, 127, 110, 36));
@@ -262,9 +211,9 @@ void SearchWindow::buildResults()
     lstRecords_ = new QListView(panContainer_);
     lstRecords_->setObjectName(QStringLiteral("lstRecords"));
     lstRecords_->setGeometry(20, 172, 860, 290);
-    model_ = new ResultModel(this);
+    model_ = new ui::LineListModel(this);
     lstRecords_->setModel(model_);
-    lstRecords_->setFont(lineFont());
+    lstRecords_->setFont(ui::look::fixedPitch(12));
     lstRecords_->setUniformItemSizes(true); // a list of 100,000 lines is laid out at once
     lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
     lstRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -421,13 +370,13 @@ void SearchWindow::useCard(qint64 position, const storage::Record& card)
 
 void SearchWindow::lstRecordsDblClick()
 {
-    const int row = selectedLine();
-    // No line chosen or a file error: the window closes without a message, and
-    // what was already handed over stays.
-    if (row >= 0 && archive_.layout) {
-        const QString chosen = model_->lines().at(row);
-        storage::forEachCardWithLine(archive_.path, *archive_.layout, descriptor_.line, chosen,
-                                     [this](qint64 position, const storage::Record& card) { useCard(position, card); });
+    // The chosen line names its card by position: two cards may give the same
+    // line, and only the one listed is meant. No line chosen or a file error:
+    // the window closes without a message.
+    const qint64 position = model_->positionAt(selectedLine());
+    if (position > 0 && archive_.layout) {
+        if (const std::optional<storage::Record> card = storage::readCard(archive_.path, *archive_.layout, position))
+            useCard(position, *card);
     }
     accept();
 }

@@ -6,7 +6,8 @@
 // the ten boxes bound to card fields, and the results (panContainer), with the
 // sorted list of the cards found, find in the list, print, and the double-click
 // that hands the chosen card to the caller as its caller word (lblMemory) says.
-// Every search and every double-click reads the whole archive again.
+// Every search reads the whole archive again; a double-click reads the one card
+// the chosen line came from.
 #include "editor/SearchDescriptor.h"
 #include "storage/Archive.h"
 #include "storage/ListLines.h"
@@ -21,6 +22,9 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
+namespace ui {
+class LineListModel;
+}
 
 namespace editor {
 
@@ -65,7 +69,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class ResultModel;
     void buildCriteria();
     void buildResults();
     QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
@@ -89,7 +92,7 @@ private:
     QPushButton* btnCerca_ = nullptr;
     QPushButton* btnTrova_ = nullptr;
     QListView* lstRecords_ = nullptr;
-    ResultModel* model_ = nullptr;
+    ui::LineListModel* model_ = nullptr;
     QList<QLineEdit*> cycle_;
     QHash<QString, QLineEdit*> boxes_;
     QHash<QString, QLabel*> labels_;

@@ -5,17 +5,20 @@
 #include "storage/ArchiveMessages.h"
 #include "storage/CardBrowser.h"
 #include "storage/CardLayouts.h"
+#include "storage/RecordFile.h"
+#include "storage/SearchMatch.h"
 #include "storage/TextCodec.h"
+#include "ui/CodePageBox.h"
 #include "ui/FieldHighlight.h"
+#include "ui/LineListModel.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
 #include "ui/TextSettings.h"
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 
 namespace people {
@@ -58,15 +61,6 @@ constexpr QRgb formTop = ui::look::workingTop;
 constexpr QRgb crimson = 0xFFDC143C;
 
 using ui::look::verdana;
-
-// The list's columns line up only in a fixed-pitch font.
-QFont courier(int points)
-{
-    QFont font(QStringLiteral("Courier New"), points);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    return font;
-}
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
 {
@@ -150,16 +144,21 @@ void FilmographyWindow::buildListPanel()
     txtTrova_->setObjectName(QStringLiteral("txtTrova"));
     txtTrova_->setFont(verdana(12, true));
     txtTrova_->setGeometry(70, 102, 720, 32);
+    ui::acceptCodePageOnly(txtTrova_);
     txtTrova_->installEventFilter(this);
     btnTrova_ = makeButton(panContainer_, QStringLiteral("btnTrova"), QStringLiteral("Trova"),
                            QRect(810, 100, 170, 36));
 
-    lstRecords_ = new QListWidget(panContainer_);
+    lstRecords_ = new QListView(panContainer_);
     lstRecords_->setObjectName(QStringLiteral("lstRecords"));
     lstRecords_->setGeometry(20, 150, 960, 352);
-    lstRecords_->setFont(courier(12));
-    lstRecords_->setStyleSheet(QStringLiteral("QListWidget { color: black; background: white; }"));
+    model_ = new ui::LineListModel(this);
+    lstRecords_->setModel(model_);
+    lstRecords_->setFont(ui::look::fixedPitch(12));
+    lstRecords_->setUniformItemSizes(true); // a filmography of 100,000 films is laid out at once
+    lstRecords_->setStyleSheet(QStringLiteral("QListView { color: black; background: white; }"));
     lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstRecords_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lstRecords_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lstRecords_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -229,6 +228,7 @@ void FilmographyWindow::buildEntryPanel()
         box->setObjectName(field.box ? QString::fromLatin1(field.box) : descriptor_.personBox);
         box->setFont(verdana(12, true));
         box->setGeometry(450, y, boxWidths[i], 34);
+        ui::acceptCodePageOnly(box); // what the box shows is what is stored
         ui::applyHighlightA(box);
         box->installEventFilter(this);
         boxes_.append(box);
@@ -260,28 +260,28 @@ void FilmographyWindow::FormShow()
     lblTotale_->setText(QStringLiteral("0"));
     lblTitolo_->setText(titlePrefix + stageName_);
 
-    // The file serves the whole life of the window. Opening it creates it empty
-    // for a person who has no films yet. A file that cannot be read leaves the
-    // list with what was read so far, without a message.
+    // The file serves the whole life of the window. Opening it for writing
+    // creates it empty for a person who has no films yet. One that cannot be
+    // opened for writing is still listed, read-only, and the user is told once;
+    // adding and modifying then answer with the same warning.
     const QString path = descriptor_.path(position_);
     lblFile_->setText(path);
-    lstRecords_->clear();
-    // Every item is 1600 pixels wide: long lines scroll sideways instead of
-    // being cut at the list's edge.
-    const QSize itemSize(1600, QFontMetrics(lstRecords_->font()).height() + 2);
-    const int title = storage::filmographyLayout().indexOf(QStringLiteral("txtTitolo"));
-    storage::forEachCard(path, storage::filmographyLayout(), [&](qint64, const storage::Record& entry) {
-        if (!storage::isBlank(entry.at(title))) {
-            auto* item = new QListWidgetItem(storage::buildLine(descriptor_.line, entry), lstRecords_);
-            item->setSizeHint(itemSize);
-        }
-        return true;
-    });
-    lblTotale_->setText(QString::number(lstRecords_->count()));
+    {
+        storage::RecordFile file(path, storage::filmographyLayout().recordSize());
+        readOnly_ = !file.open();
+    }
+    std::optional<storage::LineList> lines =
+        storage::listArchive(path, storage::filmographyLayout(), descriptor_.line, QStringLiteral("txtTitolo"));
+    model_->setLines(lines ? std::move(*lines) : storage::LineList());
+    lblTotale_->setText(QString::number(model_->lines().size()));
     txtTrova_->setFocus();
+    if (readOnly_ || !lines) {
+        readOnly_ = true;
+        ui::Messages::warning(this, storage::messages::accessError);
+    }
 }
 
-void FilmographyWindow::FormClose() { lstRecords_->clear(); }
+void FilmographyWindow::FormClose() { model_->setLines({}); }
 
 void FilmographyWindow::btnChiudiClick() { reject(); }
 
@@ -291,35 +291,33 @@ void FilmographyWindow::cmdCloseClick() { reject(); }
 
 int FilmographyWindow::selectedRow() const
 {
-    const QList<QListWidgetItem*> selected = lstRecords_->selectedItems();
-    return selected.isEmpty() ? -1 : lstRecords_->row(selected.first());
+    const QModelIndexList rows = lstRecords_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-QStringList FilmographyWindow::listLines() const
+void FilmographyWindow::selectRow(int row)
 {
-    QStringList lines;
-    lines.reserve(lstRecords_->count());
-    for (int i = 0; i < lstRecords_->count(); ++i)
-        lines.append(lstRecords_->item(i)->text());
-    return lines;
+    const QModelIndex index = model_->index(row);
+    lstRecords_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    lstRecords_->scrollTo(index);
 }
+
+QStringList FilmographyWindow::listLines() const { return model_->lines().texts(); }
 
 void FilmographyWindow::btnTrovaClick()
 {
-    if (lstRecords_->count() == 0) {
+    if (model_->lines().isEmpty()) {
         ui::Messages::plain(this, msgTrovaVuota);
         return;
     }
     int selected = selectedRow();
     if (selected < 0) {
         selected = 0;
-        lstRecords_->setCurrentRow(0);
+        selectRow(0);
     }
-    const int found = finder_.findNext(listLines(), selected, txtTrova_->text());
-    if (found >= 0) {
-        lstRecords_->setCurrentRow(found);
-        lstRecords_->scrollToItem(lstRecords_->item(found));
-    }
+    const int found = finder_.findNext(model_->lines(), selected, txtTrova_->text());
+    if (found >= 0)
+        selectRow(found);
 }
 
 void FilmographyWindow::btnStampaClick()
@@ -332,6 +330,10 @@ void FilmographyWindow::btnStampaClick()
 
 void FilmographyWindow::btnAggiungiClick()
 {
+    if (readOnly_) {
+        ui::Messages::warning(this, storage::messages::accessError);
+        return;
+    }
     for (QLineEdit* box : boxes_)
         box->clear();
     lblPosizione_->clear();
@@ -340,7 +342,7 @@ void FilmographyWindow::btnAggiungiClick()
 
 void FilmographyWindow::btnModificaClick()
 {
-    if (lstRecords_->count() == 0) {
+    if (model_->lines().isEmpty()) {
         ui::Messages::information(this, msgModificaVuota);
         return;
     }
@@ -349,30 +351,23 @@ void FilmographyWindow::btnModificaClick()
         ui::Messages::warning(this, msgModificaSenzaVoce);
         return;
     }
+    if (readOnly_) {
+        ui::Messages::warning(this, storage::messages::accessError);
+        return;
+    }
 
-    // The line is the key: every entry whose line equals it is copied in turn,
-    // so among entries with identical lines the last in the file is loaded.
-    const QString chosen = storage::trimmed(lstRecords_->item(selected)->text());
-    for (QLineEdit* box : boxes_)
-        box->clear();
-    lblPosizione_->clear();
-    const int title = storage::filmographyLayout().indexOf(QStringLiteral("txtTitolo"));
-    const bool read = storage::forEachCard(
-        lblFile_->text(), storage::filmographyLayout(), [&](qint64 position, const storage::Record& entry) {
-            // An entry without a title is never listed, so it cannot be the one chosen.
-            if (storage::isBlank(entry.at(title)))
-                return true;
-            if (storage::trimmed(storage::buildLine(descriptor_.line, entry)) == chosen) {
-                for (int i = 0; i < entryCount; ++i)
-                    boxes_.at(i)->setText(storage::trimmed(entry.at(i)));
-                lblPosizione_->setText(QString::number(position));
-            }
-            return true;
-        });
-    if (!read) {
+    // The line names its entry by position: two entries may give the same line,
+    // and the one chosen is the one meant. A file error closes the window.
+    const qint64 position = model_->positionAt(selected);
+    const std::optional<storage::Record> entry =
+        storage::readCard(lblFile_->text(), storage::filmographyLayout(), position);
+    if (!entry) {
         reject();
         return;
     }
+    for (int i = 0; i < entryCount; ++i)
+        boxes_.at(i)->setText(storage::trimmed(entry->at(i)));
+    lblPosizione_->setText(QString::number(position));
     showEntryPanel();
 }
 

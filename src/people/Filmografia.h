@@ -16,7 +16,10 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+namespace ui {
+class LineListModel;
+}
 class QPushButton;
 
 namespace people {
@@ -32,6 +35,9 @@ public:
                       QWidget* parent = nullptr);
 
     const FilmographyDescriptor& descriptor() const { return descriptor_; }
+    // The listed lines (decoded on asking) and the one selected, -1 when none.
+    QStringList lines() const { return listLines(); }
+    QListView* list() const { return lstRecords_; }
     // The five entry boxes in the order of the record and of the Enter cycle.
     const QList<QLineEdit*>& entryBoxes() const { return boxes_; }
 
@@ -57,6 +63,7 @@ private:
     void showEntryPanel();
     // The selected line, -1 when none is selected.
     int selectedRow() const;
+    void selectRow(int row);
     QStringList listLines() const;
 
     const FilmographyDescriptor& descriptor_;
@@ -72,7 +79,9 @@ private:
     QLabel* lblPosizione_ = nullptr; // the entry being edited; empty for a new one
     QLineEdit* txtTrova_ = nullptr;
     QPushButton* btnTrova_ = nullptr;
-    QListWidget* lstRecords_ = nullptr;
+    QListView* lstRecords_ = nullptr;
+    ui::LineListModel* model_ = nullptr;
+    bool readOnly_ = false; // the file could not be opened for writing when shown
     QList<QLineEdit*> boxes_;        // txtAnno, txtTitolo, txtGenere, fourth box, txtDurata
 };
 

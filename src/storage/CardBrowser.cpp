@@ -141,7 +141,7 @@ SaveOutcome save(const QString& path, const Record& card, const QString& positio
 std::optional<Record> readCard(const QString& path, const RecordLayout& layout, qint64 position)
 {
     RecordFile file(path, layout.recordSize());
-    if (!file.open())
+    if (file.openForReading() != RecordFile::ReadOpen::Opened)
         return std::nullopt;
     QByteArray bytes;
     const bool ok = file.read(position, bytes);
@@ -157,8 +157,14 @@ bool forEachCard(const QString& path, const RecordLayout& layout,
     const int S = layout.recordSize();
     const qint64 runCards = std::max<qint64>(1, (1 << 20) / S);
     RecordFile file(path, S);
-    if (!file.open())
+    switch (file.openForReading()) {
+    case RecordFile::ReadOpen::Opened:
+        break;
+    case RecordFile::ReadOpen::Missing:
+        return true; // no cards yet
+    case RecordFile::ReadOpen::Failed:
         return false;
+    }
     const qint64 n = file.count();
     QByteArray run;
     for (qint64 first = 1; first <= n;) {

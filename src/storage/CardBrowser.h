@@ -47,12 +47,14 @@ struct SaveOutcome {
 };
 SaveOutcome save(const QString& path, const Record& card, const QString& positionLabel);
 
-// Reads one card (search windows, slide show...): nullopt on any failure.
+// Reads one card (search windows, slide show...), opening the archive for
+// reading only: nullopt on any failure.
 std::optional<Record> readCard(const QString& path, const RecordLayout& layout, qint64 position);
 
 // Reads every card in file order (exports, searches, lists), calling visit(position,
-// card) until it returns false. The file is read in large runs, and closed before
-// returning. False when the archive cannot be opened or a read fails.
+// card) until it returns false. The file is opened for reading only, read in
+// large runs, and closed before returning; a missing file has no cards. False
+// when the archive cannot be opened or a read fails.
 bool forEachCard(const QString& path, const RecordLayout& layout,
                  const std::function<bool(qint64 position, const Record& card)>& visit);
 

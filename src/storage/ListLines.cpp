@@ -165,19 +165,22 @@ QByteArray LineBuilder::bytesOf(const char* record) const
 void CodePageLines::reserve(qsizetype lines, qsizetype bytes)
 {
     spans_.reserve(size_t(lines));
+    positions_.reserve(size_t(lines));
     text_.reserve(bytes);
 }
 
-void CodePageLines::add(const LineBuilder& builder, const char* record)
+void CodePageLines::add(const LineBuilder& builder, const char* record, qint64 position)
 {
     const qsizetype start = text_.size();
     builder.appendTo(text_, record);
     spans_.emplace_back(start, text_.size() - start);
+    positions_.push_back(position);
 }
 
-void CodePageLines::add(QByteArrayView line)
+void CodePageLines::add(QByteArrayView line, qint64 position)
 {
     spans_.emplace_back(text_.size(), line.size());
+    positions_.push_back(position);
     text_.append(line);
 }
 
@@ -187,10 +190,15 @@ QByteArrayView CodePageLines::at(qsizetype i) const
     return QByteArrayView(text_.constData() + offset, length);
 }
 
-LineList::LineList(CodePageLines lines) : lines_(std::move(lines))
+LineList::LineList(CodePageLines lines, Order order) : lines_(std::move(lines))
 {
-    const std::array<unsigned char, 256>& ranks = sortRanks();
     const size_t n = size_t(lines_.size());
+    if (order == Order::AsAdded) {
+        order_.resize(n);
+        std::iota(order_.begin(), order_.end(), quint32(0));
+        return;
+    }
+    const std::array<unsigned char, 256>& ranks = sortRanks();
     // The first sixteen ranks of each line, as two numbers kept beside the line's
     // index, settle most comparisons without leaving the array being sorted. A
     // line shorter than that is padded with the lowest rank, so a line sorts

@@ -2,8 +2,9 @@
 // Fixed-width list lines and find in a list, shared by the search and
 // filmography windows. A line is built from pieces: a field filled to a width
 // (spaces appended, then cut to exactly that width), a field as it is, or a
-// literal text. The line is both what the user sees and the key by which the
-// chosen record is found again, so the same pieces must always build it.
+// literal text. Each line keeps the position of the record it was built from:
+// a chosen line names its record by that position, never by its text, since
+// two records may well give the same line.
 #include "storage/RecordLayout.h"
 
 #include <QByteArray>
@@ -63,31 +64,39 @@ private:
 };
 
 // Lines in the code page (as LineBuilder makes them), held end to end in one
-// buffer so that a list of 100,000 lines costs a handful of allocations.
+// buffer so that a list of 100,000 lines costs a handful of allocations, each
+// with the position of its record (0 for a line that names none).
 class CodePageLines {
 public:
     void reserve(qsizetype lines, qsizetype bytes);
-    void add(const LineBuilder& builder, const char* record);
-    void add(QByteArrayView line);
+    void add(const LineBuilder& builder, const char* record, qint64 position);
+    void add(QByteArrayView line, qint64 position = 0);
     qsizetype size() const { return qsizetype(spans_.size()); }
     QByteArrayView at(qsizetype i) const;
+    qint64 positionAt(qsizetype i) const { return positions_[size_t(i)]; }
 
 private:
     QByteArray text_;
     std::vector<std::pair<qsizetype, qsizetype>> spans_; // offset, length
+    std::vector<qint64> positions_;
 };
 
-// A result list: lines in ascending order, ASCII letters compared without
-// regard to case, everything else by character code; equal lines keep the order
-// they came in. The lines stay in the code page and are decoded when asked for.
+// A list of lines as a window shows them: sorted (a search's result list:
+// ascending, ASCII letters compared without regard to case, everything else by
+// character code, equal lines in the order they came in) or as they came in (a
+// filmography, in file order). The lines stay in the code page and are decoded
+// when asked for.
 class LineList {
 public:
+    enum class Order { Sorted, AsAdded };
     LineList() = default;
-    explicit LineList(CodePageLines lines); // sorts them
+    explicit LineList(CodePageLines lines, Order order = Order::Sorted);
 
     qsizetype size() const { return qsizetype(order_.size()); }
     bool isEmpty() const { return order_.empty(); }
     QByteArrayView bytesAt(qsizetype i) const { return lines_.at(order_[size_t(i)]); }
+    // The position of the record line i was built from.
+    qint64 positionAt(qsizetype i) const { return lines_.positionAt(order_[size_t(i)]); }
     QString at(qsizetype i) const;
     QStringList texts() const; // every line, in order
 

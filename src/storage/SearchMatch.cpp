@@ -4,7 +4,6 @@
 #include "storage/TextCodec.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 namespace storage {
@@ -42,8 +41,17 @@ bool forEachStoredRecord(const QString& path, int recordSize, Counted counted, V
 {
     const qint64 runCards = std::max<qint64>(1, (1 << 20) / recordSize);
     RecordFile file(path, recordSize);
-    if (!file.open())
+    // Only read: a read-only archive is searched all the same, and a missing one
+    // is an empty archive, left uncreated.
+    switch (file.openForReading()) {
+    case RecordFile::ReadOpen::Opened:
+        break;
+    case RecordFile::ReadOpen::Missing:
+        counted(0);
+        return true;
+    case RecordFile::ReadOpen::Failed:
         return false;
+    }
     const qint64 n = file.count();
     counted(n);
     QByteArray run;
@@ -64,10 +72,13 @@ bool forEachStoredRecord(const QString& path, int recordSize, Counted counted, V
 SearchMatcher::SearchMatcher(const RecordLayout& layout, const QList<SearchBoxText>& boxes)
 {
     for (const SearchBoxText& box : boxes) {
-        if (!isBlank(box.typed))
-            ++filled_;
+        // A box holding only blanks is no criterion at all: it neither counts as
+        // filled nor as found, so it can never stand in for a filled box.
+        if (isBlank(box.typed))
+            continue;
+        ++filled_;
         const int index = layout.indexOf(box.field);
-        if (box.typed.isEmpty() || index < 0)
+        if (index < 0)
             continue; // never found
         const std::optional<QByteArray> bytes = exactCodePage(lowerAscii(box.typed));
         if (!bytes || bytes->size() > layout.capacity(index))
@@ -120,46 +131,36 @@ std::optional<LineList> searchArchive(const QString& path, const RecordLayout& l
         if (matcher.filled() == 0)
             lines.reserve(n, n * builder.maxLength());
     };
-    const bool ok = forEachStoredRecord(path, layout.recordSize(), counted, [&](qint64, const char* record) {
+    const bool ok = forEachStoredRecord(path, layout.recordSize(), counted, [&](qint64 position, const char* record) {
         if (matcher.matches(record))
-            lines.add(builder, record);
+            lines.add(builder, record, position);
     });
     if (!ok)
         return std::nullopt;
     return LineList(std::move(lines));
 }
 
-bool forEachCardWithLine(const QString& path, const RecordLayout& layout, const LinePieces& line,
-                         const QString& chosen,
-                         const std::function<void(qint64 position, const Record& card)>& visit)
+std::optional<LineList> listArchive(const QString& path, const RecordLayout& layout, const LinePieces& line,
+                                    const QString& requiredField)
 {
     const LineBuilder builder(line, layout);
-    // A line holding a character the code page lacks was never built from a card.
-    const std::optional<QByteArray> wanted = exactCodePage(trimmed(chosen));
-    const int S = layout.recordSize();
-    std::vector<char> built(size_t(builder.maxLength()) + 1);
-    return forEachStoredRecord(path, S, [](qint64) {}, [&](qint64 position, const char* record) {
-        if (!wanted)
-            return;
-        // The non-blank text of the line's first piece must begin the chosen
-        // line: most cards are told apart by it without building their line.
-        const qsizetype first = builder.writeTo(built.data(), record, 1);
-        qsizetype from = 0;
-        qsizetype to = first;
-        while (from < to && isTrimmableByte(built[size_t(from)]))
-            ++from;
-        while (to > from && isTrimmableByte(built[size_t(to - 1)]))
-            --to;
-        if (to > from
-            && (to - from > wanted->size()
-                || std::memcmp(built.data() + from, wanted->constData(), size_t(to - from)) != 0))
-            return;
-        const qsizetype length = builder.writeTo(built.data(), record);
-        const QByteArrayView line = trimmedBytes(QByteArrayView(built.data(), length));
-        if (line.size() != wanted->size() || std::memcmp(line.data(), wanted->constData(), size_t(line.size())) != 0)
-            return;
-        visit(position, Record::decode(layout, QByteArray::fromRawData(record, S)));
+    const int required = layout.indexOf(requiredField);
+    const int offset = required >= 0 ? layout.offset(required) : 0;
+    const int capacity = required >= 0 ? layout.capacity(required) : 0;
+    CodePageLines lines;
+    const auto counted = [&](qint64 n) { lines.reserve(n, n * builder.maxLength()); };
+    const bool ok = forEachStoredRecord(path, layout.recordSize(), counted, [&](qint64 position, const char* record) {
+        if (required >= 0) {
+            const char* field = record + offset;
+            const int length = std::min<int>(static_cast<unsigned char>(field[0]), capacity);
+            if (trimmedBytes(QByteArrayView(field + 1, length)).isEmpty())
+                return;
+        }
+        lines.add(builder, record, position);
     });
+    if (!ok)
+        return std::nullopt;
+    return LineList(std::move(lines), LineList::Order::AsAdded);
 }
 
 } // namespace storage

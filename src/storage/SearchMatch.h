@@ -3,11 +3,11 @@
 //
 // Each search box is bound to one field of the card. A box is filled when its
 // text, trimmed, is not empty; k is the number of filled boxes. For every card,
-// each box's text exactly as typed (not trimmed) is sought, ASCII letters folded,
-// as a substring of its field as stored and trimmed; an empty text is never
-// found. With m the number of boxes found, the card is listed when m >= k. A box
-// holding only blanks is not filled, yet it is found in a field that holds that
-// run of blanks.
+// each filled box's text exactly as typed (not trimmed) is sought, ASCII letters
+// folded, as a substring of its field as stored and trimmed. With m the number
+// of filled boxes found, the card is listed when m >= k: every filled box must
+// occur in its field. A box holding only blanks is no criterion: it is neither
+// filled nor ever found.
 //
 // The keys are matched against the stored bytes of each field: the folding
 // touches ASCII letters only, which are the same bytes in the code page, so no
@@ -20,7 +20,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,16 +51,17 @@ private:
 };
 
 // The search: every card of the archive in file order, the line of each card
-// listed, sorted as the result list shows them. nullopt when the archive cannot
-// be opened or read (the file is created empty when it is missing).
+// listed, sorted as the result list shows them, each line with the card's
+// position. Read only; a missing archive is an empty list. nullopt when the
+// archive cannot be opened or read.
 std::optional<LineList> searchArchive(const QString& path, const RecordLayout& layout,
                                       const SearchMatcher& matcher, const LinePieces& line);
 
-// The chosen line: every card whose line, trimmed, equals `chosen`, trimmed, is
-// visited in file order. False when the archive cannot be opened or a read fails;
-// the cards visited before the failure stay visited.
-bool forEachCardWithLine(const QString& path, const RecordLayout& layout, const LinePieces& line,
-                         const QString& chosen,
-                         const std::function<void(qint64 position, const Record& card)>& visit);
+// Every card of the archive whose `requiredField` is not blank (every card when
+// it names no field), its line in file order, each line with the card's
+// position. Read only; a missing archive is an empty list. nullopt when the
+// archive cannot be opened or read.
+std::optional<LineList> listArchive(const QString& path, const RecordLayout& layout, const LinePieces& line,
+                                    const QString& requiredField = {});
 
 } // namespace storage

@@ -33,6 +33,15 @@ inline QFont verdana(int points, bool bold = false)
     return font;
 }
 
+// Courier New for list lines, whose columns line up only in a fixed-pitch face.
+inline QFont fixedPitch(int points)
+{
+    QFont font(QStringLiteral("Courier New"), points);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
 // The style of the text buttons of the dialogs: a blue gradient for the main
 // command, a light one for the others, a gold border under the pointer and on focus.
 inline QString buttonStyle(bool primary)

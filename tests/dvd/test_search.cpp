@@ -202,9 +202,12 @@ private slots:
         QTest::newRow("without the blank") << QStringList {"txtTitolo", "nero"}
                                            << QStringList {"Il Rosso e il Nero"};
         QTest::newRow("blank-only box alone is not filled") << QStringList {"txtRegista", "  "} << all;
-        // One filled box (k = 1): the blank run found in a director counts as one box found.
-        QTest::newRow("blank-only box counts when found") << QStringList {"txtTitolo", "Zeta", "txtRegista", "  "}
-                                                          << QStringList {"Il Rosso e il Nero", "Zeta"};
+        // A box of blanks is no criterion: it never stands in for a filled box
+        // that matched nothing, even where its field holds that run of blanks.
+        QTest::newRow("blank-only box is no criterion") << QStringList {"txtTitolo", "Zeta", "txtRegista", "  "}
+                                                        << QStringList {"Zeta"};
+        QTest::newRow("blank-only box never stands in")
+            << QStringList {"txtTitolo", "Nessuno", "txtNote", " "} << QStringList {};
         QTest::newRow("two keys must both be found") << QStringList {"txtRegista", "mario", "txtAnno", "1961"}
                                                      << QStringList {"Il Rosso e il Nero", "Prezzo €10"};
         QTest::newRow("two keys, one missing") << QStringList {"txtRegista", "mario", "txtAnno", "1988"}
@@ -212,9 +215,11 @@ private slots:
         QTest::newRow("key in another field does not count") << QStringList {"txtTitolo", "Rossi"}
                                                              << QStringList {};
         QTest::newRow("code-page character") << QStringList {"txtTitolo", "€1"} << QStringList {"Prezzo €10"};
-        QTest::newRow("character outside the code page") << QStringList {"txtTitolo", "Ж"} << QStringList {};
-        QTest::newRow("outside the code page where '?' is stored")
-            << QStringList {"txtNote", "Ж"} << QStringList {};
+        // What a box shows is what is sought: a character the code page lacks
+        // is never entered, so the box stays empty; the '?' beside it is kept
+        // and finds the '?' a card stored.
+        QTest::newRow("character outside the code page is not entered") << QStringList {"txtTitolo", "Ж"} << all;
+        QTest::newRow("what is left of the key is sought") << QStringList {"txtNote", "Ж?"} << QStringList {"Zeta"};
         QTest::newRow("key longer than the field") << QStringList {"txtAnno", QString(21, QLatin1Char('1'))}
                                                    << QStringList {};
         QTest::newRow("note box") << QStringList {"txtNote", "D'AUTORE"} << QStringList {"Il Rosso e il Nero"};
@@ -404,8 +409,37 @@ private slots:
         QCOMPARE(dialogs->shown(), QStringList {"TfrmTrovaDVD"});
     }
 
-    void identicalLinesLoadTheLaterCard()
+    // Two copies of one film on two discs give the same line; the search on
+    // one label code lists that copy, and the double-click loads that copy.
+    void theListedCopyIsLoaded()
     {
+        const Fields film = {{"txtTitolo", "Gemello"}, {"txtRegista", "Stesso"}, {"txtProtagonista", "Attore"},
+                             {"txtAnno", "1999"}};
+        writeDvd({film + Fields {{"txtEtichetta", "DVD-003"}}, film + Fields {{"txtEtichetta", "BR-012"}}});
+        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+            type(w, {{"txtEtichetta", "DVD-003"}});
+            cerca(w);
+            QCOMPARE(w.lines().size(), 1);
+            doubleClick(w, 0);
+        }));
+        QCOMPARE(dvd->box(QStringLiteral("txtEtichetta"))->text(), QStringLiteral("DVD-003"));
+        QCOMPARE(dvd->label(QStringLiteral("lblPosizione"))->text(), QStringLiteral("1"));
+    }
+
+    // Identical lines stay in file order, and each loads its own card.
+    void identicalLinesLoadTheirOwnCard_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("position");
+        QTest::newRow("first line") << 0 << QStringLiteral("prima") << QStringLiteral("1");
+        QTest::newRow("second line") << 1 << QStringLiteral("seconda") << QStringLiteral("3");
+    }
+    void identicalLinesLoadTheirOwnCard()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, note);
+        QFETCH(QString, position);
         writeDvd({
             {{"txtTitolo", "Gemello"}, {"txtRegista", "Stesso"}, {"txtNote", "prima"}},
             {{"txtTitolo", "Altro"}},
@@ -416,10 +450,27 @@ private slots:
             cerca(w);
             QCOMPARE(w.lines().size(), 2);
             QCOMPARE(w.lines().at(0), w.lines().at(1));
-            doubleClick(w, 0);
+            doubleClick(w, row);
         }));
-        QCOMPARE(dvd->box(QStringLiteral("txtNote"))->text(), QStringLiteral("seconda"));
-        QCOMPARE(dvd->label(QStringLiteral("lblPosizione"))->text(), QStringLiteral("3"));
+        QCOMPARE(dvd->box(QStringLiteral("txtNote"))->text(), note);
+        QCOMPARE(dvd->label(QStringLiteral("lblPosizione"))->text(), position);
+    }
+
+    // Every search box and the find box hold only what can be sought in the
+    // stored cards: a letter the code page lacks loses its accent and a pasted
+    // line break becomes a blank.
+    void boxesHoldWhatCanBeSought()
+    {
+        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+            QStringList names = {QStringLiteral("txtTrova")};
+            for (const editor::SearchBox& box : w.descriptor().boxes)
+                names.append(box.control);
+            QCOMPARE(names.size(), 11);
+            for (const QString& name : names) {
+                w.box(name)->insert(QString::fromUtf8("Ji\u0159\u00ed\r\n"));
+                QCOMPARE(w.box(name)->text(), QString::fromUtf8("Jirí "));
+            }
+        }));
     }
 
     void personEditorsLoadTheWholeCard_data()
@@ -526,8 +577,8 @@ private slots:
 
     void unreadableArchiveStaysOnTheCriteria()
     {
-        // A collection whose folder is gone cannot be opened nor created.
-        dvd->label(QStringLiteral("lblFile"))->setText(dir->filePath(QStringLiteral("manca/") + collection + ".dvd"));
+        // A folder in the place of the collection file: it is there, but cannot be opened.
+        QVERIFY(QDir().mkpath(dvdPath()));
         QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             type(w, {{"txtTitolo", "x"}});
             cerca(w);

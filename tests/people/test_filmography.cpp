@@ -10,6 +10,7 @@
 #include "storage/RecordFile.h"
 #include "output/PdfReader.h"
 #include "support/ScriptedSeams.h"
+#include "support/Unprivileged.h"
 #include "ui/PictureButton.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -111,19 +112,25 @@ struct Film {
     }
     QLineEdit* box(const QString& name) const { return find<QLineEdit>(name); }
     QLabel* label(const QString& name) const { return find<QLabel>(name); }
-    QListWidget* list() const { return find<QListWidget>("lstRecords"); }
+    QListView* list() const { return find<QListView>("lstRecords"); }
     void click(const QString& name) const { QTest::mouseClick(find<QPushButton>(name), Qt::LeftButton); }
     QStringList lines() const
     {
         QStringList out;
-        for (int i = 0; i < list()->count(); ++i)
-            out.append(list()->item(i)->text());
+        const QAbstractItemModel* model = list()->model();
+        for (int i = 0; i < model->rowCount(); ++i)
+            out.append(model->index(i, 0).data().toString());
         return out;
     }
     int selected() const
     {
-        const auto items = list()->selectedItems();
-        return items.isEmpty() ? -1 : list()->row(items.first());
+        const QModelIndexList rows = list()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
+    void select(int row) const
+    {
+        list()->selectionModel()->setCurrentIndex(list()->model()->index(row, 0),
+                                                  QItemSelectionModel::ClearAndSelect);
     }
     bool onEntryPanel() const
     {
@@ -276,7 +283,7 @@ private slots:
             QCOMPARE(f.label("lblFile")->text(), filmFile(twin, 3));
             QCOMPARE(f.label("lblTotale")->text(), "0");
             QCOMPARE(f.label("titValoreTotale")->text(), "TOTALE FILM:");
-            QCOMPARE(f.list()->count(), 0);
+            QCOMPARE(f.lines().size(), 0);
             QVERIFY(f.find<QWidget>("panContainer")->isVisible());
             QVERIFY(!f.find<QWidget>("panCosti")->isVisible());
             QCOMPARE(f.focus(), "txtTrova");
@@ -379,7 +386,7 @@ private slots:
         const QByteArray before = fileBytes(filmFile(twin, 1));
         openFilmography(twin, 1, "Anna Magnani", [&](Film& f) {
             QCOMPARE(f.lines().size(), 3);
-            f.list()->setCurrentRow(1);
+            f.select(1);
             f.click("btnModifica");
             QVERIFY(f.onEntryPanel());
             QCOMPARE(f.focus(), "txtAnno");
@@ -399,23 +406,37 @@ private slots:
         QCOMPARE(storedEntry(twin, 1, 3), changed);
     }
 
-    void identicalLinesLoadTheLastEntry_data() { twins(); }
-    void identicalLinesLoadTheLastEntry()
+    // Two entries whose lines read the same: each line edits its own entry.
+    void identicalLinesEditTheChosenEntry_data()
+    {
+        QTest::addColumn<Twin>("twin");
+        QTest::addColumn<int>("row");
+        QTest::newRow("attori, first") << Twin::Actors << 0;
+        QTest::newRow("attori, second") << Twin::Actors << 1;
+        QTest::newRow("registi, first") << Twin::Directors << 0;
+    }
+    void identicalLinesEditTheChosenEntry()
     {
         QFETCH(Twin, twin);
+        QFETCH(int, row);
         // The titles differ only after the list's width: both lines read the same.
         const QString stem = QString("Novecento, atto primo e atto secondo - ").leftJustified(46, '.');
-        const Entry first = {"1976", stem + " I", "Storico", "Bernardo Bertolucci", "317 min"};
-        const Entry second = {"1976", stem + " II", "Storico", "Bernardo Bertolucci", "317 min"};
-        writeFilms(twin, 2, {first, second});
+        const QList<Entry> entries = {{"1976", stem + " I", "Storico", "Bernardo Bertolucci", "317 min"},
+                                      {"1976", stem + " II", "Storico", "Bernardo Bertolucci", "317 min"}};
+        writeFilms(twin, 2, entries);
         openFilmography(twin, 2, "Robert De Niro", [&](Film& f) {
             QCOMPARE(f.lines().size(), 2);
             QCOMPARE(f.lines().at(0), f.lines().at(1));
-            f.list()->setCurrentRow(0);
+            f.select(row);
             f.click("btnModifica");
-            QCOMPARE(f.box("txtTitolo")->text(), second.at(1));
-            QCOMPARE(f.label("lblPosizione")->text(), "2");
+            QCOMPARE(f.box("txtTitolo")->text(), entries.at(row).at(1));
+            QCOMPARE(f.label("lblPosizione")->text(), QString::number(row + 1));
+            f.box("txtDurata")->setText("320 min");
+            f.click("btnSalva");
+            QCOMPARE(messages_->lastText(), modified);
         });
+        QCOMPARE(storedEntry(twin, 2, row + 1).at(4), "320 min");
+        QCOMPARE(storedEntry(twin, 2, 2 - row).at(4), "317 min");
     }
 
     void modifyNeedsAListAndASelection_data() { twins(); }
@@ -538,7 +559,7 @@ private slots:
             f.click("btnTrova");
             QCOMPARE(f.selected(), 0);
             // A new key starts again from the top, whatever is selected.
-            f.list()->setCurrentRow(3);
+            f.select(3);
             key->setText("DRAMMA");
             f.click("btnTrova");
             QCOMPARE(f.selected(), 0);
@@ -614,6 +635,66 @@ private slots:
         QCOMPARE(fileBytes(filmFile(twin, 1)).size(), 0);
     }
 
+    // A filmography that cannot be opened for writing is still listed, and the
+    // user is told once; adding and modifying answer with the same warning.
+    // Root opens any file for writing, so this runs as an unprivileged user.
+    void readOnlyFilmographyIsListedAndWarns()
+    {
+        const Entry film = {"1960", "La dolce vita", "Commedia", "Federico Fellini", "174 min"};
+        writeFilms(Twin::Actors, 1, {film});
+        writeArchive(Twin::Actors, 1);
+        testsupport::openToEveryone(folder_->path());
+        QFile::setPermissions(filmFile(Twin::Actors, 1), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        RUN_UNPRIVILEGED([&]() -> QString {
+            QStringList lines;
+            int warningsAtShow = -1;
+            bool entryPanel = true;
+            openFilmography(Twin::Actors, 1, "Anita Ekberg", [&](Film& f) {
+                lines = f.lines();
+                warningsAtShow = messages_->count();
+                f.select(0);
+                f.click("btnModifica");
+                f.click("btnAggiungi");
+                entryPanel = f.onEntryPanel();
+            });
+            if (QTest::currentTestFailed())
+                return "the filmography did not open as the unprivileged user";
+            if (lines != QStringList{expectedLine(Twin::Actors, film)})
+                return "listed: " + lines.join(" | ");
+            if (warningsAtShow != 1 || messages_->count() != 3 || entryPanel)
+                return QStringLiteral("warnings at show %1, in all %2, entry panel %3")
+                    .arg(warningsAtShow).arg(messages_->count()).arg(entryPanel);
+            for (const ui::MessageRequest& asked : messages_->asked())
+                if (asked.kind != ui::MessageKind::Warning || asked.text != accessError)
+                    return "asked: " + asked.text;
+            return {};
+        });
+        QCOMPARE(storedEntry(Twin::Actors, 1, 1), film);
+    }
+
+    // The entry boxes and the find box hold only what the file can store: a
+    // letter the code page lacks loses its accent, a decomposed accent is
+    // composed, and a pasted line break becomes a blank.
+    void entryBoxesHoldWhatIsStored()
+    {
+        openFilmography(Twin::Actors, 1, "Jiří Menzel", [&](Film& f) {
+            f.box("txtTrova")->insert("Ji\u0159\u00ed\n");
+            QCOMPARE(f.box("txtTrova")->text(), "Jirí ");
+            f.click("btnAggiungi");
+            const QStringList boxes = {"txtAnno", "txtTitolo", "txtGenere", "txtRegista", "txtDurata"};
+            const QStringList typed = {"1966", "Ostre sledovan\u00e9 vlaky\r\n", "Commedia", "Jiri\u0301 Menzel",
+                                       "Citta\u0300"};
+            for (int i = 0; i < 5; ++i)
+                f.box(boxes.at(i))->insert(typed.at(i));
+            QCOMPARE(f.values(Twin::Actors),
+                     (QStringList{"1966", "Ostre sledované vlaky ", "Commedia", "Jirí Menzel", "Città"}));
+            f.click("btnSalva");
+            QCOMPARE(messages_->lastText(), inserted);
+        });
+        QCOMPARE(storedEntry(Twin::Actors, 1, 1),
+                 (Entry{"1966", "Ostre sledované vlaky", "Commedia", "Jirí Menzel", "Città"}));
+    }
+
     void unreadableFileWhileModifyingClosesTheWindow()
     {
         writeFilms(Twin::Directors, 1, {{"1974", "C'eravamo tanto amati", "Commedia", "Nino Manfredi", "124"}});
@@ -622,7 +703,7 @@ private slots:
             // The file gives way to a folder of the same name: it cannot be opened.
             QVERIFY(QFile::remove(filmFile(Twin::Directors, 1)));
             QVERIFY(QDir().mkdir(filmFile(Twin::Directors, 1)));
-            f.list()->setCurrentRow(0);
+            f.select(0);
             f.click("btnModifica");
             QVERIFY(!f.d.isVisible());
         });

@@ -8,6 +8,9 @@
 
 #include "storage/RecordFile.h"
 
+#include "support/Unprivileged.h"
+
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,21 +59,17 @@ private slots:
         QCOMPARE(expected.mid(0, 6), (QStringList {"[x", "_x", "a", "a b", "alfa", "Alfa"}));
     }
 
-    // The chosen line finds every card whose line equals it, and no other: cards
-    // whose first piece is blank, a prefix of another, or the same as another.
-    void chosenLineFindsEveryEqualCard()
+    // Each line keeps the position of its card: sorted search results and
+    // filmography lists in file order alike, identical lines included.
+    void linesKeepTheirCardsPositions()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("prova.dvd");
         const RecordLayout& layout = dvdCardLayout();
         const LinePieces pieces = {LinePiece::field("txtTitolo", 10), LinePiece::literal("  Regista: "),
-                                   LinePiece::field("txtRegista", 8), LinePiece::literal(" "),
-                                   LinePiece::field("txtAnno")};
-        const QList<QStringList> cards = {{"", "Solo", ""},          {"Gemello", "A", "1960"},
-                                          {"Gemello 2", "A", "1960"}, {"gemello", "A", "1960"},
-                                          {"Gemello", "A", "1960"},   {"", "", ""},
-                                          {"Titolo lunghissimo", "B", "1"}, {"Titolo lun", "B", "1"}};
-        QList<QString> lines;
+                                   LinePiece::field("txtRegista", 8)};
+        const QList<QStringList> cards = {{"Gemello", "A"}, {"", "Solo"}, {"alfa", "B"}, {"Gemello", "A"},
+                                          {"Zeta", "C"}};
         {
             RecordFile file(path, layout.recordSize());
             QVERIFY(file.open());
@@ -78,21 +77,63 @@ private slots:
                 Record card(layout);
                 card.setValue("txtTitolo", c[0]);
                 card.setValue("txtRegista", c[1]);
-                card.setValue("txtAnno", c[2]);
                 QVERIFY(file.append(card.encode()) > 0);
-                lines.append(buildLine(pieces, card));
             }
         }
-        for (int i = 0; i < lines.size(); ++i) {
-            QList<qint64> expected;
-            for (int j = 0; j < lines.size(); ++j)
-                if (trimmed(lines[j]) == trimmed(lines[i]))
-                    expected.append(j + 1);
-            QList<qint64> visited;
-            QVERIFY(forEachCardWithLine(path, layout, pieces, lines[i],
-                                        [&](qint64 position, const Record&) { visited.append(position); }));
-            QCOMPARE(visited, expected);
+        const auto positions = [](const LineList& lines) {
+            QList<qint64> out;
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                out.append(lines.positionAt(i));
+            return out;
+        };
+        const std::optional<LineList> found = searchArchive(path, layout, SearchMatcher(layout, {}), pieces);
+        QVERIFY(found);
+        // Sorted, identical lines in file order, each beside its own card.
+        QCOMPARE(positions(*found), (QList<qint64> {2, 3, 1, 4, 5}));
+        QCOMPARE(found->at(2), found->at(3));
+        const std::optional<LineList> listed = listArchive(path, layout, pieces, "txtTitolo");
+        QVERIFY(listed);
+        // File order, the card without a title left out.
+        QCOMPARE(positions(*listed), (QList<qint64> {1, 3, 4, 5}));
+        QCOMPARE(listed->at(1), buildLine(pieces, [&] {
+                     Record card(layout);
+                     card.setValue("txtTitolo", "alfa");
+                     card.setValue("txtRegista", "B");
+                     return card;
+                 }()));
+        // A missing archive is an empty list, and is not created.
+        const QString missing = dir.filePath("assente.dvd");
+        QCOMPARE(listArchive(missing, layout, pieces)->size(), 0);
+        QCOMPARE(searchArchive(missing, layout, SearchMatcher(layout, {}), pieces)->size(), 0);
+        QVERIFY(!QFile::exists(missing));
+    }
+
+    // Searching only reads: an archive its user may read but not write is
+    // searched all the same. Root writes any file, so this runs unprivileged.
+    void readOnlyArchiveIsSearched()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("sola_lettura.dvd");
+        const RecordLayout& layout = dvdCardLayout();
+        {
+            RecordFile file(path, layout.recordSize());
+            QVERIFY(file.open());
+            Record card(layout);
+            card.setValue("txtTitolo", "Roma città aperta");
+            QVERIFY(file.append(card.encode()) > 0);
         }
+        testsupport::openToEveryone(dir.path());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        const LinePieces pieces = {LinePiece::field("txtTitolo", 20)};
+        RUN_UNPRIVILEGED([&]() -> QString {
+            const std::optional<LineList> found =
+                searchArchive(path, layout, SearchMatcher(layout, {{"txtTitolo", "roma"}}), pieces);
+            if (!found)
+                return QStringLiteral("the read-only archive could not be searched");
+            if (found->size() != 1 || found->positionAt(0) != 1)
+                return QStringLiteral("found %1 lines").arg(found->size());
+            return {};
+        });
     }
 
     void matcherOnStoredBytes_data()
@@ -102,7 +143,7 @@ private slots:
         QTest::addColumn<int>("found");
         QTest::newRow("folded") << "  Mario ROSSI  " << "rossi" << 1;
         QTest::newRow("stored blanks are trimmed") << "  Mario ROSSI  " << "rossi " << 0;
-        QTest::newRow("inner run of blanks") << "a   b" << "  " << 1;
+        QTest::newRow("blanks alone are no key") << "a   b" << "  " << 0;
         QTest::newRow("accent keeps its case") << "ÈRA" << "èra" << 0;
         QTest::newRow("empty key") << "x" << "" << 0;
         QTest::newRow("outside the code page") << "?" << "Ж" << 0;

@@ -1,0 +1,178 @@
+// Opening a filmography of 100,000 entries (LUMIVO_BENCH_ENTRIES or
+// --entries=N for another size; LUMIVO_BENCH_SMALL=1 keeps 1,000), beside a
+// raw read of the same file in the same run:
+//
+//  - RawRead: the file's bytes once, through one buffer: the baseline.
+//  - OpenFilmography: the window shown on the file: every entry read, its line
+//    built and the list laid out (goal: <= 2x).
+//
+// Each reports its ratio to the raw read as the counter "x_raw"; a summary with
+// the goal follows the table.
+#include "people/Filmografia.h"
+#include "people/FilmographyDescriptors.h"
+#include "storage/CardLayouts.h"
+#include "storage/ProgramFolder.h"
+#include "storage/RecordLayout.h"
+#include "ui/Messages.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListView>
+#include <QTemporaryDir>
+
+#include "BenchFixtures.h"
+#include "BenchSizes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace {
+
+qint64 entryCount = 100000;
+constexpr qint64 cardPosition = 7;
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString path;
+
+    Fixture()
+    {
+        storage::setProgramFolder(dir.path());
+        path = people::actorFilmography().path(cardPosition);
+        const storage::RecordLayout& layout = storage::filmographyLayout();
+        storage::Record entry(layout);
+        lumivo::bench::writeArchive(path, entryCount, [&](qint64 k) {
+            entry.setAt(0, QString::number(1930 + k % 90));
+            entry.setAt(1, QStringLiteral("Un film dal titolo piuttosto lungo numero %1").arg(k));
+            entry.setAt(2, QStringLiteral("Commedia all'italiana"));
+            entry.setAt(3, QStringLiteral("Federico Fellini"));
+            entry.setAt(4, QStringLiteral("%1 min").arg(80 + k % 100));
+            return entry.encode();
+        });
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+std::map<std::string, double> perIteration; // seconds, by benchmark
+
+struct Clock {
+    std::chrono::steady_clock::time_point start;
+    double total = 0;
+    void begin() { start = std::chrono::steady_clock::now(); }
+    void end() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+};
+
+void report(benchmark::State& state, const char* name, const Clock& clock)
+{
+    const double each = clock.total / double(state.iterations());
+    perIteration[name] = each;
+    const auto raw = perIteration.find("RawRead");
+    if (raw != perIteration.end() && raw->second > 0)
+        state.counters["x_raw"] = each / raw->second;
+}
+
+void RawRead(benchmark::State& state)
+{
+    const QString path = fixture().path;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 bytes = 0;
+    Clock clock;
+    for (auto _ : state) {
+        clock.begin();
+        QFile file(path);
+        file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        qint64 got = 0;
+        while ((got = file.read(buffer.data(), buffer.size())) > 0)
+            bytes += got;
+        benchmark::DoNotOptimize(buffer.constData());
+        clock.end();
+    }
+    state.SetBytesProcessed(bytes);
+    report(state, "RawRead", clock);
+}
+
+void OpenFilmography(benchmark::State& state)
+{
+    fixture();
+    // No message is expected; one would be a failure of the benchmark.
+    bool warned = false;
+    ui::Messages::setResponder([&](const ui::MessageRequest&) {
+        warned = true;
+        return ui::Answer::Ok;
+    });
+    people::FilmographyWindow window(people::actorFilmography(), QStringLiteral("Marcello Mastroianni"),
+                                     cardPosition);
+    Clock clock;
+    for (auto _ : state) {
+        clock.begin();
+        window.show(); // reads the file and lays out the list
+        window.list()->doItemsLayout();
+        clock.end();
+        if (window.list()->model()->rowCount() != entryCount || warned)
+            state.SkipWithError("the filmography was not listed whole");
+        state.PauseTiming();
+        window.hide();
+        state.ResumeTiming();
+    }
+    ui::Messages::setResponder({});
+    report(state, "OpenFilmography", clock);
+}
+
+void summary()
+{
+    const double raw = perIteration["RawRead"];
+    const auto open = perIteration.find("OpenFilmography");
+    if (raw <= 0 || open == perIteration.end())
+        return;
+    const double ratio = open->second / raw;
+    std::printf("\n%lld entries, raw read %.2f ms\nOpenFilmography %8.2f ms  %5.2fx raw read  (goal <= 2x: %s)\n",
+                static_cast<long long>(entryCount), raw * 1e3, open->second * 1e3, ratio,
+                ratio <= 2 ? "met" : "NOT met");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const QByteArray n = qgetenv("LUMIVO_BENCH_ENTRIES"); !n.isEmpty())
+        entryCount = n.toLongLong();
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--entries=", 10) == 0)
+            entryCount = std::atoll(argv[i] + 10);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    if (lumivo::bench::smallRun())
+        entryCount = 1000;
+    if (entryCount < 1)
+        entryCount = 1;
+
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    fixture();
+    auto* raw = benchmark::RegisterBenchmark("RawRead", RawRead)->Unit(benchmark::kMillisecond);
+    auto* open = benchmark::RegisterBenchmark("OpenFilmography", OpenFilmography)->Unit(benchmark::kMillisecond);
+    if (lumivo::bench::smallRun()) {
+        raw->Iterations(1);
+        open->Iterations(1);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    summary();
+    return 0;
+}
