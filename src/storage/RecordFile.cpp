@@ -32,8 +32,12 @@ RecordFile::ReadOpen RecordFile::openForReading()
     if (file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return ReadOpen::Opened;
     // Told only after the open failed: a file that vanished in between is missing.
+    // Missing means no file in a folder that is there; a path through a file or
+    // a folder that is gone cannot be read at all.
     const QFileInfo info(file_.fileName());
-    return (info.exists() || info.isSymLink()) ? ReadOpen::Failed : ReadOpen::Missing;
+    if (info.exists() || info.isSymLink() || !QFileInfo(info.absolutePath()).isDir())
+        return ReadOpen::Failed;
+    return ReadOpen::Missing;
 }
 
 void RecordFile::close()

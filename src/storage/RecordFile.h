@@ -16,7 +16,8 @@ public:
     bool open();
     // Opens for reading only, for actions that never write (search, export, slide
     // show, lists): a read-only archive can still be read, and nothing is created.
-    // A missing file is told apart from one that exists but cannot be opened.
+    // A missing file (no file, in a folder that is there) is told apart from one
+    // that exists but cannot be opened, or lies where no folder is.
     enum class ReadOpen { Opened, Missing, Failed };
     ReadOpen openForReading();
     void close();
