@@ -155,7 +155,11 @@ void FilmographyWindow::buildListPanel()
     model_ = new ui::LineListModel(this);
     lstRecords_->setModel(model_);
     lstRecords_->setFont(ui::look::fixedPitch(12));
-    lstRecords_->setUniformItemSizes(true); // a filmography of 100,000 films is laid out at once
+    // A filmography of 100,000 films shows its first screenful at once; the
+    // rest of the list is laid out in batches while the window waits for input.
+    lstRecords_->setUniformItemSizes(true);
+    lstRecords_->setLayoutMode(QListView::Batched);
+    lstRecords_->setBatchSize(2000);
     lstRecords_->setStyleSheet(QStringLiteral("QListView { color: black; background: white; }"));
     lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
     lstRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -229,9 +229,25 @@ LineList::LineList(CodePageLines lines, Order order) : lines_(std::move(lines))
         order_[i] = keys[i].index;
 }
 
+LineList::LineList(QByteArray records, int recordSize, LineBuilder builder, std::vector<quint32> listed)
+    : lazy_(std::make_shared<const Records>(Records {std::move(records), recordSize, std::move(builder)})),
+      order_(std::move(listed))
+{
+}
+
+QByteArrayView LineList::bytesAt(qsizetype i, QByteArray& scratch) const
+{
+    if (!lazy_)
+        return lines_.at(order_[size_t(i)]);
+    scratch.resize(lazy_->builder.maxLength());
+    const char* record = lazy_->bytes.constData() + qsizetype(order_[size_t(i)]) * lazy_->recordSize;
+    return QByteArrayView(scratch.constData(), lazy_->builder.writeTo(scratch.data(), record));
+}
+
 QString LineList::at(qsizetype i) const
 {
-    const QByteArrayView line = bytesAt(i);
+    QByteArray scratch;
+    const QByteArrayView line = bytesAt(i, scratch);
     return fromCodePage(line.data(), line.size());
 }
 
@@ -239,8 +255,11 @@ QStringList LineList::texts() const
 {
     QStringList out;
     out.reserve(size());
-    for (qsizetype i = 0; i < size(); ++i)
-        out.append(at(i));
+    QByteArray scratch;
+    for (qsizetype i = 0; i < size(); ++i) {
+        const QByteArrayView line = bytesAt(i, scratch);
+        out.append(fromCodePage(line.data(), line.size()));
+    }
     return out;
 }
 
@@ -280,8 +299,9 @@ int ListFinder::findNext(const LineList& lines, int selected, const QString& key
         return -1; // a character no line can hold
     const std::string_view wanted(bytes->constData(), size_t(bytes->size()));
     std::string line;
+    QByteArray scratch;
     return findFrom(int(lines.size()), selected, folded, sameKey, [&](int at) {
-        const QByteArrayView text = lines.bytesAt(at);
+        const QByteArrayView text = lines.bytesAt(at, scratch);
         line.resize(size_t(text.size()));
         std::transform(text.begin(), text.end(), line.begin(), lowerByte);
         return line.find(wanted) != std::string::npos;

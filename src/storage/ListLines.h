@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,7 @@ QString buildLine(const LinePieces& pieces, const Record& record);
 // fromCodePage(builder.bytesOf(r)) == buildLine(pieces, Record::decode(layout, r)).
 class LineBuilder {
 public:
+    LineBuilder() = default;
     LineBuilder(const LinePieces& pieces, const RecordLayout& layout);
 
     // No line is longer than this.
@@ -91,18 +93,33 @@ public:
     enum class Order { Sorted, AsAdded };
     LineList() = default;
     explicit LineList(CodePageLines lines, Order order = Order::Sorted);
+    // The records themselves, in file order, each line built only when it is
+    // asked for: a long list opens at the cost of reading its file. `records`
+    // holds whole records of `builder`'s layout, record k at position k + 1;
+    // `listed` names the records that are lines, in order.
+    LineList(QByteArray records, int recordSize, LineBuilder builder, std::vector<quint32> listed);
 
     qsizetype size() const { return qsizetype(order_.size()); }
     bool isEmpty() const { return order_.empty(); }
-    QByteArrayView bytesAt(qsizetype i) const { return lines_.at(order_[size_t(i)]); }
+    // Line i in the code page; `scratch` holds a line built on asking.
+    QByteArrayView bytesAt(qsizetype i, QByteArray& scratch) const;
     // The position of the record line i was built from.
-    qint64 positionAt(qsizetype i) const { return lines_.positionAt(order_[size_t(i)]); }
+    qint64 positionAt(qsizetype i) const
+    {
+        return lazy_ ? qint64(order_[size_t(i)]) + 1 : lines_.positionAt(order_[size_t(i)]);
+    }
     QString at(qsizetype i) const;
     QStringList texts() const; // every line, in order
 
 private:
+    struct Records {
+        QByteArray bytes;
+        int recordSize = 0;
+        LineBuilder builder;
+    };
     CodePageLines lines_;
-    std::vector<quint32> order_;
+    std::shared_ptr<const Records> lazy_; // set when lines are built on asking
+    std::vector<quint32> order_; // indexes into lines_, or the listed records
 };
 
 // Find in a list ("Trova"): the next line holding `key` (ASCII case folded).

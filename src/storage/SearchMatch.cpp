@@ -143,24 +143,44 @@ std::optional<LineList> searchArchive(const QString& path, const RecordLayout& l
 std::optional<LineList> listArchive(const QString& path, const RecordLayout& layout, const LinePieces& line,
                                     const QString& requiredField)
 {
-    const LineBuilder builder(line, layout);
-    const int required = layout.indexOf(requiredField);
-    const int offset = required >= 0 ? layout.offset(required) : 0;
-    const int capacity = required >= 0 ? layout.capacity(required) : 0;
-    CodePageLines lines;
-    const auto counted = [&](qint64 n) { lines.reserve(n, n * builder.maxLength()); };
-    const bool ok = forEachStoredRecord(path, layout.recordSize(), counted, [&](qint64 position, const char* record) {
-        if (required >= 0) {
-            const char* field = record + offset;
-            const int length = std::min<int>(static_cast<unsigned char>(field[0]), capacity);
-            if (trimmedBytes(QByteArrayView(field + 1, length)).isEmpty())
-                return;
-        }
-        lines.add(builder, record, position);
-    });
-    if (!ok)
+    const int S = layout.recordSize();
+    RecordFile file(path, S);
+    switch (file.openForReading()) {
+    case RecordFile::ReadOpen::Opened:
+        break;
+    case RecordFile::ReadOpen::Missing:
+        return LineList();
+    case RecordFile::ReadOpen::Failed:
         return std::nullopt;
-    return LineList(std::move(lines), LineList::Order::AsAdded);
+    }
+    // The whole file is kept and each line built only when the list shows it,
+    // so a long list opens at about the cost of reading its file.
+    const qint64 n = file.count();
+    QByteArray records;
+    QByteArray run;
+    for (qint64 first = 1; first <= n;) {
+        const qint64 got = file.readRun(first, n - first + 1, first == 1 ? records : run);
+        if (got <= 0)
+            return std::nullopt;
+        if (first > 1)
+            records.append(run);
+        first += got;
+    }
+    file.close();
+
+    const int required = layout.indexOf(requiredField);
+    std::vector<quint32> listed;
+    listed.reserve(size_t(n));
+    for (qint64 k = 0; k < n; ++k) {
+        if (required >= 0) {
+            const char* field = records.constData() + k * S + layout.offset(required);
+            const int length = std::min<int>(static_cast<unsigned char>(field[0]), layout.capacity(required));
+            if (trimmedBytes(QByteArrayView(field + 1, length)).isEmpty())
+                continue;
+        }
+        listed.push_back(quint32(k));
+    }
+    return LineList(std::move(records), S, LineBuilder(line, layout), std::move(listed));
 }
 
 } // namespace storage
