@@ -1,7 +1,5 @@
 #include "output/CardSheet.h"
 
-#include <memory>
-
 #include "output/core/PagePainter.h"
 #include "ui/DialogForm.h"
 #include "ui/Messages.h"
@@ -111,18 +109,11 @@ private:
 
     void btnStampaClick()
     {
-        ui::PrintJob job = cardSheetJob(window_, card_, imgLogo_->image(), headingText_);
-        // The job may be drawn again after this handler returns (a preview keeps
-        // it), so what it learns is kept beside it, not on this stack.
-        const auto failed = std::make_shared<bool>(false);
-        const auto draw = job.render;
-        job.render = [failed, draw](QPagedPaintDevice& device) {
-            const bool drawn = draw(device);
-            *failed = *failed || !drawn;
-            return drawn;
-        };
-        // A cancelled print dialog is no failure: it only closes the window.
-        if (!ui::Printing::run(this, job) && *failed) {
+        // The sheet is prepared first: one that cannot be is told before any
+        // preview or print dialog opens. A cancelled print dialog is no
+        // failure: it only closes the window.
+        const std::optional<ui::PrintJob> job = cardSheetJob(window_, card_, imgLogo_->image(), headingText_);
+        if (!job || ui::Printing::run(this, *job) == ui::PrintResult::Failed) {
             ui::Messages::warning(this, cardSheetFailure);
             reject();
             return;
@@ -142,30 +133,34 @@ private:
 
 } // namespace
 
-ui::PrintJob cardSheetJob(const CardSheetWindow& window, const storage::Record& card, const QImage& photo,
-                          const QString& headingText)
+std::optional<ui::PrintJob> cardSheetJob(const CardSheetWindow& window, const storage::Record& card,
+                                         const QImage& photo, const QString& headingText)
 {
+    const CardSheetLayout* layout = window.layout;
+    if (!layout)
+        return std::nullopt;
+    // A layout that names a source the card does not have is a failure of
+    // the whole sheet, never a silently empty box.
+    bool missing = false;
+    const auto valueOf = [&](const QString& source) -> QString {
+        if (source == QLatin1String("lblNome"))
+            return headingText;
+        const int index = card.layout().indexOf(source);
+        missing = missing || index < 0;
+        return index >= 0 ? card.at(index) : QString();
+    };
+    const Page page = cardSheetPage(*layout, valueOf, photo);
+    if (missing)
+        return std::nullopt;
+
     ui::PrintJob job;
     job.documentName = window.documentName;
     // Portrait on every run, whatever the last job left on the printer.
     job.orientation = QPageLayout::Portrait;
     job.preview = window.preview;
-    const CardSheetLayout* layout = window.layout;
-    job.render = [layout, card, photo, headingText](QPagedPaintDevice& device) {
-        if (!layout)
-            return false;
-        // A layout that names a source the card does not have is a failure of
-        // the whole sheet, never a silently empty box.
-        bool missing = false;
-        const auto valueOf = [&](const QString& source) -> QString {
-            if (source == QLatin1String("lblNome"))
-                return headingText;
-            const int index = card.layout().indexOf(source);
-            missing = missing || index < 0;
-            return index >= 0 ? card.at(index) : QString();
-        };
-        const Page page = cardSheetPage(*layout, valueOf, photo);
-        return !missing && drawPages(device, {page});
+    job.pageCount = 1;
+    job.draw = [page](QPagedPaintDevice& device, const QList<int>& chosen) {
+        return drawPages(device, pagesNumbered({page}, chosen));
     };
     return job;
 }

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -33,8 +34,10 @@ inline const QString cardSheetFailure =
 void showCardSheet(QWidget* owner, const CardSheetWindow& window, const storage::Record& card, const QImage& photo,
                    const QString& headingText = QString());
 
-// The print job of the sheet: A4 portrait, the window's document name and result.
-ui::PrintJob cardSheetJob(const CardSheetWindow& window, const storage::Record& card, const QImage& photo,
-                          const QString& headingText);
+// The print job of the sheet, prepared: A4 portrait, one page, the window's
+// document name and result. Empty when the sheet cannot be prepared (no layout,
+// or a layout naming a box the card does not have).
+std::optional<ui::PrintJob> cardSheetJob(const CardSheetWindow& window, const storage::Record& card,
+                                         const QImage& photo, const QString& headingText);
 
 } // namespace output

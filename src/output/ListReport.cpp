@@ -2,6 +2,7 @@
 
 #include "output/core/ListReportPages.h"
 #include "output/core/PagePainter.h"
+#include "ui/Messages.h"
 #include "ui/Printing.h"
 
 #include <QDate>
@@ -15,11 +16,24 @@ bool printListReport(QWidget* parent, const QString& title, const QStringList& l
     job.documentName = listReportName;
     job.orientation = QPageLayout::Landscape;
     job.preview = false;
+    // The pages are counted before the print dialog, which offers them as its
+    // range; how many there are does not depend on the date.
+    job.pageCount = int(listReportPages(title, lines, QDate::currentDate()).size());
     // The date is taken when the pages are drawn, after the print dialog.
-    job.render = [title, lines](QPagedPaintDevice& device) {
-        return drawPages(device, listReportPages(title, lines, QDate::currentDate()));
+    job.draw = [title, lines](QPagedPaintDevice& device, const QList<int>& chosen) {
+        return drawPages(device, pagesNumbered(listReportPages(title, lines, QDate::currentDate()), chosen));
     };
-    return ui::Printing::run(parent, job);
+    switch (ui::Printing::run(parent, job)) {
+    case ui::PrintResult::Printed:
+    case ui::PrintResult::Previewed:
+        return true;
+    case ui::PrintResult::Cancelled:
+        return false;
+    case ui::PrintResult::Failed:
+        break;
+    }
+    ui::Messages::warning(parent, listReportFailure);
+    return false;
 }
 
 } // namespace output

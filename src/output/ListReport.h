@@ -10,7 +10,14 @@ class QWidget;
 
 namespace output {
 
-// Shows the print dialog, then prints; false when cancelled or failed.
+// Shown when the list could not be printed (the printer refused the page, could
+// not be drawn on or reported an error).
+inline const QString listReportFailure =
+    QStringLiteral("Attenzione: si è verificato un errore durante la stampa. Verificare la stampante e riprovare.");
+
+// Shows the print dialog, offering the report's pages as its range, then prints
+// the pages chosen there. A failure is told to the user with listReportFailure
+// before this returns; false when cancelled or failed.
 bool printListReport(QWidget* parent, const QString& title, const QStringList& lines);
 
 } // namespace output

@@ -4,11 +4,14 @@
 // dialog, the preview, or (in tests) a PDF writer. The device is A4 in the
 // job's orientation, full page, so the renderer places everything in
 // millimetres from the sheet's corner.
+#include <QList>
 #include <QPageLayout>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QPagedPaintDevice;
+class QPrinter;
 class QWidget;
 
 namespace ui {
@@ -17,21 +20,60 @@ struct PrintJob {
     QString documentName;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     bool preview = false; // true: the modal preview; false: the print dialog, then the printer
-    // Draws every page onto the device (calling newPage() between pages); false on failure.
-    std::function<bool(QPagedPaintDevice& device)> render;
+    // How many pages the job has, counted before any dialog shows, so that the
+    // print dialog offers 1..pageCount as its range.
+    int pageCount = 1;
+    // Draws the pages numbered in `pages` (1-based, in that order) onto the
+    // device, calling newPage() between two of them; false on failure.
+    std::function<bool(QPagedPaintDevice& device, const QList<int>& pages)> draw;
+
+    // Draws every page.
+    bool render(QPagedPaintDevice& device) const;
+};
+
+// How a print or preview ended. A cancelled dialog is no failure.
+enum class PrintResult { Printed, Previewed, Cancelled, Failed };
+
+// What the print dialog is asked to offer.
+struct PrintDialogRequest {
+    QString documentName;
+    int firstPage = 1;
+    int lastPage = 1;
 };
 
 class Printing {
 public:
-    // Returns false when the user cancelled the print dialog or drawing failed.
-    static bool run(QWidget* parent, const PrintJob& job);
+    static PrintResult run(QWidget* parent, const PrintJob& job);
 
+    // Stands in for the whole print path (tests): answers true when the job was
+    // printed. A false answer is a cancelled dialog unless drawing the job failed.
     using Responder = std::function<bool(const PrintJob& job)>;
     static void setResponder(Responder responder);
     static Responder responder();
 
+    // Stands in for the print dialog alone: receives the printer the dialog
+    // would show and leaves the user's choice on it (print range, page ranges,
+    // output); true when the user accepted.
+    using DialogResponder = std::function<bool(QPrinter& printer, const PrintDialogRequest& request)>;
+    static void setDialogResponder(DialogResponder responder);
+    static DialogResponder dialogResponder();
+
+    // Where the printer of a job comes from: the system's default printer
+    // unless a source is set (tests hand a PDF printer, or one that refuses a setting).
+    using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
+    static void setPrinterSource(PrinterSource source);
+    static PrinterSource printerSource();
+
     // The page layout every job uses: A4, the job's orientation, no margins.
     static QPageLayout pageLayout(QPageLayout::Orientation orientation);
+
+    // Puts the printer on full page, A4, the orientation and no margins, one
+    // setting at a time; false as soon as the printer refuses one of them.
+    static bool setUpPage(QPrinter& printer, QPageLayout::Orientation orientation);
+
+    // The page numbers the printer was asked for in the print dialog, in order,
+    // among 1..pageCount: every page unless a page range was chosen.
+    static QList<int> chosenPages(const QPrinter& printer, int pageCount);
 };
 
 } // namespace ui

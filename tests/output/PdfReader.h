@@ -1,7 +1,7 @@
 #pragma once
 // Reads printed PDFs back through poppler's command-line tools, a reader
 // independent of the code that wrote them: words with their boxes in
-// millimetres (pdftotext -bbox), the text as laid out (pdftotext -layout) and
+// millimetres (pdftotext -bbox), the page count (pdfinfo), the text as laid out (pdftotext -layout) and
 // the pages as pictures (pdftoppm).
 #include <QFile>
 #include <QImage>
@@ -16,7 +16,8 @@ namespace pdf {
 inline bool haveTools()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
-           && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+           && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+           && !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
 }
 
 inline QByteArray run(const QString& program, const QStringList& arguments)
@@ -102,6 +103,16 @@ inline QList<QStringList> layoutLines(const QString& path)
             pages.append(lines);
     }
     return pages;
+}
+
+// The number of pages as pdfinfo reports it; -1 when the file cannot be read.
+inline int pageCount(const QString& path)
+{
+    const QString info = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {path}));
+    static const QRegularExpression pagesRe(QStringLiteral(R"re(^Pages:\s+(\d+)\s*$)re"),
+                                            QRegularExpression::MultilineOption);
+    const auto m = pagesRe.match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 // The first page as a picture at `dpi`.

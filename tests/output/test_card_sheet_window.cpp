@@ -1,6 +1,7 @@
 // The card sheet window on a small layout of its own: the placeholder photo
-// when the editor gives none, and a layout naming a box the card lacks, which
-// fails as a whole with its warning instead of printing a blank.
+// when the editor gives none, a layout naming a box the card lacks, which
+// fails as a whole with its warning instead of printing a blank, the sheet on
+// the printer chosen in the print dialog, and a printer refusing the sheet.
 #include "SheetReading.h"
 #include "output/CardSheet.h"
 #include "support/ScriptedSeams.h"
@@ -99,6 +100,67 @@ private slots:
         QCOMPARE(messages.lastKind(), ui::MessageKind::Warning);
         QCOMPARE(messages.lastText(), output::cardSheetFailure);
         QVERIFY(output::cardSheetFailure.contains(QStringLiteral("fine.\n\r\n\rSi consiglia")));
+        // The sheet failed to prepare: the warning comes instead of the preview.
+        QVERIFY(printing.jobs().isEmpty());
+    }
+
+    // The real print path: the sheet goes to the printer chosen in the dialog on
+    // A4 portrait, full page.
+    void printWindowPrintsTheSheetOnTheChosenPrinter()
+    {
+        QTemporaryDir dir;
+        testing::ScriptedDialogs dialogs;
+        testing::ScriptedPrintDialog printDialog(dir.path());
+        const output::CardSheetLayout layout = sheetLayout(QStringLiteral("txtNote"));
+        const output::CardSheetWindow window{"TfrmStampaProva", " Stampa scheda", "Stampa", false, "Scheda prova", &layout};
+        storage::Record card(cardLayout());
+        card.setValue(QStringLiteral("txtNote"), QStringLiteral("Una nota"));
+        bool closed = false;
+        pressAction(dialogs, closed);
+        output::showCardSheet(nullptr, window, card, QImage());
+        QVERIFY(closed);
+        QCOMPARE(printDialog.asked().size(), 1);
+        QCOMPARE(printDialog.asked()[0].lastPage, 1);
+        QCOMPARE(pdf::pageCount(printDialog.pdfs().first()), 1);
+        const auto pages = pdf::words(printDialog.pdfs().first());
+        QVERIFY(qAbs(pages[0].size.width() - 210) < 0.5 && qAbs(pages[0].size.height() - 297) < 0.5);
+        QCOMPARE(sheet::textIn(pages.first(), sheet::valueBoxOf(layout.boxes.first())), QStringLiteral("Una nota"));
+    }
+
+    // A printer that will not take a full-page A4 portrait sheet (one with
+    // margins of its own, or without A4 paper) gets nothing: the card's warning
+    // is shown, from the print window and from the preview window alike, and
+    // no preview opens.
+    void printerRefusingTheSheetShowsTheWarning_data()
+    {
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<int>("refusal");
+        using R = testing::ScriptedPrintDialog::Refusal;
+        QTest::newRow("print, margins") << false << int(R::Margins);
+        QTest::newRow("print, paper size") << false << int(R::PageSize);
+        QTest::newRow("print, orientation") << false << int(R::Orientation);
+        QTest::newRow("preview, margins") << true << int(R::Margins);
+    }
+    void printerRefusingTheSheetShowsTheWarning()
+    {
+        QFETCH(bool, preview);
+        QFETCH(int, refusal);
+        QTemporaryDir dir;
+        testing::ScriptedMessages messages;
+        testing::ScriptedDialogs dialogs;
+        testing::ScriptedPrintDialog printDialog(dir.path());
+        printDialog.refuseNext(testing::ScriptedPrintDialog::Refusal(refusal));
+        const output::CardSheetLayout layout = sheetLayout(QStringLiteral("txtNote"));
+        const output::CardSheetWindow window{preview ? "TfrmAnteprimaProva" : "TfrmStampaProva", "", "", preview,
+                                             "Scheda prova", &layout};
+        bool closed = false;
+        pressAction(dialogs, closed);
+        output::showCardSheet(nullptr, window, storage::Record(cardLayout()), QImage());
+        QVERIFY(closed);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.lastKind(), ui::MessageKind::Warning);
+        QCOMPARE(messages.lastText(), output::cardSheetFailure);
+        QVERIFY(!QFile::exists(printDialog.pdfs().first()));
     }
 };
 

@@ -1,6 +1,7 @@
 // The list report printed through the print seam into a PDF and read back with
 // poppler: title, every line in order, the footer with the date, lines running
-// on over pages without loss, the empty list and the cancelled print dialog.
+// on over pages without loss, the empty list, the cancelled print dialog, the
+// pages chosen in the dialog and a failed print told to the user.
 #include "output/ListReport.h"
 #include "output/core/ListReportPages.h"
 #include "PdfReader.h"
@@ -126,6 +127,71 @@ private slots:
         QCOMPARE(printing.jobs().size(), 1);
         QVERIFY(printing.pdfs().isEmpty());
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // The real print path: the dialog offers every page of the report, counted
+    // before it shows, and only the pages chosen there reach the paper.
+    void printsOnlyThePagesChosenInTheDialog()
+    {
+        QTemporaryDir dir;
+        testing::ScriptedPrintDialog dialog(dir.path());
+        dialog.chooseNext(QStringLiteral("2-3"));
+        const int perPage = output::listreport::linesPerPage();
+        const QStringList lines = fixtureLines(3 * perPage + 5);
+        QVERIFY(output::printListReport(nullptr, QStringLiteral("Riepilogo DVD in archivio"), lines));
+
+        QCOMPARE(dialog.asked().size(), 1);
+        QCOMPARE(dialog.asked()[0].documentName, QStringLiteral("Riepilogo dati"));
+        QCOMPARE(dialog.asked()[0].firstPage, 1);
+        QCOMPARE(dialog.asked()[0].lastPage, 4);
+        QCOMPARE(pdf::pageCount(dialog.pdfs().first()), 2);
+        const auto text = pdf::layoutLines(dialog.pdfs().first());
+        QCOMPARE(text.size(), 2);
+        QStringList printed;
+        for (const QStringList& page : text) {
+            QCOMPARE(page.first(), QStringLiteral("Riepilogo DVD in archivio"));
+            QCOMPARE(page.last(), QStringLiteral("Stampa eseguita in data ") + today());
+            printed += page.mid(1, page.size() - 2);
+        }
+        QStringList expected;
+        for (const QString& line : lines.mid(perPage, 2 * perPage))
+            expected.append(simplified(line));
+        QCOMPARE(printed, expected);
+        const auto pages = pdf::words(dialog.pdfs().first());
+        QVERIFY(qAbs(pages[0].size.width() - 297) < 0.5 && qAbs(pages[0].size.height() - 210) < 0.5);
+    }
+
+    // A print that fails is told; a cancelled one is not.
+    void failedPrintIsToldAndCancelledIsNot_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("printer refuses the page") << QStringLiteral("refuse") << true;
+        QTest::newRow("printer cannot be drawn on") << QStringLiteral("cannot begin") << true;
+        QTest::newRow("dialog cancelled") << QStringLiteral("cancel") << false;
+    }
+    void failedPrintIsToldAndCancelledIsNot()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, told);
+        QTemporaryDir dir;
+        testing::ScriptedMessages messages;
+        testing::ScriptedPrintDialog dialog(how == QLatin1String("cannot begin") ? dir.filePath(QStringLiteral("manca/qui"))
+                                                                                 : dir.path());
+        if (how == QLatin1String("refuse"))
+            dialog.refuseNext(testing::ScriptedPrintDialog::Refusal::Margins);
+        if (how == QLatin1String("cancel"))
+            dialog.cancelNext();
+        QVERIFY(!output::printListReport(nullptr, QStringLiteral("Riepilogo"), fixtureLines(3)));
+        QVERIFY(!QFile::exists(dialog.pdfs().first()) || QFileInfo(dialog.pdfs().first()).size() == 0);
+        if (!told) {
+            QCOMPARE(messages.count(), 0);
+            return;
+        }
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.lastKind(), ui::MessageKind::Warning);
+        QCOMPARE(messages.lastText(), QStringLiteral("Attenzione: si è verificato un errore durante la stampa. "
+                                                     "Verificare la stampante e riprovare."));
     }
 
     // The pages are a function of title, lines and date alone.

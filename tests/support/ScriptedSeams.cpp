@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QPageRanges>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTest>
 
 namespace testing {
@@ -77,5 +79,68 @@ ScriptedPrinting::ScriptedPrinting(const QString& folder) : folder_(folder), pre
 }
 
 ScriptedPrinting::~ScriptedPrinting() { ui::Printing::setResponder(previous_); }
+
+namespace {
+// A printer that refuses one page setting, as a real one does when the sheet
+// asks for less margin than its hardware leaves or a paper it does not hold.
+class RefusingPrinter : public QPrinter {
+public:
+    explicit RefusingPrinter(ScriptedPrintDialog::Refusal refusal) : QPrinter(QPrinter::HighResolution), refusal_(refusal) {}
+
+    bool setPageSize(const QPageSize& size) override
+    {
+        return refusal_ != ScriptedPrintDialog::Refusal::PageSize && QPrinter::setPageSize(size);
+    }
+    bool setPageOrientation(QPageLayout::Orientation orientation) override
+    {
+        return refusal_ != ScriptedPrintDialog::Refusal::Orientation && QPrinter::setPageOrientation(orientation);
+    }
+    bool setPageMargins(const QMarginsF& margins, QPageLayout::Unit units) override
+    {
+        return refusal_ != ScriptedPrintDialog::Refusal::Margins && QPrinter::setPageMargins(margins, units);
+    }
+    bool setPageLayout(const QPageLayout& layout) override
+    {
+        return refusal_ == ScriptedPrintDialog::Refusal::None && QPrinter::setPageLayout(layout);
+    }
+
+private:
+    ScriptedPrintDialog::Refusal refusal_;
+};
+} // namespace
+
+ScriptedPrintDialog::ScriptedPrintDialog(const QString& folder)
+    : folder_(folder), previousDialog_(ui::Printing::dialogResponder()), previousSource_(ui::Printing::printerSource())
+{
+    ui::Printing::setPrinterSource([this]() -> std::unique_ptr<QPrinter> {
+        const Refusal refusal = refusals_.isEmpty() ? Refusal::None : refusals_.takeFirst();
+        auto printer = std::make_unique<RefusingPrinter>(refusal);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        const QString path = QDir(folder_).filePath(QStringLiteral("print%1.pdf").arg(pdfs_.size() + 1));
+        printer->setOutputFileName(path);
+        pdfs_.append(path);
+        return printer;
+    });
+    ui::Printing::setDialogResponder([this](QPrinter& printer, const ui::PrintDialogRequest& request) {
+        asked_.append(request);
+        const int n = answered_++;
+        if (cancels_.contains(n))
+            return false;
+        const QString ranges = n < answers_.size() ? answers_[n] : QString();
+        if (ranges.isEmpty()) {
+            printer.setPrintRange(QPrinter::AllPages);
+        } else {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setPageRanges(QPageRanges::fromString(ranges));
+        }
+        return true;
+    });
+}
+
+ScriptedPrintDialog::~ScriptedPrintDialog()
+{
+    ui::Printing::setDialogResponder(previousDialog_);
+    ui::Printing::setPrinterSource(previousSource_);
+}
 
 } // namespace testing

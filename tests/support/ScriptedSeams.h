@@ -110,6 +110,38 @@ private:
     ui::Printing::Responder previous_;
 };
 
+// The real print path with only the print dialog scripted: every job gets a
+// printer in PDF mode writing to `folder` (print1.pdf, print2.pdf...), and each
+// print dialog is answered in order: a chosen page range ("2-4", "1,3"; empty
+// for every page) or Cancel. With no answer left the dialog prints every page.
+// refuseNext() hands the next job a printer that refuses one page setting, as a
+// printer with margins of its own refuses a full-page A4 sheet.
+class ScriptedPrintDialog {
+public:
+    enum class Refusal { None, PageSize, Orientation, Margins };
+
+    explicit ScriptedPrintDialog(const QString& folder);
+    ~ScriptedPrintDialog();
+
+    void chooseNext(const QString& pageRanges) { answers_.append(pageRanges); }
+    void cancelNext() { answers_.append(QString()); cancels_.append(int(answers_.size()) - 1); }
+    void refuseNext(Refusal refusal) { refusals_.append(refusal); }
+
+    const QList<ui::PrintDialogRequest>& asked() const { return asked_; }
+    const QStringList& pdfs() const { return pdfs_; } // one per printer handed out
+
+private:
+    QString folder_;
+    QList<ui::PrintDialogRequest> asked_;
+    QStringList answers_;
+    QList<int> cancels_;
+    int answered_ = 0;
+    QList<Refusal> refusals_;
+    QStringList pdfs_;
+    ui::Printing::DialogResponder previousDialog_;
+    ui::Printing::PrinterSource previousSource_;
+};
+
 // Renders a job into a PDF file; false when the job's renderer failed.
 bool renderToPdf(const ui::PrintJob& job, const QString& path);
 

@@ -20,6 +20,15 @@ Memo* Page::memo(const QString& name) { return findByName(memos, name); }
 Picture* Page::picture(const QString& name) { return findByName(pictures, name); }
 const Memo* Page::memo(const QString& name) const { return const_cast<Page*>(this)->memo(name); }
 
+QList<Page> pagesNumbered(const QList<Page>& pages, const QList<int>& numbers)
+{
+    QList<Page> chosen;
+    for (const int n : numbers)
+        if (n >= 1 && n <= pages.size())
+            chosen.append(pages[n - 1]);
+    return chosen;
+}
+
 QRectF fitKeepingProportions(const QSizeF& imageSize, const QRectF& box)
 {
     if (imageSize.isEmpty() || box.isEmpty())

@@ -67,6 +67,10 @@ struct Page {
     const Memo* memo(const QString& name) const;
 };
 
+// The pages numbered in `numbers` (1-based), in that order; a number outside
+// the document is skipped.
+QList<Page> pagesNumbered(const QList<Page>& pages, const QList<int>& numbers);
+
 // The rectangle a picture of `imageSize` takes inside `box`: as large as fits
 // with its proportions kept, centred. Empty for an empty picture.
 QRectF fitKeepingProportions(const QSizeF& imageSize, const QRectF& box);
