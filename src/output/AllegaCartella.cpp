@@ -3,6 +3,7 @@
 
 #include "storage/AttachmentStore.h"
 #include "storage/TextCodec.h"
+#include "ui/CodePageBox.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/OpenURL.h"
@@ -189,6 +190,7 @@ void TfrmAllegaCartella::buildSlot(int slot, int top)
     description->setFont(verdana(12, true));
     // What the box shows is what the card's field can hold.
     description->setMaxLength(storage::attachmentNameCapacity);
+    ui::acceptCodePageOnly(description);
     description->setStyleSheet(QStringLiteral(
         "QLineEdit { color: #0B2E59; background: white; border: 1px solid #7FA7CC; border-radius: 3px;"
         " padding: 0 4px; }"));

@@ -10,8 +10,10 @@
 #include "support/ScriptedSeams.h"
 #include "ui/PictureButton.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -519,6 +521,39 @@ private slots:
             QCOMPARE(result->files[0], "trailer.mkv");
             QVERIFY(fileBytes(folder() + "trailer.mkv") == bytes);
         }
+    }
+
+    // A description holds only what the card stores: letters the code page
+    // lacks give way to their base letter, a pasted line break to a blank.
+    void descriptionsHoldWhatTheCardStores_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Jiří") << QString::fromUtf8("Jiří") << QString::fromUtf8("\nNovák, intervista")
+                              << QString::fromUtf8("Jirí Novák, intervista");
+    }
+    void descriptionsHoldWhatTheCardStores()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, stored);
+        const auto result = run(cardSlots({"", "", ""}), [&](QDialog& d) {
+            [&] {
+                for (int slot = 1; slot <= 3; ++slot) {
+                    QLineEdit* box = descBox(d, slot);
+                    box->setFocus();
+                    for (const QChar c : typed) // typed key by key, accents included
+                        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                    QGuiApplication::clipboard()->setText(pasted);
+                    box->paste();
+                    QCOMPARE(box->text(), stored);
+                }
+            }();
+            return apply(d);
+        });
+        QVERIFY(result);
+        QCOMPARE(result->descriptions, (std::array<QString, 3>{stored, stored, stored}));
     }
 
     void anUnknownCallerWordWritesNothing()
