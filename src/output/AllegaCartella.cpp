@@ -3,6 +3,7 @@
 
 #include "storage/AttachmentStore.h"
 #include "storage/TextCodec.h"
+#include "ui/CodePageBox.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/OpenURL.h"
@@ -35,9 +36,13 @@ const QString dialogTitle = QStringLiteral("Selezionare il file da allegare:");
 // One entry; its mask takes every file, also those without an extension.
 const QString dialogFilter = QStringLiteral("Tutti i file (*.*)|*");
 
-const QString overwriteQuestion = QStringLiteral(
-    "Attenzione: nella cartella dei documenti allegati è presente un file con lo stesso nome.\r\n\r\n"
-    "Si vuole sovrascrivere il file esistente?");
+const QString copiedUnderAnotherName = QStringLiteral(
+    "Nella cartella esiste già un file diverso con lo stesso nome: il documento è stato copiato come «%1».");
+const QString documentMissing =
+    QStringLiteral("Attenzione: il documento «%1» non si trova nella cartella dei documenti allegati.");
+const QString openerFailed = QStringLiteral(
+    "Attenzione: non è stato possibile aprire il documento «%1».\r\n\r\n"
+    "Verificare che al tipo del file sia associato un programma.");
 const QString invalidStoredName = QStringLiteral(
     "Attenzione: il nome del file allegato non è valido e il file non può essere aperto.\r\n\r\n"
     "Il nome di un file allegato non può contenere cartelle né i caratteri / \\ :");
@@ -58,8 +63,8 @@ const QString folderUnavailable = QStringLiteral(
     "Verificare i permessi della cartella del programma.");
 const QString writeFailed = QStringLiteral(
     "Impossibile copiare il file nella cartella dei documenti allegati: il file non è stato allegato.\r\n\r\n"
-    "Il disco potrebbe essere pieno o protetto da scrittura; un file già presente con lo stesso nome "
-    "non è stato modificato.");
+    "Il disco potrebbe essere pieno o protetto da scrittura; nessun file già presente nella cartella "
+    "è stato modificato.");
 const QString copying = QStringLiteral("Copia del file nella cartella dei documenti allegati in corso...");
 
 const QStringList callerWords = {QStringLiteral("dvd"), QStringLiteral("anagrafica"), QStringLiteral("registi")};
@@ -189,6 +194,7 @@ void TfrmAllegaCartella::buildSlot(int slot, int top)
     description->setFont(verdana(12, true));
     // What the box shows is what the card's field can hold.
     description->setMaxLength(storage::attachmentNameCapacity);
+    ui::acceptCodePageOnly(description);
     description->setStyleSheet(QStringLiteral(
         "QLineEdit { color: #0B2E59; background: white; border: 1px solid #7FA7CC; border-radius: 3px;"
         " padding: 0 4px; }"));
@@ -242,20 +248,17 @@ void TfrmAllegaCartella::chooseFile(int slot)
         ui::Messages::error(this, sourceUnreadable);
         return;
     }
-    if (storage::isAttachment(chosen, name)) {
-        txtFile_[slot]->setText(name);
+    const std::optional<storage::AttachResult> held = copyIn(chosen, name);
+    if (!held)
         return;
-    }
-    if (storage::attachmentExists(name) && !ui::Messages::confirm(this, overwriteQuestion)) {
-        // The file already in the folder stays as it is, and the slot names it.
-        txtFile_[slot]->setText(name);
-        return;
-    }
-    if (copyIn(chosen, name))
-        txtFile_[slot]->setText(name);
+    txtFile_[slot]->setText(held->name);
+    // Reusing the folder's own copy of these bytes needs no word; a copy put
+    // beside a different file of the same name does.
+    if (held->result == storage::CopyResult::Copied && held->name != name)
+        ui::Messages::information(this, copiedUnderAnotherName.arg(held->name));
 }
 
-bool TfrmAllegaCartella::copyIn(const QString& source, const QString& name)
+std::optional<storage::AttachResult> TfrmAllegaCartella::copyIn(const QString& source, const QString& name)
 {
     // A large file (a trailer of some gigabytes) copies for a while: its
     // progress shows, and the user may stop it, leaving nothing behind.
@@ -268,45 +271,56 @@ bool TfrmAllegaCartella::copyIn(const QString& source, const QString& name)
     progress->setAutoReset(false);
     progress->setValue(0);
 
-    const storage::CopyResult result =
-        storage::copyIntoAttachments(source, name, [&progress](qint64 done, qint64 total) {
+    const storage::AttachResult result =
+        storage::attachFile(source, name, [&progress](qint64 done, qint64 total) {
             progress->setValue(total > 0 ? int(done * 1000 / total) : 1000);
             return !progress->wasCanceled();
         });
     progress.reset();
 
-    switch (result) {
+    switch (result.result) {
     case storage::CopyResult::Copied:
-    case storage::CopyResult::SameFile:
-        return true;
+    case storage::CopyResult::Reused:
+        return result;
     case storage::CopyResult::Cancelled:
-        return false;
+        break;
     case storage::CopyResult::InvalidName:
         ui::Messages::warning(this, chosenNameNotPlain);
-        return false;
+        break;
     case storage::CopyResult::SourceUnreadable:
         ui::Messages::error(this, sourceUnreadable);
-        return false;
+        break;
     case storage::CopyResult::FolderUnavailable:
         ui::Messages::error(this, folderUnavailable);
-        return false;
+        break;
     case storage::CopyResult::WriteFailed:
         ui::Messages::error(this, writeFailed);
-        return false;
+        break;
     }
-    return false;
+    return std::nullopt;
 }
 
 void TfrmAllegaCartella::openFile(int slot)
 {
     // A stored name comes from a card record: only a plain file name of the
     // attachments folder is ever handed to the system.
-    const std::optional<QString> path = storage::attachmentPath(txtFile_[slot]->text());
-    if (!path) {
+    const QString name = storage::trimmed(txtFile_[slot]->text());
+    const storage::AttachmentLocation location = storage::locateAttachment(name);
+    switch (location.state) {
+    case storage::StoredAttachment::InvalidName:
+    case storage::StoredAttachment::LeadsOutside:
         ui::Messages::warning(this, invalidStoredName);
         return;
+    case storage::StoredAttachment::Missing:
+        ui::Messages::warning(this, documentMissing.arg(name));
+        return;
+    case storage::StoredAttachment::Present:
+        break;
     }
-    TMisc::Open(*path);
+    // The system only says whether the opener started, not how the program it
+    // started fares with the file.
+    if (!TMisc::Open(location.path))
+        ui::Messages::warning(this, openerFailed.arg(name));
 }
 
 void TfrmAllegaCartella::clearFile(int slot) { txtFile_[slot]->clear(); }

@@ -2,6 +2,7 @@
 // The attachment window TfrmAllegaCartella: three attached files per card,
 // copied into the shared folder "Documenti_Allegati".
 #include "storage/Archive.h"
+#include "storage/AttachmentStore.h"
 #include "ui/DialogForm.h"
 
 #include <QString>
@@ -58,9 +59,9 @@ private:
     void chooseFile(int slot);
     void openFile(int slot);
     void clearFile(int slot);
-    // Copies the chosen file in, with a progress window for a long copy; true
-    // when the folder now holds it under name.
-    bool copyIn(const QString& source, const QString& name);
+    // Brings the chosen file into the folder, with a progress window for a
+    // long copy; how it got there and under which name, nothing when it did not.
+    std::optional<storage::AttachResult> copyIn(const QString& source, const QString& name);
 
     std::array<QLineEdit*, 3> txtFile_{};
     std::array<QLineEdit*, 3> txtDesc_{};

@@ -6,39 +6,179 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryFile>
 
-#include <filesystem>
-#include <system_error>
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace storage {
 namespace {
 
 const qint64 chunkSize = qint64(1) << 20;
 
-std::filesystem::path fsPath(const QString& path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-// Puts the finished copy in the place of target in one step. The name itself
-// is replaced: should target be a link, what it points to is never written.
-bool replaceWith(const QString& finished, const QString& target)
-{
-    std::error_code error;
-    std::filesystem::rename(fsPath(finished), fsPath(target), error);
-    return !error;
-}
-
 bool ensureFolder(const QString& folder)
 {
     if (QFileInfo(folder).isDir())
         return true;
     return QDir().mkpath(folder) && QFileInfo(folder).isDir();
+}
+
+// A name the record, the code page and every file system can hold.
+bool fitsEverywhere(const QString& name)
+{
+    return classifyAttachmentName(name) == AttachmentName::Plain && QFile::encodeName(name).size() <= fileNameBytes;
+}
+
+// The part before the extension, cut from its end until "stem (n)ext" fits.
+QString numberedWithin(const QString& stem, const QString& ext, int n)
+{
+    const QString suffix = QStringLiteral(" (%1)").arg(n) + ext;
+    for (qsizetype keep = stem.size(); keep >= 1; --keep) {
+        const QString candidate = stem.left(keep) + suffix;
+        if (fitsEverywhere(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+enum class Placed { Done, Taken, Failed };
+
+// Gives the finished copy the name target, never putting it over a file that
+// already has that name (whatever another program did since the folder was
+// read).
+Placed placeWithoutReplacing(const QString& finished, const QString& target)
+{
+#ifdef Q_OS_WIN
+    if (MoveFileExW(reinterpret_cast<const wchar_t*>(finished.utf16()), reinterpret_cast<const wchar_t*>(target.utf16()),
+                    MOVEFILE_WRITE_THROUGH))
+        return Placed::Done;
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? Placed::Taken : Placed::Failed;
+#else
+    const QByteArray from = QFile::encodeName(finished);
+    const QByteArray to = QFile::encodeName(target);
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return Placed::Done;
+    if (errno == EEXIST)
+        return Placed::Taken;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return Placed::Failed;
+#endif
+    // A file system without that kind of rename: a new link never replaces a
+    // name either.
+    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0) == 0) {
+        ::unlink(from.constData());
+        return Placed::Done;
+    }
+    if (errno == EEXIST)
+        return Placed::Taken;
+    if (errno != EPERM && errno != EOPNOTSUPP)
+        return Placed::Failed;
+    // Nor links (a memory stick): look first, then rename.
+    struct stat existing;
+    if (::lstat(to.constData(), &existing) == 0)
+        return Placed::Taken;
+    return std::rename(from.constData(), to.constData()) == 0 ? Placed::Done : Placed::Failed;
+#endif
+}
+
+// Every name the folder holds, letter case folded; files, folders, links and
+// hidden files alike, since each one takes its name.
+QSet<QString> takenNames(const QString& folder)
+{
+    QSet<QString> taken;
+    const QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : names)
+        taken.insert(entry.toCaseFolded());
+    return taken;
+}
+
+// The files of the folder that stand for name: name itself and its numbered
+// names, letter case aside, plain files only (a link may lead anywhere), with
+// name first and then by number.
+QStringList standIns(const QString& folder, const QString& name)
+{
+    static const QRegularExpression number(QStringLiteral(" \\(([1-9][0-9]{0,8})\\)"));
+    std::vector<std::pair<int, QString>> found;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        int rank = 0;
+        if (sameNameIgnoringCase(entry, name)) {
+            rank = 1;
+        } else {
+            for (QRegularExpressionMatchIterator it = number.globalMatch(entry); it.hasNext() && !rank;) {
+                const int n = it.next().captured(1).toInt();
+                if (n >= 2 && sameNameIgnoringCase(entry, numberedAttachmentName(name, n)))
+                    rank = n;
+            }
+        }
+        if (rank && !QFileInfo(folder + entry).isSymLink())
+            found.emplace_back(rank, entry);
+    }
+    std::sort(found.begin(), found.end());
+    QStringList names;
+    for (const auto& f : found)
+        names << f.second;
+    return names;
+}
+
+enum class Compared { Same, Different, SourceUnreadable, Cancelled };
+
+// Whether in holds the bytes of the file at path. A file that cannot be read
+// is taken as different: the copy then goes under a free name.
+Compared compareWith(QFile& in, const QString& path, qint64& done, qint64 total, const CopyProgress& progress)
+{
+    QFile held(path);
+    if (held.size() != in.size() || !held.open(QIODevice::ReadOnly))
+        return Compared::Different;
+    if (!in.seek(0))
+        return Compared::SourceUnreadable;
+    const qint64 start = done;
+    for (;;) {
+        const QByteArray mine = in.read(chunkSize);
+        if (mine.isEmpty() && in.error() != QFileDevice::NoError)
+            return Compared::SourceUnreadable;
+        const QByteArray theirs = held.read(chunkSize);
+        if (mine != theirs)
+            break;
+        if (mine.isEmpty())
+            return Compared::Same;
+        done += mine.size();
+        if (progress && !progress(done, total))
+            return Compared::Cancelled;
+    }
+    // Count the file as gone through, so the bar does not step back.
+    done = start + in.size();
+    return Compared::Different;
+}
+
+// The name of source in the folder when source is a plain file of the folder itself.
+std::optional<QString> ownName(const QString& source)
+{
+    const QFileInfo chosen(source);
+    if (!chosen.isFile() || chosen.isSymLink())
+        return std::nullopt;
+    // The same folder, reached by whatever path.
+    const QString chosenFolder = QFileInfo(chosen.absolutePath()).canonicalFilePath();
+    const QString folder = QFileInfo(attachmentFolderPath()).canonicalFilePath();
+    if (chosenFolder.isEmpty() || chosenFolder != folder)
+        return std::nullopt;
+    return chosen.fileName();
 }
 
 } // namespace
@@ -75,74 +215,129 @@ std::optional<QString> attachmentPath(const QString& name)
     return attachmentFolderPath() + plain;
 }
 
-bool attachmentExists(const QString& name)
+bool sameNameIgnoringCase(const QString& a, const QString& b)
 {
-    const std::optional<QString> path = attachmentPath(name);
-    if (!path)
-        return false;
-    const QFileInfo info(*path);
-    return info.exists() || info.isSymLink();
+    // Folded as the file systems that ignore case fold, accented letters too.
+    return a.toCaseFolded() == b.toCaseFolded();
 }
 
-bool isAttachment(const QString& source, const QString& name)
+QString numberedAttachmentName(const QString& name, int n)
 {
-    const std::optional<QString> path = attachmentPath(name);
-    if (!path)
-        return false;
-    const QFileInfo chosen(source);
-    const QFileInfo held(*path);
-    if (!chosen.exists() || !held.exists())
-        return false;
-    // The same folder, reached by whatever path, and the same name in it.
-    const QString chosenFolder = QFileInfo(chosen.absolutePath()).canonicalFilePath();
-    const QString heldFolder = QFileInfo(attachmentFolderPath()).canonicalFilePath();
-    return !chosenFolder.isEmpty() && chosenFolder == heldFolder && chosen.fileName() == held.fileName();
+    if (n < 2 || classifyAttachmentName(name) != AttachmentName::Plain)
+        return {};
+    // The extension is what follows the last dot; a name that starts with its
+    // only dot (".profile") has none.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0) {
+        const QString numbered = numberedWithin(name.left(dot), name.mid(dot), n);
+        if (!numbered.isEmpty())
+            return numbered;
+    }
+    // An extension too long to leave room for the number is kept as part of the name.
+    return numberedWithin(name, QString(), n);
 }
 
-CopyResult copyIntoAttachments(const QString& source, const QString& name, const CopyProgress& progress)
+AttachResult attachFile(const QString& source, const QString& name, const CopyProgress& progress)
 {
-    const std::optional<QString> target = attachmentPath(name);
-    if (!target)
-        return CopyResult::InvalidName;
-    if (isAttachment(source, name))
-        return CopyResult::SameFile;
+    const QString plain = trimmed(name);
+    if (!attachmentPath(plain))
+        return {CopyResult::InvalidName, {}};
+    if (const std::optional<QString> own = ownName(source))
+        return {CopyResult::Reused, *own};
 
     QFile in(source);
     if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
-        return CopyResult::SourceUnreadable;
-    if (!ensureFolder(attachmentFolderPath()))
-        return CopyResult::FolderUnavailable;
+        return {CopyResult::SourceUnreadable, {}};
+    const QString folder = attachmentFolderPath();
+    if (!ensureFolder(folder))
+        return {CopyResult::FolderUnavailable, {}};
+
+    // The same bytes already in the folder under one of the names the file
+    // would take are that file: nothing is copied.
+    const qint64 size = in.size();
+    QStringList candidates = standIns(folder, plain);
+    candidates.removeIf([&](const QString& candidate) { return QFileInfo(folder + candidate).size() != size; });
+    const qint64 total = size * (candidates.size() + 1);
+    qint64 done = 0;
+    for (const QString& candidate : candidates) {
+        switch (compareWith(in, folder + candidate, done, total, progress)) {
+        case Compared::Same:
+            return {CopyResult::Reused, candidate};
+        case Compared::SourceUnreadable:
+            return {CopyResult::SourceUnreadable, {}};
+        case Compared::Cancelled:
+            return {CopyResult::Cancelled, {}};
+        case Compared::Different:
+            break;
+        }
+    }
+    if (!in.seek(0))
+        return {CopyResult::SourceUnreadable, {}};
 
     QTemporaryFile out(attachmentFolderPath() + QStringLiteral(".allegato_XXXXXX.tmp"));
     if (!out.open())
-        return CopyResult::WriteFailed;
+        return {CopyResult::WriteFailed, {}};
     out.setPermissions(QFileInfo(source).permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    const qint64 total = in.size();
-    qint64 done = 0;
     QByteArray buffer;
     for (;;) {
         buffer = in.read(chunkSize);
         if (buffer.isEmpty()) {
             if (in.error() != QFileDevice::NoError)
-                return CopyResult::SourceUnreadable;
+                return {CopyResult::SourceUnreadable, {}};
             break;
         }
         if (out.write(buffer) != buffer.size())
-            return CopyResult::WriteFailed;
+            return {CopyResult::WriteFailed, {}};
         done += buffer.size();
-        if (progress && !progress(done, total))
-            return CopyResult::Cancelled;
+        if (progress && !progress(std::min(done, total), total))
+            return {CopyResult::Cancelled, {}};
     }
     if (!out.flush())
-        return CopyResult::WriteFailed;
+        return {CopyResult::WriteFailed, {}};
     out.close();
     if (out.error() != QFileDevice::NoError)
-        return CopyResult::WriteFailed;
-    if (!replaceWith(out.fileName(), *target))
-        return CopyResult::WriteFailed;
-    out.setAutoRemove(false);
-    return CopyResult::Copied;
+        return {CopyResult::WriteFailed, {}};
+
+    // The first name that no entry of the folder takes, letter case aside.
+    QSet<QString> taken = takenNames(folder);
+    for (int n = 1;; ++n) {
+        const QString target = n == 1 ? plain : numberedAttachmentName(plain, n);
+        if (target.isEmpty())
+            return {CopyResult::WriteFailed, {}};
+        if (taken.contains(target.toCaseFolded()))
+            continue;
+        switch (placeWithoutReplacing(out.fileName(), folder + target)) {
+        case Placed::Done:
+            out.setAutoRemove(false);
+            return {CopyResult::Copied, target};
+        case Placed::Taken:
+            taken.insert(target.toCaseFolded());
+            break;
+        case Placed::Failed:
+            return {CopyResult::WriteFailed, {}};
+        }
+    }
+}
+
+AttachmentLocation locateAttachment(const QString& storedName)
+{
+    const std::optional<QString> path = attachmentPath(storedName);
+    if (!path)
+        return {StoredAttachment::InvalidName, {}};
+    const QFileInfo info(*path);
+    if (info.isSymLink()) {
+        // A link is opened only when it stays inside the folder.
+        const QString resolved = info.canonicalFilePath();
+        if (resolved.isEmpty())
+            return {StoredAttachment::Missing, {}};
+        const QString folder = QFileInfo(attachmentFolderPath()).canonicalFilePath();
+        if (folder.isEmpty() || !resolved.startsWith(folder + QLatin1Char('/')))
+            return {StoredAttachment::LeadsOutside, {}};
+    }
+    if (!info.isFile())
+        return {StoredAttachment::Missing, {}};
+    return {StoredAttachment::Present, *path};
 }
 
 } // namespace storage

@@ -142,7 +142,7 @@ std::map<QString, Action> actions()
     return {
         {"film-save", [] { addFilm(); }},
         {"attach-new", [] { attach(QDir(sourceFolder).filePath(QStringLiteral("scheda.txt"))); }},
-        {"attach-overwrite", [] { attach(QDir(sourceFolder).filePath(QStringLiteral("locandina.jpg"))); }},
+        {"attach-same-name", [] { attach(QDir(sourceFolder).filePath(QStringLiteral("locandina.jpg"))); }},
         {"export",
          [] {
              auto e = westernEditor();

@@ -110,7 +110,8 @@ void layFixture(const QString& folder)
     QFile films(storage::programPath(QStringLiteral("Filmografia_Attore_1.pro")));
     QVERIFY(films.open(QIODevice::WriteOnly));
     films.close();
-    // An attachment already in the folder, replaced by a new copy of the same name.
+    // An attachment already in the folder, which a different file of the same
+    // name is copied beside.
     QVERIFY(QDir().mkpath(storage::programPath(QStringLiteral("Documenti_Allegati"))));
     QFile old(storage::programPath(QStringLiteral("Documenti_Allegati/locandina.jpg")));
     QVERIFY(old.open(QIODevice::WriteOnly));
@@ -274,7 +275,7 @@ const QStringList allActions = {
     QStringLiteral("dvd-photo"),     QStringLiteral("photo-to-disk"), QStringLiteral("photo-remove"),
     QStringLiteral("actor-new"),     QStringLiteral("password"),     QStringLiteral("collection-create"),
     QStringLiteral("collection-delete"), QStringLiteral("film-save"),   QStringLiteral("attach-new"),
-    QStringLiteral("attach-overwrite"),  QStringLiteral("export"),      QStringLiteral("print-card"),
+    QStringLiteral("attach-same-name"),  QStringLiteral("export"),      QStringLiteral("print-card"),
 };
 
 } // namespace

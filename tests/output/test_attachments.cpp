@@ -1,8 +1,10 @@
 // The attachment window driven through its real widgets and the seams: the
-// three slots, the copy into the shared folder made at once, the overwrite
-// question, opening, clearing, applying and cancelling; stored names that would
-// reach outside the folder, names the card cannot hold, and copies that fail or
-// are stopped without harming the file already in the folder.
+// three slots, the copy into the shared folder made at once, a different file
+// of the same name kept beside the first and the same bytes reused, opening,
+// clearing, applying and cancelling; stored names that would reach outside the
+// folder or name no file, an opener that does not start, names the card cannot
+// hold, descriptions held to what the card stores, and copies that fail or are
+// stopped without harming the files already in the folder.
 #include "output/AllegaCartella.h"
 #include "support/FileSizeLimit.h"
 #include "storage/AttachmentStore.h"
@@ -10,8 +12,10 @@
 #include "support/ScriptedSeams.h"
 #include "ui/PictureButton.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -26,9 +30,12 @@ using Script = std::function<int(QDialog&)>;
 
 namespace {
 
-const QString overwriteQuestion = QStringLiteral(
-    "Attenzione: nella cartella dei documenti allegati è presente un file con lo stesso nome.\r\n\r\n"
-    "Si vuole sovrascrivere il file esistente?");
+QString copiedAs(const QString& name)
+{
+    return QStringLiteral("Nella cartella esiste già un file diverso con lo stesso nome: il documento è stato "
+                          "copiato come «%1».")
+        .arg(name);
+}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -221,30 +228,65 @@ private slots:
         QCOMPARE(messages_->count(), 0);
     }
 
-    void overwriteAskedFirst_data()
+    // Card A attaches one IMG_0001.JPG, card B a different one: both files stay
+    // byte for byte, and B's slot names its own copy.
+    void differentFilesOfOneNameAreBothKept()
     {
-        QTest::addColumn<bool>("yes");
-        QTest::newRow("Sì") << true;
-        QTest::newRow("No") << false;
-    }
-    void overwriteAskedFirst()
-    {
-        QFETCH(bool, yes);
-        putInFolder("trailer.mp4", "vecchio");
-        files_->answerNext(source("trailer.mp4", "nuovo"));
-        messages_->answerNext(yes ? ui::Answer::Yes : ui::Answer::No);
-        const auto result = run(cardSlots({"", "altro.pdf", ""}), [&](QDialog& d) {
+        QVERIFY(QDir(outside_->path()).mkpath("fotocamera"));
+        QVERIFY(QDir(outside_->path()).mkpath("telefono"));
+        const QString first = source("fotocamera/IMG_0001.JPG", "JPEG di A");
+        const QString second = source("telefono/IMG_0001.JPG", "JPEG di B");
+        const QString third = source("img_0001.jpg", "JPEG di C");
+
+        files_->answerNext(first);
+        const auto cardA = run(cardSlots({"", "", ""}), [&](QDialog& d) {
             click(d, "btnSfoglia01");
             return apply(d);
         });
+        QCOMPARE(messages_->count(), 0);
+        QVERIFY(cardA);
+        QCOMPARE(cardA->files[0], "IMG_0001.JPG");
+
+        files_->answerNext(second);
+        const auto cardB = run(cardSlots({"", "", ""}), [&](QDialog& d) {
+            [&] {
+                click(d, "btnSfoglia02");
+                QCOMPARE(fileBox(d, 2)->text(), "IMG_0001 (2).JPG");
+            }();
+            return apply(d);
+        }, "anagrafica");
         QCOMPARE(messages_->count(), 1);
-        QCOMPARE(messages_->lastKind(), ui::MessageKind::Confirmation);
-        QCOMPARE(messages_->lastText(), overwriteQuestion);
-        QCOMPARE(fileBytes(folder() + "trailer.mp4"), yes ? QByteArray("nuovo") : QByteArray("vecchio"));
-        QVERIFY(result);
-        // Either way the slot names the folder's file of that name.
-        QCOMPARE(result->files, (std::array<QString, 3>{"trailer.mp4", "altro.pdf", ""}));
-        QCOMPARE(folderEntries(), QStringList{"trailer.mp4"});
+        QCOMPARE(messages_->lastKind(), ui::MessageKind::Information);
+        QCOMPARE(messages_->lastText(), copiedAs("IMG_0001 (2).JPG"));
+        QVERIFY(cardB);
+        QCOMPARE(cardB->files[1], "IMG_0001 (2).JPG");
+
+        // A name that differs in letter case only is taken too.
+        files_->answerNext(third);
+        const auto cardC = run(cardSlots({"", "", ""}), [&](QDialog& d) {
+            click(d, "btnSfoglia03");
+            return apply(d);
+        }, "registi");
+        QVERIFY(cardC);
+        QCOMPARE(cardC->files[2], "img_0001 (3).jpg");
+        QCOMPARE(messages_->lastText(), copiedAs("img_0001 (3).jpg"));
+
+        QCOMPARE(folderEntries(), (QStringList{"IMG_0001 (2).JPG", "IMG_0001.JPG", "img_0001 (3).jpg"}));
+        QCOMPARE(fileBytes(folder() + "IMG_0001.JPG"), QByteArray("JPEG di A"));
+        QCOMPARE(fileBytes(folder() + "IMG_0001 (2).JPG"), QByteArray("JPEG di B"));
+        QCOMPARE(fileBytes(folder() + "img_0001 (3).jpg"), QByteArray("JPEG di C"));
+
+        // Choosing B's file again finds its copy: nothing copied, nothing said.
+        messages_->clear();
+        files_->answerNext(second);
+        const auto again = run(cardSlots({"", "", ""}), [&](QDialog& d) {
+            click(d, "btnSfoglia01");
+            return apply(d);
+        });
+        QVERIFY(again);
+        QCOMPARE(again->files[0], "IMG_0001 (2).JPG");
+        QCOMPARE(messages_->count(), 0);
+        QCOMPARE(folderEntries().size(), 3);
     }
 
     void oneCopyForTwoSlotsAndTwoCards()
@@ -259,18 +301,17 @@ private slots:
         });
         QVERIFY(first);
         QCOMPARE(first->files, (std::array<QString, 3>{"locandina.jpg", "locandina.jpg", ""}));
-        QCOMPARE(messages_->count(), 1); // the second choice finds the first copy
-        QCOMPARE(messages_->lastText(), overwriteQuestion);
+        QCOMPARE(messages_->count(), 0); // the second choice finds the first copy
 
         // Another card, another archive: the same file in the same folder.
         files_->answerNext(chosen);
-        messages_->answerNext(ui::Answer::No);
         const auto second = run(cardSlots({"", "", ""}), [&](QDialog& d) {
             click(d, "btnSfoglia03");
             return apply(d);
         }, "registi");
         QVERIFY(second);
         QCOMPARE(second->files[2], "locandina.jpg");
+        QCOMPARE(messages_->count(), 0);
         QCOMPARE(folderEntries(), QStringList{"locandina.jpg"});
         QCOMPARE(fileBytes(folder() + "locandina.jpg"), QByteArray("JPEG"));
 
@@ -324,15 +365,54 @@ private slots:
         QCOMPARE(folderEntries(), QStringList{"intervista.mp3"});
     }
 
+    void apriOpensTheFolderFile_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("starts"); // whether the system's opener starts
+        QTest::addColumn<QString>("warning");
+        const QString missing = QStringLiteral(
+            "Attenzione: il documento «Recensione 2.pdf» non si trova nella cartella dei documenti allegati.");
+        QTest::newRow("opened") << "file" << true << "";
+        QTest::newRow("opener fails") << "file" << false
+                                      << "Attenzione: non è stato possibile aprire il documento «Recensione 2.pdf»."
+                                         "\r\n\r\nVerificare che al tipo del file sia associato un programma.";
+        QTest::newRow("missing") << "" << true << missing;
+        QTest::newRow("a folder") << "dir" << true << missing;
+        QTest::newRow("link outside") << "link" << true
+                                      << "Attenzione: il nome del file allegato non è valido e il file non può essere "
+                                         "aperto.\r\n\r\nIl nome di un file allegato non può contenere cartelle né i "
+                                         "caratteri / \\ :";
+    }
     void apriOpensTheFolderFile()
     {
-        const auto result = run(cardSlots({"", "Recensione 2.pdf", ""}), [](QDialog& d) {
+        QFETCH(QString, setup);
+        QFETCH(bool, starts);
+        QFETCH(QString, warning);
+        if (setup == "file") {
+            putInFolder("Recensione 2.pdf", "PDF");
+        } else if (setup == "dir") {
+            QVERIFY(QDir().mkpath(folder() + "Recensione 2.pdf"));
+        } else if (setup == "link") {
+            QVERIFY(QDir().mkpath(folder()));
+            QVERIFY(QFile::link(source("segreto.pdf", "PDF"), folder() + "Recensione 2.pdf"));
+        }
+        opener_->answerNext(starts);
+        const auto result = run(cardSlots({"", " Recensione 2.pdf ", ""}), [](QDialog& d) {
             click(d, "btnApri02");
             return cancel(d);
         });
         QVERIFY(!result);
-        QCOMPARE(opener_->opened(), (QList<QUrl>{QUrl::fromLocalFile(folder() + "Recensione 2.pdf")}));
-        QCOMPARE(messages_->count(), 0);
+        if (setup == "file")
+            QCOMPARE(opener_->opened(), (QList<QUrl>{QUrl::fromLocalFile(folder() + "Recensione 2.pdf")}));
+        else
+            QVERIFY(opener_->opened().isEmpty());
+        if (warning.isEmpty()) {
+            QCOMPARE(messages_->count(), 0);
+        } else {
+            QCOMPARE(messages_->count(), 1);
+            QCOMPARE(messages_->lastKind(), ui::MessageKind::Warning);
+            QCOMPARE(messages_->lastText(), warning);
+        }
     }
 
     // Names from damaged or edited card records: never joined onto the folder.
@@ -448,7 +528,6 @@ private slots:
             putInFolder("trailer.mkv", "vecchio");
         }
         files_->answerNext(chosen);
-        messages_->answerNext(ui::Answer::Yes); // replace the old file, where asked
         const auto result = run(cardSlots({"prima.pdf", "", ""}, {"Prima", "", ""}), [&](QDialog& d) {
             if (failure == "full") {
                 FileSizeLimit full;
@@ -459,7 +538,7 @@ private slots:
             return apply(d);
         });
         QCOMPARE(messages_->lastKind(), ui::MessageKind::Error);
-        QCOMPARE(messages_->count(), failure == "full" ? 2 : 1); // a vanished file asks nothing first
+        QCOMPARE(messages_->count(), 1);
         QVERIFY2(messages_->lastText().startsWith(message), qPrintable(messages_->lastText()));
         QVERIFY(messages_->lastText().contains("\r\n\r\n"));
         QVERIFY(result);
@@ -467,28 +546,34 @@ private slots:
         if (failure == "folder") {
             QCOMPARE(fileBytes(program_->filePath("Documenti_Allegati")), QByteArray("non una cartella"));
         } else {
-            // The old file, which other cards may name, is whole; no temporary is left.
+            // The file of that name, which other cards may name, is whole; no temporary is left.
             QCOMPARE(fileBytes(folder() + "trailer.mkv"), QByteArray("vecchio"));
             QCOMPARE(folderEntries(), QStringList{"trailer.mkv"});
         }
     }
 
+    // A large file shows its progress while it is compared with the folder's
+    // file of that name and while it is copied; either may be stopped.
     void largeCopyShowsProgressAndCanBeStopped_data()
     {
+        QTest::addColumn<bool>("identical"); // the folder already holds these bytes
         QTest::addColumn<bool>("stop");
-        QTest::newRow("stopped") << true;
-        QTest::newRow("completed") << false;
+        QTest::newRow("copy stopped") << false << true;
+        QTest::newRow("copy completed") << false << false;
+        QTest::newRow("comparing stopped") << true << true;
+        QTest::newRow("compared, reused") << true << false;
     }
     void largeCopyShowsProgressAndCanBeStopped()
     {
+        QFETCH(bool, identical);
         QFETCH(bool, stop);
         TfrmAllegaCartella::setProgressDelay(0);
         QByteArray bytes(6 << 20, '\0');
         for (int i = 0; i < bytes.size(); i += 4096)
             bytes[i] = char(i / 4096);
-        putInFolder("trailer.mkv", "vecchio");
+        QByteArray held = identical ? bytes : QByteArray("vecchio");
+        putInFolder("trailer.mkv", held);
         files_->answerNext(source("trailer.mkv", bytes));
-        messages_->answerNext(ui::Answer::Yes);
         bool progressShown = false;
         const auto result = run(cardSlots({"", "", ""}), [&](QDialog& d) {
             // Runs while the copy does: the progress window is up, and is stopped.
@@ -510,15 +595,54 @@ private slots:
         });
         QVERIFY(progressShown);
         QVERIFY(result);
-        QCOMPARE(messages_->count(), 1); // the overwrite question only
-        QCOMPARE(folderEntries(), QStringList{"trailer.mkv"});
+        QVERIFY(fileBytes(folder() + "trailer.mkv") == held);
         if (stop) {
             QCOMPARE(result->files[0], "");
-            QCOMPARE(fileBytes(folder() + "trailer.mkv"), QByteArray("vecchio"));
-        } else {
+            QCOMPARE(messages_->count(), 0);
+            QCOMPARE(folderEntries(), QStringList{"trailer.mkv"});
+        } else if (identical) {
             QCOMPARE(result->files[0], "trailer.mkv");
-            QVERIFY(fileBytes(folder() + "trailer.mkv") == bytes);
+            QCOMPARE(messages_->count(), 0);
+            QCOMPARE(folderEntries(), QStringList{"trailer.mkv"});
+        } else {
+            QCOMPARE(result->files[0], "trailer (2).mkv");
+            QCOMPARE(messages_->lastText(), copiedAs("trailer (2).mkv"));
+            QCOMPARE(folderEntries(), (QStringList{"trailer (2).mkv", "trailer.mkv"}));
+            QVERIFY(fileBytes(folder() + "trailer (2).mkv") == bytes);
         }
+    }
+
+    // A description holds only what the card stores: letters the code page
+    // lacks give way to their base letter, a pasted line break to a blank.
+    void descriptionsHoldWhatTheCardStores_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Jiří") << QString::fromUtf8("Jiří") << QString::fromUtf8("\nNovák, intervista")
+                              << QString::fromUtf8("Jirí Novák, intervista");
+    }
+    void descriptionsHoldWhatTheCardStores()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, stored);
+        const auto result = run(cardSlots({"", "", ""}), [&](QDialog& d) {
+            [&] {
+                for (int slot = 1; slot <= 3; ++slot) {
+                    QLineEdit* box = descBox(d, slot);
+                    box->setFocus();
+                    for (const QChar c : typed) // typed key by key, accents included
+                        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                    QGuiApplication::clipboard()->setText(pasted);
+                    box->paste();
+                    QCOMPARE(box->text(), stored);
+                }
+            }();
+            return apply(d);
+        });
+        QVERIFY(result);
+        QCOMPARE(result->descriptions, (std::array<QString, 3>{stored, stored, stored}));
     }
 
     void anUnknownCallerWordWritesNothing()
