@@ -1,14 +1,14 @@
 #include "editor/SearchWindow.h"
 
 #include "editor/CardEditor.h"
-#include "output/ListReport.h"
+#include "output/ListPanel.h"
 #include "storage/ArchiveMessages.h"
 #include "storage/CardBrowser.h"
 #include "storage/SearchMatch.h"
 #include "storage/TextCodec.h"
 #include "ui/CodePageBox.h"
 #include "ui/FieldHighlight.h"
-#include "ui/LineListModel.h"
+#include "ui/Kit.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
@@ -47,9 +47,10 @@ QString countText(qsizetype n)
 
 bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
-const QString darkCyan = QStringLiteral("#008B8B");
-const QString crimson = QStringLiteral("#DC143C");
-const QString white = QStringLiteral("#FFFFFF");
+constexpr QRgb darkCyan = 0xFF008B8B;
+constexpr QRgb crimson = 0xFFDC143C;
+constexpr QRgb white = 0xFFFFFFFF;
+constexpr QRgb captionInk = 0xFF1C3F5E;
 
 } // namespace
 
@@ -71,9 +72,11 @@ SearchWindow::SearchWindow(const SearchDescriptor& descriptor, const storage::Ar
     panContainer_->hide();
 }
 
-QStringList SearchWindow::lines() const { return model_->lines().texts(); }
+QStringList SearchWindow::lines() const { return list_->texts(); }
 
-qsizetype SearchWindow::lineCount() const { return model_->lines().size(); }
+qsizetype SearchWindow::lineCount() const { return list_->lines().size(); }
+
+QListView* SearchWindow::resultList() const { return list_->list(); }
 
 void SearchWindow::setCallerWord(const QString& word) { lblMemory_->setText(word); }
 
@@ -88,36 +91,17 @@ QLabel* SearchWindow::label(const QString& name) const { return labels_.value(na
 QPushButton* SearchWindow::button(const QString& name) const { return buttons_.value(name); }
 
 QLabel* SearchWindow::addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
-                               const QString& colour, int pointSize, bool bold)
+                               QRgb ink, int pointSize, bool bold)
 {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    l->setFont(QFont(QStringLiteral("Verdana"), pointSize, bold ? QFont::Bold : QFont::Normal));
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour));
-    l->setWordWrap(true);
+    QLabel* l = ui::kit::label(parent, name, text, geometry, pointSize, bold, ink, true);
     labels_.insert(name, l);
     return l;
 }
 
 QPushButton* SearchWindow::addButton(QWidget* parent, const QString& name, const QString& text,
-                                     const QRect& geometry)
+                                     const QRect& geometry, ui::kit::ButtonRole role)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFont(QFont(QStringLiteral("Verdana"), 11, QFont::Bold));
-    // Enter presses a button only while it has the focus; no button is the
-    // dialog's default, so Enter in a box never runs a command.
-    b->setAutoDefault(true);
-    b->setDefault(false);
-    b->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #FFFFFF; border: 1px solid #1C3F5E; border-radius: 6px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4F86B8, stop:1 #24507A); }"
-        "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #68A0D2, stop:1 #2F6494); }"
-        "QPushButton:pressed { background: #1C3F5E; }"
-        "QPushButton:focus { border: 2px solid #FFD700; }"));
+    QPushButton* b = ui::kit::button(parent, name, text, geometry, role);
     buttons_.insert(name, b);
     return b;
 }
@@ -128,9 +112,8 @@ void SearchWindow::buildCriteria()
     panAvvio_->setObjectName(QStringLiteral("panAvvio"));
     panAvvio_->setGeometry(QRect(QPoint(0, 0), designSize));
 
-    auto* imgSpiega = new ui::Picture(QStringLiteral(":/editor/trova_spiega.svg"), panAvvio_);
-    imgSpiega->setObjectName(QStringLiteral("imgSpiega"));
-    imgSpiega->setGeometry(20, 14, 64, 64);
+    ui::kit::picture(panAvvio_, QStringLiteral("imgSpiega"), QStringLiteral(":/editor/trova_spiega.svg"),
+                     QRect(20, 14, 64, 64));
     addLabel(panAvvio_, QStringLiteral("lblRigo04"), instructionsCriteria[0], QRect(98, 10, 780, 40), white, 10);
     addLabel(panAvvio_, QStringLiteral("lblRigo05"), instructionsCriteria[1], QRect(98, 50, 780, 20), white, 10);
     addLabel(panAvvio_, QStringLiteral("lblRigo06"), instructionsCriteria[2], QRect(98, 70, 780, 20), white, 10);
@@ -141,17 +124,15 @@ void SearchWindow::buildCriteria()
     shpSfondo->setStyleSheet(QStringLiteral(
         "QFrame#shpSfondo { background: rgba(255, 255, 255, 235); border: 1px solid #87CEEB; border-radius: 10px; }"));
 
-    auto* imgTrova01 = new ui::Picture(descriptor_.decorationArtwork, panAvvio_);
-    imgTrova01->setObjectName(QStringLiteral("imgTrova01"));
-    imgTrova01->setGeometry(34, 116, 150, 354);
+    ui::kit::picture(panAvvio_, QStringLiteral("imgTrova01"), descriptor_.decorationArtwork, QRect(34, 116, 150, 354));
 
-    const QFont boxFont(QStringLiteral("Verdana"), 12, QFont::Bold);
+    const QFont boxFont = ui::look::verdana(12, true);
     for (int i = 0; i < descriptor_.boxes.size(); ++i) {
         const SearchBox& field = descriptor_.boxes.at(i);
         const int x = (i % 2 == 0) ? 204 : 548;
         const int y = 116 + (i / 2) * 72;
         addLabel(panAvvio_, QStringLiteral("lbl") + field.control.mid(3), field.caption, QRect(x, y, 318, 20),
-                 QStringLiteral("#1C3F5E"), 10, true);
+                 captionInk, 10, true);
         // The frame first, so that the box lies on it.
         auto* frame = new QFrame(panAvvio_);
         frame->setObjectName(field.frame);
@@ -176,7 +157,7 @@ void SearchWindow::buildCriteria()
                              darkCyan, 11, true);
     lblAttendere_->hide();
     QPushButton* btnAnnulla = addButton(panAvvio_, QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi"),
-                                        QRect(620, 496, 124, 40));
+                                        QRect(620, 496, 124, 40), ui::kit::ButtonRole::Other);
     btnCerca_ = addButton(panAvvio_, QStringLiteral("btnCerca"), QStringLiteral("Cerca"), QRect(756, 496, 124, 40));
     btnCerca_->installEventFilter(this);
     connect(btnAnnulla, &QPushButton::clicked, this, &SearchWindow::btnAnnullaClick);
@@ -189,47 +170,26 @@ void SearchWindow::buildResults()
     panContainer_->setObjectName(QStringLiteral("panContainer"));
     panContainer_->setGeometry(QRect(QPoint(0, 0), designSize));
 
-    auto* imgLogo = new ui::Picture(QStringLiteral(":/editor/trova_logo.svg"), panContainer_);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setGeometry(20, 10, 860, 64);
+    ui::kit::picture(panContainer_, QStringLiteral("imgLogo"), QStringLiteral(":/editor/trova_logo.svg"),
+                     QRect(20, 10, 860, 64));
     addLabel(panContainer_, QStringLiteral("lblRigo01"), instructionsFind1, QRect(20, 80, 860, 20), white, 10);
     addLabel(panContainer_, QStringLiteral("lblRigo02"), instructionsFind2, QRect(20, 100, 860, 20), white, 10);
 
-    auto* imgLente = new ui::Picture(QStringLiteral(":/editor/trova_lente.svg"), panContainer_);
-    imgLente->setObjectName(QStringLiteral("imgLente"));
-    imgLente->setGeometry(20, 128, 34, 34);
-    txtTrova_ = new QLineEdit(panContainer_);
-    txtTrova_->setObjectName(QStringLiteral("txtTrova"));
-    txtTrova_->setGeometry(62, 129, 320, 32);
-    txtTrova_->setFont(QFont(QStringLiteral("Verdana"), 12, QFont::Bold));
-    ui::acceptCodePageOnly(txtTrova_);
-    txtTrova_->installEventFilter(this);
-    btnTrova_ = addButton(panContainer_, QStringLiteral("btnTrova"), QStringLiteral("Trova"),
-                          QRect(392, 127, 110, 36));
-    connect(btnTrova_, &QPushButton::clicked, this, &SearchWindow::btnTrovaClick);
-
-    lstRecords_ = new QListView(panContainer_);
-    lstRecords_->setObjectName(QStringLiteral("lstRecords"));
-    lstRecords_->setGeometry(20, 172, 860, 290);
-    model_ = new ui::LineListModel(this);
-    lstRecords_->setModel(model_);
-    lstRecords_->setFont(ui::look::fixedPitch(12));
-    lstRecords_->setUniformItemSizes(true); // a list of 100,000 lines is laid out at once
-    lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstRecords_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lstRecords_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lstRecords_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    lstRecords_->setStyleSheet(QStringLiteral("QListView { background: #FFFFFF; color: #000000; }"
-                                              "QListView::item:selected { background: #87CEEB; color: #000000; }"));
-    connect(lstRecords_, &QListView::doubleClicked, this, &SearchWindow::lstRecordsDblClick);
+    list_ = new output::ListPanel(panContainer_,
+                                  {QRect(20, 128, 34, 34), QRect(62, 129, 320, 32), QRect(392, 127, 110, 36),
+                                   QRect(20, 172, 860, 290)},
+                                  QStringLiteral(":/editor/trova_lente.svg"));
+    txtTrova_ = list_->findBox();
+    buttons_.insert(QStringLiteral("btnTrova"), list_->findButton());
+    connect(list_->findButton(), &QPushButton::clicked, this, &SearchWindow::btnTrovaClick);
+    connect(list_->list(), &QListView::doubleClicked, this, &SearchWindow::lstRecordsDblClick);
 
     addLabel(panContainer_, QStringLiteral("lblRigo03"), instructionsChoose, QRect(20, 470, 580, 22), crimson, 10,
              true);
     lblTrovate_ = addLabel(panContainer_, QStringLiteral("lblTrovate"), countAtDesign, QRect(20, 494, 580, 22),
                            darkCyan, 10, true);
     QPushButton* btnChiudi = addButton(panContainer_, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"),
-                                       QRect(620, 496, 124, 40));
+                                       QRect(620, 496, 124, 40), ui::kit::ButtonRole::Other);
     QPushButton* btnStampa = addButton(panContainer_, QStringLiteral("btnStampa"), QStringLiteral("Stampa"),
                                        QRect(756, 496, 124, 40));
     connect(btnChiudi, &QPushButton::clicked, this, &SearchWindow::btnChiudiClick);
@@ -238,8 +198,7 @@ void SearchWindow::buildResults()
 
 void SearchWindow::FormShow()
 {
-    finder_.reset();
-    txtTrova_->clear();
+    list_->resetFind();
     if (!cycle_.isEmpty() && panAvvio_->isVisible())
         cycle_.first()->setFocus();
 }
@@ -257,10 +216,6 @@ bool SearchWindow::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
-        if (watched == txtTrova_) {
-            btnTrova_->setFocus(); // it does not press it
-            return true;
-        }
         auto* box = qobject_cast<QLineEdit*>(watched);
         const qsizetype at = box ? cycle_.indexOf(box) : -1;
         if (at >= 0) {
@@ -301,7 +256,7 @@ void SearchWindow::btnCercaClick()
         return;
     }
     showLines(std::move(*found));
-    lblTrovate_->setText(countText(model_->lines().size()));
+    lblTrovate_->setText(countText(list_->lines().size()));
     lblAttendere_->hide();
     panContainer_->show();
     panAvvio_->hide();
@@ -309,39 +264,11 @@ void SearchWindow::btnCercaClick()
     txtTrova_->setFocus();
 }
 
-void SearchWindow::showLines(storage::LineList lines)
-{
-    model_->setLines(std::move(lines));
-}
+void SearchWindow::showLines(storage::LineList lines) { list_->setLines(std::move(lines)); }
 
-int SearchWindow::selectedLine() const
-{
-    const QModelIndexList rows = lstRecords_->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
+int SearchWindow::selectedLine() const { return list_->selectedRow(); }
 
-void SearchWindow::selectLine(int row)
-{
-    const QModelIndex index = model_->index(row);
-    lstRecords_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    lstRecords_->scrollTo(index);
-}
-
-void SearchWindow::btnTrovaClick()
-{
-    if (model_->lines().isEmpty()) {
-        ui::Messages::plain(this, emptyList);
-        return;
-    }
-    int selected = selectedLine();
-    if (selected < 0) {
-        selectLine(0);
-        selected = 0;
-    }
-    const int at = finder_.findNext(model_->lines(), selected, txtTrova_->text());
-    if (at >= 0)
-        selectLine(at);
-}
+void SearchWindow::btnTrovaClick() { list_->findNext(this); }
 
 void SearchWindow::useCard(qint64 position, const storage::Record& card)
 {
@@ -373,7 +300,7 @@ void SearchWindow::lstRecordsDblClick()
     // The chosen line names its card by position: two cards may give the same
     // line, and only the one listed is meant. No line chosen or a file error:
     // the window closes without a message.
-    const qint64 position = model_->positionAt(selectedLine());
+    const qint64 position = list_->selectedPosition();
     if (position > 0 && archive_.layout) {
         if (const std::optional<storage::Record> card = storage::readCard(archive_.path, *archive_.layout, position))
             useCard(position, *card);
@@ -381,7 +308,7 @@ void SearchWindow::lstRecordsDblClick()
     accept();
 }
 
-void SearchWindow::btnStampaClick() { output::printListReport(this, descriptor_.printTitle, model_->lines().texts()); }
+void SearchWindow::btnStampaClick() { list_->print(this, descriptor_.printTitle); }
 
 void SearchWindow::btnAnnullaClick() { reject(); }
 

@@ -12,6 +12,7 @@
 #include "storage/Archive.h"
 #include "storage/ListLines.h"
 #include "ui/DialogForm.h"
+#include "ui/Kit.h"
 
 #include <QHash>
 #include <QList>
@@ -22,8 +23,8 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-namespace ui {
-class LineListModel;
+namespace output {
+class ListPanel;
 }
 
 namespace editor {
@@ -46,7 +47,7 @@ public:
     QLineEdit* box(const QString& name) const;
     QLabel* label(const QString& name) const;
     QPushButton* button(const QString& name) const;
-    QListView* resultList() const { return lstRecords_; }
+    QListView* resultList() const;
     QWidget* criteriaPanel() const { return panAvvio_; }
     QWidget* resultsPanel() const { return panContainer_; }
     // The result list, line by line (decoded on asking).
@@ -71,17 +72,16 @@ protected:
 private:
     void buildCriteria();
     void buildResults();
-    QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
-                     const QString& colour, int pointSize, bool bold = false);
-    QPushButton* addButton(QWidget* parent, const QString& name, const QString& text, const QRect& geometry);
+    QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, QRgb ink,
+                     int pointSize, bool bold = false);
+    QPushButton* addButton(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+                           ui::kit::ButtonRole role = ui::kit::ButtonRole::Main);
     void showLines(storage::LineList lines); // the list owns them
-    void selectLine(int row);
     void useCard(qint64 position, const storage::Record& card);
 
     SearchDescriptor descriptor_;
     storage::Archive archive_;
     QPointer<CardEditor> caller_;
-    storage::ListFinder finder_;
 
     QWidget* panAvvio_ = nullptr;
     QWidget* panContainer_ = nullptr;
@@ -90,9 +90,7 @@ private:
     QLabel* lblTrovate_ = nullptr;
     QLineEdit* txtTrova_ = nullptr;
     QPushButton* btnCerca_ = nullptr;
-    QPushButton* btnTrova_ = nullptr;
-    QListView* lstRecords_ = nullptr;
-    ui::LineListModel* model_ = nullptr;
+    output::ListPanel* list_ = nullptr;
     QList<QLineEdit*> cycle_;
     QHash<QString, QLineEdit*> boxes_;
     QHash<QString, QLabel*> labels_;

@@ -1,7 +1,7 @@
 #include "people/Filmografia.h"
 #include "ui/Look.h"
 
-#include "output/ListReport.h"
+#include "output/ListPanel.h"
 #include "storage/ArchiveMessages.h"
 #include "storage/CardBrowser.h"
 #include "storage/CardLayouts.h"
@@ -10,7 +10,7 @@
 #include "storage/TextCodec.h"
 #include "ui/CodePageBox.h"
 #include "ui/FieldHighlight.h"
-#include "ui/LineListModel.h"
+#include "ui/Kit.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
 #include "ui/TextSettings.h"
@@ -35,7 +35,6 @@ const QString totalCaption = QStringLiteral("TOTALE FILM:");
 const QString msgModificaVuota = QStringLiteral("Modifica non applicabile: la lista non contiene nessuna voce.");
 const QString msgModificaSenzaVoce =
     QStringLiteral("Attenzione: selezionare una voce dall'elenco prima di premere il pulsante di modifica.");
-const QString msgTrovaVuota = QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.");
 
 // The printed list ends with a rule and the count of the list.
 const QString printRule = QStringLiteral("--------------------------");
@@ -62,21 +61,12 @@ constexpr QRgb crimson = 0xFFDC143C;
 
 using ui::look::verdana;
 
+constexpr QRgb navy = 0xFF10305A;
+constexpr QRgb white = 0xFFFFFFFF;
+
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(geometry);
-    return label;
-}
-
-ui::Picture* makePicture(QWidget* parent, const QString& name, const QString& artwork, const QRect& geometry)
-{
-    auto* picture = new ui::Picture(artwork, parent);
-    picture->setObjectName(name);
-    picture->setGeometry(geometry);
-    return picture;
+    return ui::kit::label(parent, name, text, geometry, 10, false, navy);
 }
 
 } // namespace
@@ -102,26 +92,6 @@ FilmographyWindow::FilmographyWindow(const FilmographyDescriptor& descriptor, co
 
 // ---- building ------------------------------------------------------------
 
-QPushButton* FilmographyWindow::makeButton(QWidget* panel, const QString& name, const QString& text,
-                                           const QRect& geometry)
-{
-    auto* button = new QPushButton(text, panel);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(verdana(11, true));
-    // Enter in a box must never press a button of the dialog.
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; border: 1px solid #0B2E59; border-radius: 6px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2A6FB0, stop:1 #0B2E59); }"
-        "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3B86CC, stop:1 #15457F); }"
-        "QPushButton:pressed { background: #0B2E59; }"
-        "QPushButton:focus { border: 2px solid #F2B233; }"));
-    return button;
-}
-
 void FilmographyWindow::buildListPanel()
 {
     panContainer_ = new QWidget(this);
@@ -138,34 +108,11 @@ void FilmographyWindow::buildListPanel()
     lblRigo01->setFont(verdana(10));
     lblRigo01->setStyleSheet(QStringLiteral("color: #10305A;"));
 
-    makePicture(panContainer_, QStringLiteral("imgLente"), QStringLiteral(":/people/film_lente.svg"),
-                QRect(20, 98, 40, 40));
-    txtTrova_ = new QLineEdit(panContainer_);
-    txtTrova_->setObjectName(QStringLiteral("txtTrova"));
-    txtTrova_->setFont(verdana(12, true));
-    txtTrova_->setGeometry(70, 102, 720, 32);
-    ui::acceptCodePageOnly(txtTrova_);
-    txtTrova_->installEventFilter(this);
-    btnTrova_ = makeButton(panContainer_, QStringLiteral("btnTrova"), QStringLiteral("Trova"),
-                           QRect(810, 100, 170, 36));
-
-    lstRecords_ = new QListView(panContainer_);
-    lstRecords_->setObjectName(QStringLiteral("lstRecords"));
-    lstRecords_->setGeometry(20, 150, 960, 352);
-    model_ = new ui::LineListModel(this);
-    lstRecords_->setModel(model_);
-    lstRecords_->setFont(ui::look::fixedPitch(12));
-    // A filmography of 100,000 films shows its first screenful at once; the
-    // rest of the list is laid out in batches while the window waits for input.
-    lstRecords_->setUniformItemSizes(true);
-    lstRecords_->setLayoutMode(QListView::Batched);
-    lstRecords_->setBatchSize(2000);
-    lstRecords_->setStyleSheet(QStringLiteral("QListView { color: black; background: white; }"));
-    lstRecords_->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstRecords_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lstRecords_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lstRecords_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    lstRecords_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_ = new output::ListPanel(panContainer_,
+                                  {QRect(20, 98, 40, 40), QRect(70, 102, 720, 32), QRect(810, 100, 170, 36),
+                                   QRect(20, 150, 960, 352)},
+                                  QStringLiteral(":/people/film_lente.svg"));
+    txtTrova_ = list_->findBox();
 
     auto* lblRigo03 = makeLabel(panContainer_, QStringLiteral("lblRigo03"), modifyHelp, QRect(20, 508, 960, 22));
     lblRigo03->setFont(verdana(10, true));
@@ -180,20 +127,21 @@ void FilmographyWindow::buildListPanel()
     lblTotale_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTotale_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
 
-    makePicture(panContainer_, QStringLiteral("icoMano01"), QStringLiteral(":/people/film_mano.svg"),
+    ui::kit::picture(panContainer_, QStringLiteral("icoMano01"), QStringLiteral(":/people/film_mano.svg"),
                 QRect(20, 584, 44, 44));
-    auto* btnAggiungi = makeButton(panContainer_, QStringLiteral("btnAggiungi"), QStringLiteral("Aggiungi film"),
+    auto* btnAggiungi = ui::kit::button(panContainer_, QStringLiteral("btnAggiungi"), QStringLiteral("Aggiungi film"),
                                    QRect(68, 588, 200, 38));
-    makePicture(panContainer_, QStringLiteral("icoMano02"), QStringLiteral(":/people/film_mano.svg"),
+    ui::kit::picture(panContainer_, QStringLiteral("icoMano02"), QStringLiteral(":/people/film_mano.svg"),
                 QRect(290, 584, 44, 44));
-    auto* btnModifica = makeButton(panContainer_, QStringLiteral("btnModifica"), QStringLiteral("Modifica film"),
+    auto* btnModifica = ui::kit::button(panContainer_, QStringLiteral("btnModifica"), QStringLiteral("Modifica film"),
                                    QRect(338, 588, 200, 38));
-    auto* btnStampa = makeButton(panContainer_, QStringLiteral("btnStampa"), QStringLiteral("Stampa filmografia"),
+    auto* btnStampa = ui::kit::button(panContainer_, QStringLiteral("btnStampa"), QStringLiteral("Stampa filmografia"),
                                  QRect(580, 588, 230, 38));
     auto* btnChiudi =
-        makeButton(panContainer_, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(830, 588, 150, 38));
+        ui::kit::button(panContainer_, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(830, 588, 150, 38),
+                        ui::kit::ButtonRole::Other);
 
-    connect(btnTrova_, &QPushButton::clicked, this, &FilmographyWindow::btnTrovaClick);
+    connect(list_->findButton(), &QPushButton::clicked, this, &FilmographyWindow::btnTrovaClick);
     connect(btnAggiungi, &QPushButton::clicked, this, &FilmographyWindow::btnAggiungiClick);
     connect(btnModifica, &QPushButton::clicked, this, &FilmographyWindow::btnModificaClick);
     connect(btnStampa, &QPushButton::clicked, this, &FilmographyWindow::btnStampaClick);
@@ -206,11 +154,11 @@ void FilmographyWindow::buildEntryPanel()
     panCosti_->setObjectName(QStringLiteral("panCosti"));
     panCosti_->setGeometry(QRect(QPoint(0, 0), designSize));
 
-    makePicture(panCosti_, QStringLiteral("imgTitolo"), QStringLiteral(":/people/film_titolo.svg"),
+    ui::kit::picture(panCosti_, QStringLiteral("imgTitolo"), QStringLiteral(":/people/film_titolo.svg"),
                 QRect(20, 16, 960, 70));
-    makePicture(panCosti_, QStringLiteral("imgGestioneCosti"), QStringLiteral(":/people/film_gestione.svg"),
+    ui::kit::picture(panCosti_, QStringLiteral("imgGestioneCosti"), QStringLiteral(":/people/film_gestione.svg"),
                 QRect(20, 104, 250, 420));
-    makePicture(panCosti_, QStringLiteral("icoEuro"), QStringLiteral(":/people/film_biglietto.svg"),
+    ui::kit::picture(panCosti_, QStringLiteral("icoEuro"), QStringLiteral(":/people/film_biglietto.svg"),
                 QRect(290, 104, 44, 44));
 
     auto* titIstruzioni = makeLabel(panCosti_, QStringLiteral("titIstruzioni"), entryHelp, QRect(344, 108, 636, 36));
@@ -240,9 +188,10 @@ void FilmographyWindow::buildEntryPanel()
     }
 
     auto* btnSalva =
-        makeButton(panCosti_, QStringLiteral("btnSalva"), QStringLiteral("Salva"), QRect(450, 470, 180, 40));
+        ui::kit::button(panCosti_, QStringLiteral("btnSalva"), QStringLiteral("Salva"), QRect(450, 470, 180, 40));
     auto* cmdClose =
-        makeButton(panCosti_, QStringLiteral("cmdClose"), QStringLiteral("Chiudi"), QRect(650, 470, 180, 40));
+        ui::kit::button(panCosti_, QStringLiteral("cmdClose"), QStringLiteral("Chiudi"), QRect(650, 470, 180, 40),
+                        ui::kit::ButtonRole::Other);
     connect(btnSalva, &QPushButton::clicked, this, &FilmographyWindow::btnSalvaClick);
     connect(cmdClose, &QPushButton::clicked, this, &FilmographyWindow::cmdCloseClick);
     panCosti_->hide();
@@ -259,8 +208,7 @@ void FilmographyWindow::FormCreate()
 
 void FilmographyWindow::FormShow()
 {
-    finder_.reset();
-    txtTrova_->clear();
+    list_->resetFind();
     lblTotale_->setText(QStringLiteral("0"));
     lblTitolo_->setText(titlePrefix + stageName_);
 
@@ -276,8 +224,8 @@ void FilmographyWindow::FormShow()
     }
     std::optional<storage::LineList> lines =
         storage::listArchive(path, storage::filmographyLayout(), descriptor_.line, QStringLiteral("txtTitolo"));
-    model_->setLines(lines ? std::move(*lines) : storage::LineList());
-    lblTotale_->setText(QString::number(model_->lines().size()));
+    list_->setLines(lines ? std::move(*lines) : storage::LineList());
+    lblTotale_->setText(QString::number(list_->lines().size()));
     txtTrova_->setFocus();
     if (readOnly_ || !lines) {
         readOnly_ = true;
@@ -285,7 +233,7 @@ void FilmographyWindow::FormShow()
     }
 }
 
-void FilmographyWindow::FormClose() { model_->setLines({}); }
+void FilmographyWindow::FormClose() { list_->setLines({}); }
 
 void FilmographyWindow::btnChiudiClick() { reject(); }
 
@@ -293,43 +241,15 @@ void FilmographyWindow::cmdCloseClick() { reject(); }
 
 // ---- the list panel ------------------------------------------------------
 
-int FilmographyWindow::selectedRow() const
-{
-    const QModelIndexList rows = lstRecords_->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
-}
+QStringList FilmographyWindow::lines() const { return list_->texts(); }
 
-void FilmographyWindow::selectRow(int row)
-{
-    const QModelIndex index = model_->index(row);
-    lstRecords_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    lstRecords_->scrollTo(index);
-}
+QListView* FilmographyWindow::list() const { return list_->list(); }
 
-QStringList FilmographyWindow::listLines() const { return model_->lines().texts(); }
-
-void FilmographyWindow::btnTrovaClick()
-{
-    if (model_->lines().isEmpty()) {
-        ui::Messages::plain(this, msgTrovaVuota);
-        return;
-    }
-    int selected = selectedRow();
-    if (selected < 0) {
-        selected = 0;
-        selectRow(0);
-    }
-    const int found = finder_.findNext(model_->lines(), selected, txtTrova_->text());
-    if (found >= 0)
-        selectRow(found);
-}
+void FilmographyWindow::btnTrovaClick() { list_->findNext(this); }
 
 void FilmographyWindow::btnStampaClick()
 {
-    QStringList lines = listLines();
-    lines.append(printRule);
-    lines.append(printTotal + lblTotale_->text());
-    output::printListReport(this, titlePrefix + stageName_, lines);
+    list_->print(this, titlePrefix + stageName_, {printRule, printTotal + lblTotale_->text()});
 }
 
 void FilmographyWindow::btnAggiungiClick()
@@ -346,12 +266,11 @@ void FilmographyWindow::btnAggiungiClick()
 
 void FilmographyWindow::btnModificaClick()
 {
-    if (model_->lines().isEmpty()) {
+    if (list_->lines().isEmpty()) {
         ui::Messages::information(this, msgModificaVuota);
         return;
     }
-    const int selected = selectedRow();
-    if (selected < 0) {
+    if (list_->selectedRow() < 0) {
         ui::Messages::warning(this, msgModificaSenzaVoce);
         return;
     }
@@ -362,7 +281,7 @@ void FilmographyWindow::btnModificaClick()
 
     // The line names its entry by position: two entries may give the same line,
     // and the one chosen is the one meant. A file error closes the window.
-    const qint64 position = model_->positionAt(selected);
+    const qint64 position = list_->selectedPosition();
     const std::optional<storage::Record> entry =
         storage::readCard(lblFile_->text(), storage::filmographyLayout(), position);
     if (!entry) {
@@ -424,10 +343,6 @@ bool FilmographyWindow::eventFilter(QObject* watched, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // Enter moves on; it never saves and never presses a button.
-            if (watched == txtTrova_) {
-                btnTrova_->setFocus();
-                return true;
-            }
             const qsizetype at = boxes_.indexOf(qobject_cast<QLineEdit*>(watched));
             if (at >= 0) {
                 boxes_.at((at + 1) % boxes_.size())->setFocus();

@@ -17,8 +17,8 @@
 class QLabel;
 class QLineEdit;
 class QListView;
-namespace ui {
-class LineListModel;
+namespace output {
+class ListPanel;
 }
 class QPushButton;
 
@@ -36,8 +36,8 @@ public:
 
     const FilmographyDescriptor& descriptor() const { return descriptor_; }
     // The listed lines (decoded on asking) and the one selected, -1 when none.
-    QStringList lines() const { return listLines(); }
-    QListView* list() const { return lstRecords_; }
+    QStringList lines() const;
+    QListView* list() const;
     // The five entry boxes in the order of the record and of the Enter cycle.
     const QList<QLineEdit*>& entryBoxes() const { return boxes_; }
 
@@ -59,17 +59,11 @@ private:
     void FormCreate();
     void buildListPanel();
     void buildEntryPanel();
-    QPushButton* makeButton(QWidget* panel, const QString& name, const QString& text, const QRect& geometry);
     void showEntryPanel();
-    // The selected line, -1 when none is selected.
-    int selectedRow() const;
-    void selectRow(int row);
-    QStringList listLines() const;
 
     const FilmographyDescriptor& descriptor_;
     QString stageName_;
     qint64 position_;
-    storage::ListFinder finder_;
 
     QWidget* panContainer_ = nullptr;
     QWidget* panCosti_ = nullptr;
@@ -78,9 +72,7 @@ private:
     QLabel* lblFile_ = nullptr;      // the filmography file, fixed when the window shows
     QLabel* lblPosizione_ = nullptr; // the entry being edited; empty for a new one
     QLineEdit* txtTrova_ = nullptr;
-    QPushButton* btnTrova_ = nullptr;
-    QListView* lstRecords_ = nullptr;
-    ui::LineListModel* model_ = nullptr;
+    output::ListPanel* list_ = nullptr;
     bool readOnly_ = false; // the file could not be opened for writing when shown
     QList<QLineEdit*> boxes_;        // txtAnno, txtTitolo, txtGenere, fourth box, txtDurata
 };

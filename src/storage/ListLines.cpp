@@ -1,5 +1,6 @@
 #include "storage/ListLines.h"
 
+#include "storage/CodePageBytes.h"
 #include "storage/TextCodec.h"
 
 #include <algorithm>
@@ -11,10 +12,6 @@
 
 namespace storage {
 namespace {
-
-bool isTrimmableByte(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-char lowerByte(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 // Each byte of the code page mapped to a rank that orders as its character,
 // ASCII letters folded: comparing two ranked lines byte by byte gives the order
@@ -55,16 +52,6 @@ int compareRanked(QByteArrayView a, QByteArrayView b, qsizetype from)
             return x < y ? -1 : 1;
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-// The key in the code page, or nullopt when it holds a character the code page
-// lacks: no line built from stored text can hold it.
-std::optional<QByteArray> exactCodePage(const QString& text)
-{
-    const QByteArray bytes = toCodePage(text);
-    if (fromCodePage(bytes) != text)
-        return std::nullopt;
-    return bytes;
 }
 
 } // namespace
@@ -125,14 +112,9 @@ qsizetype LineBuilder::writeTo(char* out, const char* record, size_t steps) cons
         const char* begin = nullptr;
         const char* end = nullptr;
         if (step.field >= 0) {
-            const char* field = record + step.offset;
-            const int length = std::min<int>(static_cast<unsigned char>(field[0]), step.capacity);
-            begin = field + 1;
-            end = begin + length;
-            while (begin < end && isTrimmableByte(*begin))
-                ++begin;
-            while (end > begin && isTrimmableByte(end[-1]))
-                --end;
+            const QByteArrayView text = trimmedBytes(fieldBytes(record, step.offset, step.capacity));
+            begin = text.data();
+            end = begin + text.size();
         }
         qsizetype size = end - begin;
         if (step.width >= 0 && size > step.width)

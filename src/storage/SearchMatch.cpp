@@ -1,5 +1,6 @@
 #include "storage/SearchMatch.h"
 
+#include "storage/CodePageBytes.h"
 #include "storage/RecordFile.h"
 #include "storage/TextCodec.h"
 
@@ -8,31 +9,6 @@
 
 namespace storage {
 namespace {
-
-bool isTrimmableByte(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-char lowerByte(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
-
-// The key in the code page, or nullopt when it holds a character the code page
-// lacks: the stored text can never hold that character.
-std::optional<QByteArray> exactCodePage(const QString& text)
-{
-    const QByteArray bytes = toCodePage(text);
-    if (fromCodePage(bytes) != text)
-        return std::nullopt;
-    return bytes;
-}
-
-QByteArrayView trimmedBytes(QByteArrayView bytes)
-{
-    qsizetype begin = 0;
-    qsizetype end = bytes.size();
-    while (begin < end && isTrimmableByte(bytes[begin]))
-        ++begin;
-    while (end > begin && isTrimmableByte(bytes[end - 1]))
-        --end;
-    return bytes.sliced(begin, end - begin);
-}
 
 // Reads the archive in runs of records, calling visit(position, record bytes)
 // after counted(number of cards).
@@ -92,15 +68,10 @@ int SearchMatcher::found(const char* record) const
     int m = 0;
     char folded[256];
     for (const Key& key : keys_) {
-        const char* field = record + key.offset;
-        const int length = std::min<int>(static_cast<unsigned char>(field[0]), key.capacity);
-        const char* begin = field + 1;
-        const char* end = begin + length;
-        while (begin < end && isTrimmableByte(*begin))
-            ++begin;
-        while (end > begin && isTrimmableByte(end[-1]))
-            --end;
-        const qsizetype size = end - begin;
+        const QByteArrayView text = trimmedBytes(fieldBytes(record, key.offset, key.capacity));
+        const char* begin = text.data();
+        const char* end = begin + text.size();
+        const qsizetype size = text.size();
         if (size < key.folded.size())
             continue;
         std::transform(begin, end, folded, lowerByte);
@@ -172,12 +143,10 @@ std::optional<LineList> listArchive(const QString& path, const RecordLayout& lay
     std::vector<quint32> listed;
     listed.reserve(size_t(n));
     for (qint64 k = 0; k < n; ++k) {
-        if (required >= 0) {
-            const char* field = records.constData() + k * S + layout.offset(required);
-            const int length = std::min<int>(static_cast<unsigned char>(field[0]), layout.capacity(required));
-            if (trimmedBytes(QByteArrayView(field + 1, length)).isEmpty())
-                continue;
-        }
+        if (required >= 0
+            && trimmedBytes(fieldBytes(records.constData() + k * S, layout.offset(required), layout.capacity(required)))
+                   .isEmpty())
+            continue;
         listed.push_back(quint32(k));
     }
     return LineList(std::move(records), S, LineBuilder(line, layout), std::move(listed));

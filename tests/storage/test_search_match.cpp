@@ -136,6 +136,25 @@ private slots:
         });
     }
 
+    // A damaged length byte reaches no further than its own field: a key that
+    // only the next field holds is not found in the damaged one.
+    void damagedLengthStaysInItsField()
+    {
+        const RecordLayout& layout = dvdCardLayout();
+        const int title = layout.indexOf("txtTitolo");
+        QCOMPARE(layout.indexOf("txtRegista"), title + 1); // the field right after it
+        Record card(layout);
+        card.setValue("txtTitolo", "Otto e mezzo");
+        card.setValue("txtRegista", "Federico Fellini");
+        QByteArray bytes = card.encode();
+        bytes[layout.offset(title)] = char(255);
+        const SearchMatcher inTitle(layout, {{"txtTitolo", "fellini"}});
+        QCOMPARE(inTitle.found(bytes.constData()), 0);
+        QVERIFY(!inTitle.matches(bytes.constData()));
+        const SearchMatcher inDirector(layout, {{"txtRegista", "fellini"}});
+        QVERIFY(inDirector.matches(bytes.constData()));
+    }
+
     void matcherOnStoredBytes_data()
     {
         QTest::addColumn<QString>("field");
