@@ -113,7 +113,7 @@ CopyResult copyIntoAttachments(const QString& source, const QString& name, const
     if (!ensureFolder(attachmentFolderPath()))
         return CopyResult::FolderUnavailable;
 
-    QTemporaryFile out(attachmentFolderPath() + QStringLiteral(".allegato_XXXXXX.tmp"));
+    QTemporaryFile out(attachmentFolderPath() + temporaryNameTemplate());
     if (!out.open())
         return CopyResult::WriteFailed;
     out.setPermissions(QFileInfo(source).permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
