@@ -23,13 +23,15 @@ private slots:
         QTemporaryFile crashed(storage::programPath(storage::temporaryNameTemplate()));
         crashed.setAutoRemove(false);
         QVERIFY(crashed.open());
+        const QString left = crashed.fileName(); // the name is given to the file here
         crashed.close();
+        QVERIFY(QFileInfo::exists(left));
 
         testing::ScriptedMessages messages;
         const std::unique_ptr<storage::FolderLock> first = claimProgramFolder();
         QVERIFY(first && first->held());
         QCOMPARE(messages.count(), 0);
-        QVERIFY(!QFileInfo::exists(crashed.fileName()));
+        QVERIFY(!QFileInfo::exists(left));
 
         QVERIFY(!claimProgramFolder());
         QCOMPARE(messages.count(), 1);
