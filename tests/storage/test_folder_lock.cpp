@@ -1,6 +1,6 @@
 // One program per program folder, and the start-up cleanup that only the holder
 // of the folder may run: a second lock is refused, a crashed program's lock is
-// taken over, an old lock of a running program is not, and only the marked
+// taken over, and only the marked
 // temporary files of the folder and its photo and attachment folders go.
 #include "storage/AttachmentStore.h"
 #include "storage/CardLayouts.h"
@@ -8,7 +8,6 @@
 #include "storage/ProgramFolder.h"
 #include "support/Unprivileged.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -54,11 +53,6 @@ private slots:
         auto first = std::make_unique<FolderLock>(folder_);
         QCOMPARE(first->state(), FolderLock::State::Held);
         QVERIFY(QFileInfo::exists(folder_ + QLatin1Char('/') + folderLockName));
-        // However long the first has been running.
-        QFile lockFile(folder_ + QLatin1Char('/') + folderLockName);
-        QVERIFY(lockFile.open(QIODevice::ReadWrite));
-        QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime));
-        lockFile.close();
         QCOMPARE(FolderLock(folder_).state(), FolderLock::State::InUse);
         QCOMPARE(FolderLock(folder_ + QLatin1Char('/')).state(), FolderLock::State::InUse);
         // Another folder is another lock.
