@@ -3,7 +3,7 @@
 #include "output/core/ExportModel.h"
 #include "output/core/SpreadsheetWriter.h"
 #include "storage/ProgramFolder.h"
-#include "storage/SaveWhole.h"
+#include "storage/WholeFile.h"
 #include "ui/Guida.h"
 #include "ui/Messages.h"
 #include "ui/OpenURL.h"
@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QTableView>
 #include <QUrl>
 
@@ -204,7 +203,7 @@ void ExportWindow::cmdEsciClick() { close(); }
 
 bool ExportWindow::writeExport(const QString& path)
 {
-    QSaveFile file(path);
+    storage::WholeFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
 
@@ -224,7 +223,7 @@ bool ExportWindow::writeExport(const QString& path)
         file.cancelWriting();
         return false;
     }
-    return storage::commitWhole(file);
+    return file.commit();
 }
 
 void ExportWindow::commitOpenEdit() { static_cast<ExportGrid*>(grdRecords_)->commitOpenEdit(); }

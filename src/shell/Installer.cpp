@@ -3,8 +3,8 @@
 #include "BuildConfig.h"
 #include "shell/Crypt.h"
 #include "shell/PasswordFile.h"
-#include "storage/SaveWhole.h"
 #include "storage/ProgramFolder.h"
+#include "storage/WholeFile.h"
 #include "ui/HelpTopics.h"
 
 #include <QDir>
@@ -14,7 +14,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextDocument>
 
 namespace Installer {
@@ -74,7 +73,7 @@ bool writeGuide(const QString& path)
     const QString text = guideText();
     if (text.isEmpty())
         return false;
-    QSaveFile file(path);
+    storage::WholeFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     {
@@ -92,7 +91,7 @@ bool writeGuide(const QString& path)
         document.setMarkdown(text);
         document.print(&writer);
     }
-    return storage::commitWhole(file);
+    return file.commit();
 }
 
 Result layDown(const QString& folder)

@@ -1,14 +1,13 @@
 #include "shell/PasswordFile.h"
 
 #include "shell/Crypt.h"
-#include "storage/SaveWhole.h"
 #include "storage/ProgramFolder.h"
 #include "storage/TextCodec.h"
+#include "storage/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 namespace PasswordFile {
 namespace {
@@ -122,7 +121,7 @@ bool write(const QString& hex)
         if (file.error() != QFileDevice::NoError)
             return false;
     }
-    QSaveFile file(path());
+    storage::WholeFile file(path());
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = withValue(old, hex);
@@ -130,7 +129,7 @@ bool write(const QString& hex)
         file.cancelWriting();
         return false;
     }
-    return storage::commitWhole(file);
+    return file.commit();
 }
 
 QString normalised(const QString& entry) { return storage::trimmed(storage::upperAscii(entry)); }

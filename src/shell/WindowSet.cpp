@@ -8,6 +8,9 @@
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
+#include "storage/FolderLock.h"
+#include "storage/ProgramFolder.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
 
@@ -53,4 +56,15 @@ void WindowSet::end()
 {
     if (ender_)
         ender_();
+}
+
+std::unique_ptr<storage::FolderLock> claimProgramFolder()
+{
+    std::unique_ptr<storage::FolderLock> lock = storage::claimFolder(storage::programFolder());
+    if (lock->state() == storage::FolderLock::State::InUse) {
+        ui::Messages::warning(nullptr, QStringLiteral("Attenzione: il catalogo contenuto in questa cartella è già "
+                                                      "aperto in un'altra finestra di Lumivo."));
+        return nullptr;
+    }
+    return lock;
 }

@@ -4,6 +4,10 @@
 #include <functional>
 #include <memory>
 
+namespace storage {
+class FolderLock;
+}
+
 class TfrmPassword;
 class TfrmAvvio;
 class TfrmCambiaPassword;
@@ -50,3 +54,8 @@ private:
     std::unique_ptr<TfrmRegisti> registi_;
     Ender ender_;
 };
+
+// Takes the program folder for this run, before any window is made: holds its
+// lock and clears what a crash left behind. When another running program holds
+// the folder, tells the user so and gives nothing: the program must then stop.
+std::unique_ptr<storage::FolderLock> claimProgramFolder();

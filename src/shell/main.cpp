@@ -1,4 +1,5 @@
 #include "shell/WindowSet.h"
+#include "storage/FolderLock.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -13,6 +14,11 @@ int main(int argc, char** argv)
     if (toolkitTexts.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&toolkitTexts);
+    // One program per folder: a second one started on the same folder stops
+    // here, before it shows or writes anything.
+    const std::unique_ptr<storage::FolderLock> folder = claimProgramFolder();
+    if (!folder)
+        return 1;
     int result = 0;
     {
         WindowSet windows;

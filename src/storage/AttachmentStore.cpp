@@ -274,7 +274,7 @@ AttachResult attachFile(const QString& source, const QString& name, const CopyPr
     if (!in.seek(0))
         return {CopyResult::SourceUnreadable, {}};
 
-    QTemporaryFile out(attachmentFolderPath() + QStringLiteral(".allegato_XXXXXX.tmp"));
+    QTemporaryFile out(attachmentFolderPath() + temporaryNameTemplate());
     if (!out.open())
         return {CopyResult::WriteFailed, {}};
     out.setPermissions(QFileInfo(source).permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);

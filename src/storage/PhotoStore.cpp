@@ -1,15 +1,14 @@
 #include "storage/PhotoStore.h"
-#include "storage/SaveWhole.h"
 
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
+#include "storage/WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace storage {
 namespace {
@@ -55,7 +54,9 @@ bool saveWhole(const QString& path, const QImage& picture, const char* format, i
 {
     if (picture.isNull())
         return false;
-    QSaveFile file(path);
+    // A short temporary name and a rename: the photo's own name may use nearly
+    // all the length a file name may have.
+    WholeFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&file, format);
@@ -64,7 +65,7 @@ bool saveWhole(const QString& path, const QImage& picture, const char* format, i
         file.cancelWriting();
         return false;
     }
-    return commitWhole(file);
+    return file.commit();
 }
 
 } // namespace

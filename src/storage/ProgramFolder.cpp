@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+
 namespace storage {
 namespace {
 QString& folder()
@@ -29,5 +31,26 @@ QString programFolder()
 void setProgramFolder(const QString& f) { folder() = withSeparator(f); }
 
 QString programPath(const QString& relative) { return programFolder() + relative; }
+
+} // namespace storage
+
+namespace storage {
+namespace {
+const QString temporarySuffix = QStringLiteral(".tmp");
+const QString randomPart = QStringLiteral("XXXXXX");
+} // namespace
+
+QString temporaryNameTemplate() { return temporaryMarker + randomPart + temporarySuffix; }
+
+bool isMarkedTemporary(const QString& fileName)
+{
+    if (fileName.size() != temporaryMarker.size() + randomPart.size() + temporarySuffix.size()
+        || !fileName.startsWith(temporaryMarker) || !fileName.endsWith(temporarySuffix))
+        return false;
+    const QStringView random = QStringView(fileName).mid(temporaryMarker.size(), randomPart.size());
+    return std::all_of(random.begin(), random.end(), [](QChar c) {
+        return c != QLatin1Char('/') && c != QLatin1Char('\\') && c.unicode() > 32;
+    });
+}
 
 } // namespace storage

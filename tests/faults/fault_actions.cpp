@@ -1,6 +1,7 @@
 // One user action that writes, run for real through the program's windows in a
 // child process of the fault trials: `fault_actions <action> <program folder>
-// [picture]`. Every message box is printed on standard output as
+// [picture]`. Like the program, it first takes the folder (its lock, and the
+// cleanup of what an earlier crash left) and holds it until it ends. Every message box is printed on standard output as
 // "MSG <kind> <text>" (line breaks written as \r and \n) and answered as a user
 // going ahead would (OK, Yes); file dialogs answer the picture given or a name
 // in the program folder. The exit code is 0 when the action ran to its end.
@@ -10,6 +11,8 @@
 #include "people/Anagrafica.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
+#include "shell/WindowSet.h"
+#include "storage/FolderLock.h"
 #include "storage/ProgramFolder.h"
 #include "ui/Dialogs.h"
 #include "ui/FileDialogs.h"
@@ -57,6 +60,14 @@ void arm()
 {
     using Arm = void (*)();
     if (auto f = reinterpret_cast<Arm>(dlsym(RTLD_DEFAULT, "lumivo_fault_arm")))
+        f();
+}
+
+// The action has ended: what the program does on its way out is not part of it.
+void disarm()
+{
+    using Disarm = void (*)();
+    if (auto f = reinterpret_cast<Disarm>(dlsym(RTLD_DEFAULT, "lumivo_fault_disarm")))
         f();
 }
 
@@ -314,7 +325,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "unknown action %s\n", qPrintable(args.at(1)));
         return 2;
     }
+    const std::unique_ptr<storage::FolderLock> folder = claimProgramFolder();
+    if (!folder)
+        return 3;
     it->second();
+    disarm();
     out << "DONE\n";
     return 0;
 }

@@ -8,7 +8,9 @@
 // kills the process on the spot, as a power cut would. N is LUMIVO_FAULT_AT
 // (0: count only). With LUMIVO_FAULT_WAIT_ARM=1 nothing is counted until the
 // process calls lumivo_fault_arm(): the driver arms the injector when the
-// user's command starts, after the window has been prepared. What happened is appended to LUMIVO_FAULT_LOG:
+// user's command starts, after the window has been prepared, and disarms it
+// with lumivo_fault_disarm() when the command has ended, before the program
+// lets go of its folder. What happened is appended to LUMIVO_FAULT_LOG:
 //   FIRED <op> <path>      the fault was injected
 //   COUNT <n>              watched operations of that kind, at exit
 //   OUTSIDE <op> <path>    a write outside the folder and outside LUMIVO_FAULT_ALLOW
@@ -189,6 +191,7 @@ mode_t modeOf(int flags, va_list args)
 extern "C" {
 
 void lumivo_fault_arm() { armed = true; }
+void lumivo_fault_disarm() { armed = false; }
 
 int open(const char* path, int flags, ...)
 {

@@ -4,13 +4,16 @@
 // action no longer reaches one. After each run every file must be exactly as
 // before the action or exactly as after it, the user must have been told of a
 // failure that changed the outcome (and never told of success), and nothing
-// outside the program folder may have been written.
+// outside the program folder may have been written. Each run is followed by a
+// restart on its folder, as after a crash: the restart must get the folder's
+// lock and leave no temporary file behind.
 //
 // LUMIVO_FAULT_TRIALS=full also kills each action at a few hundred random
 // moments (scripts/fault-trials.sh runs that sweep).
 #include "shell/Crypt.h"
 #include "shell/PasswordFile.h"
 #include "storage/CardLayouts.h"
+#include "storage/FolderLock.h"
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
@@ -20,7 +23,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -233,21 +235,25 @@ bool isFailureMessage(const QString& message)
            || message.startsWith(QLatin1String("plain "));
 }
 
-// The temporary copy of a whole-file replacement that a kill interrupted
-// ("Scheda_Attore_1.jpg.Ab12Cd" beside the intact "Scheda_Attore_1.jpg"): not a
-// lost or damaged file, only one left over.
-bool isLeftoverTemporary(const QString& name, const Snapshot& before, const Snapshot& after)
+// The program's temporary files in a folder, anywhere below it.
+int markedTemporaries(const Snapshot& files)
 {
-    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
-    static const QRegularExpression hiddenCopy(QStringLiteral("(^|/)\\.[^/]+\\.tmp$"));
-    if (hiddenCopy.match(name).hasMatch())
-        return true;
-    const QRegularExpressionMatch m = temporary.match(name);
-    return m.hasMatch() && (before.contains(m.captured(1)) || after.contains(m.captured(1)));
+    int marked = 0;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        marked += storage::isMarkedTemporary(it.key().section(QLatin1Char('/'), -1)) ? 1 : 0;
+    return marked;
+}
+
+// The program started again on the folder, as after a crash: it takes the
+// folder's lock (the dead run's lock is stale) and clears what that run left.
+bool restart(const QString& folder)
+{
+    const std::unique_ptr<storage::FolderLock> lock = storage::claimFolder(folder);
+    return lock->held();
 }
 
 // Files that differ from both the state before and the state after the action.
-QStringList mixedFiles(const Snapshot& before, const Snapshot& after, const Snapshot& now, int* leftovers = nullptr)
+QStringList mixedFiles(const Snapshot& before, const Snapshot& after, const Snapshot& now)
 {
     QStringList names = before.keys() + after.keys() + now.keys();
     names.removeDuplicates();
@@ -256,16 +262,23 @@ QStringList mixedFiles(const Snapshot& before, const Snapshot& after, const Snap
         const bool inBefore = before.contains(name), inAfter = after.contains(name), inNow = now.contains(name);
         const bool asBefore = inBefore == inNow && (!inNow || before.value(name) == now.value(name));
         const bool asAfter = inAfter == inNow && (!inNow || after.value(name) == now.value(name));
-        if (asBefore || asAfter)
-            continue;
-        if (!inBefore && !inAfter && isLeftoverTemporary(name, before, after)) {
-            if (leftovers)
-                ++*leftovers;
-            continue;
-        }
-        mixed << name;
+        if (!asBefore && !asAfter)
+            mixed << name;
     }
     return mixed;
+}
+
+// After a run and a restart: every file as before or as after, nothing left over.
+// Counts the temporary files the run itself had left in `leftBehind`.
+QStringList checkAfterRestart(const QString& folder, const Snapshot& before, const Snapshot& after, int* leftBehind,
+                              int* leftovers)
+{
+    *leftBehind += markedTemporaries(snapshot(folder));
+    if (!restart(folder))
+        return {QStringLiteral("the folder could not be taken again after the run")};
+    const Snapshot now = snapshot(folder);
+    *leftovers += markedTemporaries(now);
+    return mixedFiles(before, after, now);
 }
 
 const QStringList readOnly = {QStringLiteral("print-card")};
@@ -330,7 +343,7 @@ private slots:
         QVERIFY(clean.count > 0);
 
         QStringList faults;
-        int failures = 0, kills = 0, leftovers = 0;
+        int failures = 0, kills = 0, leftBehind = 0, leftovers = 0;
         for (long n = 1; n <= clean.count; ++n) {
             QStringList modes = {QStringLiteral("fail"), QStringLiteral("kill")};
             if (full)
@@ -343,11 +356,11 @@ private slots:
                 Trial trial{action, QStringLiteral("any"), mode, error, n};
                 const QString folder = runner_->freshFolder();
                 const Run run = runner_->run(trial, folder);
-                const Snapshot now = snapshot(folder);
                 const QString where = QStringLiteral("%1 %2 %3 at %4 (%5)").arg(action, mode, error).arg(n).arg(run.fired);
                 (mode == QLatin1String("kill") ? kills : failures)++;
 
-                const QStringList mixed = mixedFiles(before_, after, now, &leftovers);
+                const QStringList mixed = checkAfterRestart(folder, before_, after, &leftBehind, &leftovers);
+                const Snapshot now = snapshot(folder);
                 if (!mixed.isEmpty())
                     faults << where + QStringLiteral(": neither before nor after: ") + mixed.join(QStringLiteral(", "));
                 if (!run.outside.isEmpty())
@@ -372,14 +385,17 @@ private slots:
                 const int ms = int(QRandomGenerator::global()->bounded(600));
                 const Run run = runner_->run({action, QStringLiteral("any"), QStringLiteral("fail"), QStringLiteral("ENOSPC"), 0}, folder, ms);
                 ++kills;
-                const QStringList mixed = mixedFiles(before_, after, snapshot(folder), &leftovers);
+                const QStringList mixed = checkAfterRestart(folder, before_, after, &leftBehind, &leftovers);
                 if (!mixed.isEmpty())
                     faults << QStringLiteral("%1 killed after %2 ms: neither before nor after: %3")
                                   .arg(action).arg(ms).arg(mixed.join(QStringLiteral(", ")));
             }
         }
-        qInfo("%s: %ld operations, %d failure points, %d kills, %d leftover temporary files, %d faults",
-              qPrintable(action), clean.count, failures, kills, leftovers, int(faults.size()));
+        if (leftovers > 0)
+            faults << QStringLiteral("%1: %2 temporary files left after a restart").arg(action).arg(leftovers);
+        qInfo("%s: %ld operations, %d failure points, %d kills, %d temporary files left by the runs, "
+              "%d leftovers after restart, %d faults",
+              qPrintable(action), clean.count, failures, kills, leftBehind, leftovers, int(faults.size()));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };

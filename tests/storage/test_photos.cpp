@@ -184,6 +184,28 @@ private slots:
                  QStringList({QStringLiteral("Scheda_Attore_1.jpg")})); // no temporary file left behind
     }
 
+    void theLongestAcceptedCollectionNamesReplaceTheirPhotos_data()
+    {
+        QTest::addColumn<QString>("collection");
+        QTest::addColumn<qint64>("position");
+        QTest::newRow("230 characters, ten-digit position") << QString(230, QLatin1Char('W')) << 9'999'999'999LL;
+        QTest::newRow("235 characters, four-digit position") << QString(235, QLatin1Char('W')) << 1000LL;
+        QTest::newRow("117 accented letters") << QString(117, QChar(0xE0)) << 1'234'567'890LL;
+    }
+    void theLongestAcceptedCollectionNamesReplaceTheirPhotos()
+    {
+        QFETCH(QString, collection);
+        QFETCH(qint64, position);
+        QVERIFY(longestDvdPhotoNameBytes(collection) <= maxFileNameBytes); // a name the program accepts
+        const PhotoNaming naming = PhotoNaming::dvdCollection(collection);
+        const QString p = naming.path(position);
+        QVERIFY(writePhoto(p, sample(12, 8)));
+        // Saving the card again replaces the photo written the first time.
+        QVERIFY(writePhoto(p, sample(30, 20)));
+        QCOMPARE(readPhoto(p)->size(), QSize(30, 20));
+        QCOMPARE(QDir(naming.folderPath()).entryList(QDir::Files | QDir::Hidden), QStringList{naming.fileName(position)});
+    }
+
     void aStoredPhotoSaysWhetherItIsThere()
     {
         const QString p = PhotoNaming::actors().path(7);

@@ -1,0 +1,131 @@
+#include "storage/WholeFile.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace storage {
+namespace {
+
+std::filesystem::path fsPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+QString randomTemporaryName()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = temporaryNameTemplate();
+    const qsizetype first = name.indexOf(QLatin1String("XXXXXX"));
+    for (qsizetype i = first; i < first + 6; ++i)
+        name[i] = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+    return name;
+}
+
+// A link is followed to the file it names, as QSaveFile does, so that the link
+// stays a link and the file it points to gets the new content.
+QString resolvedTarget(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+bool syncToDisc(int handle)
+{
+#ifdef Q_OS_WIN
+    return _commit(handle) == 0;
+#else
+    return ::fsync(handle) == 0;
+#endif
+}
+
+} // namespace
+
+WholeFile::WholeFile(const QString& target)
+    : target_(target)
+{
+}
+
+WholeFile::~WholeFile() { discard(); }
+
+bool WholeFile::open(OpenMode mode)
+{
+    if (isOpen() || pending_ || (mode & ReadOnly) || !(mode & WriteOnly))
+        return false;
+    target_ = resolvedTarget(target_);
+    const QFileInfo existing(target_);
+    if (existing.isDir() || (existing.exists() && !existing.isWritable()))
+        return false;
+
+    const QString folder = existing.absolutePath() + QLatin1Char('/');
+    const Permissions fresh = ReadOwner | WriteOwner | ReadUser | WriteUser | ReadGroup | WriteGroup | ReadOther
+                              | WriteOther;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        setFileName(folder + randomTemporaryName());
+        if (QFile::open(WriteOnly | NewOnly | (mode & Text), fresh)) {
+            pending_ = true;
+            if (existing.exists() && !setPermissions(existing.permissions())) {
+                discard();
+                return false;
+            }
+            return true;
+        }
+        const QFileInfo taken(fileName());
+        if (!taken.exists() && !taken.isSymLink())
+            return false; // not a clash of names: the folder refuses new files
+    }
+    return false;
+}
+
+bool WholeFile::commit()
+{
+    if (!pending_ || !isOpen())
+        return false;
+    // Every byte must be on the disc before the old file is given up: a failed
+    // flush or sync (a full disc, a file-size limit, an I/O error) keeps it.
+    if (!flush() || !syncToDisc(handle())) {
+        discard();
+        return false;
+    }
+    QFile::close();
+    if (error() != NoError) {
+        discard();
+        return false;
+    }
+    std::error_code failed;
+    std::filesystem::rename(fsPath(fileName()), fsPath(target_), failed);
+    if (failed) {
+        discard();
+        return false;
+    }
+    pending_ = false;
+    return true;
+}
+
+void WholeFile::cancelWriting() { discard(); }
+
+void WholeFile::discard()
+{
+    if (isOpen())
+        QFile::close();
+    if (pending_) {
+        QFile::remove(fileName());
+        pending_ = false;
+    }
+}
+
+} // namespace storage

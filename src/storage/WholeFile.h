@@ -1,0 +1,45 @@
+#pragma once
+// Replaces a file whole: the new content is written to a short temporary name in
+// the target's folder, flushed to the disc and checked, and only then renamed
+// over the target in one step. Until that rename the old file stays as it was;
+// a failure at any point leaves it untouched and removes the temporary file.
+//
+// The temporary name has a fixed length of its own, so it fits the file system
+// whenever the target's name does, however long that is, and it carries the
+// program's marker, so that a copy left behind by a crash is recognised and
+// removed at the next start (see FolderLock.h) and nothing else ever is.
+#include "storage/ProgramFolder.h"
+
+#include <QFile>
+#include <QString>
+
+namespace storage {
+
+class WholeFile : public QFile {
+public:
+    explicit WholeFile(const QString& target);
+    ~WholeFile() override; // an uncommitted temporary file is removed
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+
+    // Creates the temporary file for writing. A new file gets the permissions a
+    // new file gets (the umask applies); a replaced file keeps its own. Fails,
+    // as QSaveFile does, when the target exists and may not be written, or is a folder.
+    bool open(OpenMode mode) override;
+    // Flushes, syncs and closes the temporary file and renames it over the target.
+    // False when any of that fails: the old file is then as it was.
+    bool commit();
+    // Drops what was written; the target is not touched.
+    void cancelWriting();
+
+    // The file that commit() replaces (a link is followed to the file it names).
+    QString target() const { return target_; }
+
+private:
+    void discard();
+
+    QString target_;
+    bool pending_ = false; // a temporary file exists that is not yet committed
+};
+
+} // namespace storage

@@ -1,0 +1,154 @@
+// One program per program folder, and the start-up cleanup that only the holder
+// of the folder may run: a second lock is refused, a crashed program's lock is
+// taken over, and only the marked
+// temporary files of the folder and its photo and attachment folders go.
+#include "storage/AttachmentStore.h"
+#include "storage/CardLayouts.h"
+#include "storage/FolderLock.h"
+#include "storage/ProgramFolder.h"
+#include "support/Unprivileged.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace storage;
+
+namespace {
+bool put(const QString& path, const QByteArray& bytes = "x")
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+// A temporary file as the program makes them, left behind as a crash would.
+QString leftover(const QString& folder)
+{
+    QTemporaryFile file(folder + QLatin1Char('/') + temporaryNameTemplate());
+    file.setAutoRemove(false);
+    return file.open() ? file.fileName() : QString();
+}
+} // namespace
+
+class TestFolderLock : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString folder_;
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        folder_ = dir_.path() + QStringLiteral("/programma");
+        QDir(folder_).removeRecursively();
+        QVERIFY(QDir().mkpath(folder_));
+    }
+
+    void aSecondLockOnTheSameFolderIsRefused()
+    {
+        auto first = std::make_unique<FolderLock>(folder_);
+        QCOMPARE(first->state(), FolderLock::State::Held);
+        QVERIFY(QFileInfo::exists(folder_ + QLatin1Char('/') + folderLockName));
+        QCOMPARE(FolderLock(folder_).state(), FolderLock::State::InUse);
+        QCOMPARE(FolderLock(folder_ + QLatin1Char('/')).state(), FolderLock::State::InUse);
+        // Another folder is another lock.
+        QVERIFY(QDir().mkpath(folder_ + QStringLiteral("2")));
+        QCOMPARE(FolderLock(folder_ + QStringLiteral("2")).state(), FolderLock::State::Held);
+        first.reset();
+        QVERIFY(!QFileInfo::exists(folder_ + QLatin1Char('/') + folderLockName));
+        QCOMPARE(FolderLock(folder_).state(), FolderLock::State::Held);
+    }
+
+    void theLockOfACrashedProgramIsTakenOver()
+    {
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Takes the lock and dies without giving it back, as a crash would.
+            auto* lock = new FolderLock(folder_);
+            _exit(lock->held() ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY(QFileInfo::exists(folder_ + QLatin1Char('/') + folderLockName));
+        QCOMPARE(FolderLock(folder_).state(), FolderLock::State::Held);
+    }
+
+    void onlyTheHolderRemovesAndOnlyMarkedFiles()
+    {
+        const QStringList subfolders = {QString(), dvdPhotoFolder, personPhotoFolder, attachmentFolderName};
+        QStringList marked;
+        for (const QString& sub : subfolders) {
+            QVERIFY(QDir().mkpath(folder_ + QLatin1Char('/') + sub));
+            marked << leftover(folder_ + QLatin1Char('/') + sub);
+            QVERIFY(!marked.last().isEmpty());
+        }
+        // Names that only look like a leftover, and leftovers out of reach.
+        const QStringList kept = {
+            QStringLiteral("Western.dvd"),
+            QStringLiteral("Collezione_DVD/Western_Foto_1.jpg"),
+            QStringLiteral(".lumivo~abc.tmp"),
+            QStringLiteral("x.lumivo~ABCDEF.tmp"),
+            QStringLiteral(".lumivo~ABCDEF.tmp.jpg"),
+            QStringLiteral(".lumivo~ABCDEF.TMP"),
+            QStringLiteral("Documenti_Allegati/.allegato_ABCDEF.tmp"),
+            QStringLiteral("Documenti_Allegati/Lettera.doc"),
+        };
+        for (const QString& name : kept)
+            QVERIFY(put(folder_ + QLatin1Char('/') + name));
+        QVERIFY(QDir().mkpath(folder_ + QStringLiteral("/Anagrafica/.lumivo~Folder.tmp")));
+        QVERIFY(QDir().mkpath(folder_ + QStringLiteral("/Altro")));
+        const QString deeper = leftover(folder_ + QStringLiteral("/Altro"));
+        const QString link = folder_ + QStringLiteral("/.lumivo~Linked.tmp");
+        QVERIFY(QFile::link(folder_ + QStringLiteral("/Western.dvd"), link));
+
+        {
+            FolderLock holder(folder_);
+            QVERIFY(holder.held());
+            // Another program on the same folder: its temporary files may be in use.
+            const std::unique_ptr<FolderLock> second = claimFolder(folder_);
+            QCOMPARE(second->state(), FolderLock::State::InUse);
+            QCOMPARE(removeLeftovers(*second), 0);
+            for (const QString& path : std::as_const(marked))
+                QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+            QCOMPARE(removeLeftovers(holder), int(marked.size()));
+        }
+        for (const QString& path : std::as_const(marked))
+            QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+        for (const QString& name : kept)
+            QVERIFY2(QFileInfo::exists(folder_ + QLatin1Char('/') + name), qPrintable(name));
+        QVERIFY(QFileInfo(folder_ + QStringLiteral("/Anagrafica/.lumivo~Folder.tmp")).isDir());
+        QVERIFY(QFileInfo::exists(deeper));
+        QVERIFY(QFileInfo(link).isSymLink());
+
+        // The start of a run does both: the lock, then the cleanup.
+        const QString again = leftover(folder_ + QStringLiteral("/Collezione_DVD"));
+        const std::unique_ptr<FolderLock> run = claimFolder(folder_);
+        QVERIFY(run->held());
+        QVERIFY(!QFileInfo::exists(again));
+    }
+
+    void aFolderThatMayNotBeWrittenIsUsedWithoutALock()
+    {
+        testsupport::openToEveryone(folder_);
+        QVERIFY(QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                   | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        const QString folder = folder_;
+        // Not "in use": the program starts and reports each failed write as it comes.
+        RUN_UNPRIVILEGED([folder]() -> QString {
+            const std::unique_ptr<FolderLock> lock = claimFolder(folder);
+            if (lock->state() != FolderLock::State::Unavailable)
+                return QStringLiteral("a lock in a read-only folder was not reported unavailable");
+            return {};
+        });
+        QVERIFY(QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFolderLock)
+#include "test_folder_lock.moc"

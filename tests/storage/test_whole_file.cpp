@@ -1,0 +1,160 @@
+// Whole-file replacement through a short marked temporary name and a rename:
+// names as long as a file name may be, the old file kept on every failure,
+// permissions as a replaced file had them, nothing left behind.
+#include "storage/WholeFile.h"
+#include "support/FileSizeLimit.h"
+#include "support/Unprivileged.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace storage;
+
+namespace {
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+bool put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+// Replaces path with bytes; what the temporary file was called, or empty on failure.
+QString replace(const QString& path, const QByteArray& bytes)
+{
+    WholeFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    const QString temporary = file.fileName();
+    return file.commit() ? temporary : QString();
+}
+} // namespace
+
+class TestWholeFile : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    QString folder_;
+
+private slots:
+    void init()
+    {
+        QVERIFY(dir_.isValid());
+        folder_ = dir_.path() + QStringLiteral("/f");
+        QDir(folder_).removeRecursively();
+        QVERIFY(QDir().mkpath(folder_));
+    }
+
+    void namesAsLongAsAFileNameMayBeAreReplaced_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short") << QStringLiteral("a.jpg");
+        QTest::newRow("255 bytes") << QString(251, QLatin1Char('x')) + QStringLiteral(".jpg");
+        // 125 two-byte letters and ".jpg": 254 bytes, 129 characters.
+        QTest::newRow("254 bytes of UTF-8") << QString(125, QChar(0xE8)) + QStringLiteral(".jpg");
+    }
+    void namesAsLongAsAFileNameMayBeAreReplaced()
+    {
+        QFETCH(QString, name);
+        const QString path = folder_ + QLatin1Char('/') + name;
+        QVERIFY(put(path, "old"));
+        const QString temporary = replace(path, "new content");
+        QVERIFY(!temporary.isEmpty());
+        QCOMPARE(contents(path), QByteArray("new content"));
+        // The temporary name sat beside the target, short and marked.
+        const QFileInfo used(temporary);
+        QCOMPARE(used.absolutePath(), QFileInfo(path).absolutePath());
+        QVERIFY(isMarkedTemporary(used.fileName()));
+        QCOMPARE(used.fileName().toUtf8().size(), 18);
+        QCOMPARE(entries(folder_), QStringList{name});
+    }
+
+    void permissionsAreThoseAReplacedOrNewFileWouldHave()
+    {
+        const mode_t previous = umask(022);
+        const QString kept = folder_ + QStringLiteral("/kept.txt");
+        QVERIFY(put(kept, "old"));
+        QVERIFY(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(!replace(kept, "new").isEmpty());
+        const QString fresh = folder_ + QStringLiteral("/fresh.txt");
+        QVERIFY(!replace(fresh, "new").isEmpty());
+        umask(previous);
+        QCOMPARE(QFile::permissions(kept) & 0x0777,
+                 QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+        QCOMPARE(QFile::permissions(fresh) & 0x0777,
+                 QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+    }
+
+    void everyFailureKeepsTheOldFileAndLeavesNothing()
+    {
+        const QString path = folder_ + QStringLiteral("/archivio.xls");
+        QVERIFY(put(path, "old"));
+        {
+            // The bytes fit the buffer; only the final flush meets the full disc.
+            WholeFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write("new"), 3);
+            FileSizeLimit noRoom;
+            QVERIFY(!file.commit());
+        }
+        {
+            WholeFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("dropped");
+            file.cancelWriting();
+            QVERIFY(!file.commit());
+        }
+        {
+            WholeFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("never committed");
+        }
+        QVERIFY(!WholeFile(path).commit()); // never opened
+        QCOMPARE(contents(path), QByteArray("old"));
+        QCOMPARE(entries(folder_), QStringList{QStringLiteral("archivio.xls")});
+        // A folder is not a file to replace.
+        QVERIFY(QDir().mkpath(folder_ + QStringLiteral("/cartella")));
+        QVERIFY(!WholeFile(folder_ + QStringLiteral("/cartella")).open(QIODevice::WriteOnly));
+    }
+
+    void aLinkStaysALinkToTheNewContent()
+    {
+        const QString real = folder_ + QStringLiteral("/vero.txt");
+        const QString link = folder_ + QStringLiteral("/collegamento.txt");
+        QVERIFY(put(real, "old"));
+        QVERIFY(QFile::link(real, link));
+        QVERIFY(!replace(link, "new").isEmpty());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(contents(real), QByteArray("new"));
+    }
+
+    void aFileThatMayNotBeWrittenIsNotReplaced()
+    {
+        const QString path = folder_ + QStringLiteral("/sola_lettura.txt");
+        QVERIFY(put(path, "old"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        testsupport::openToEveryone(folder_);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        RUN_UNPRIVILEGED([path]() -> QString {
+            // The folder may be written, so a rename would succeed: the file's own
+            // permission is what keeps it.
+            if (!replace(path, "new").isEmpty())
+                return QStringLiteral("a read-only file was replaced");
+            return {};
+        });
+        QCOMPARE(contents(path), QByteArray("old"));
+        QCOMPARE(entries(folder_), QStringList{QStringLiteral("sola_lettura.txt")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWholeFile)
+#include "test_whole_file.moc"
