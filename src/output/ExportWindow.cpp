@@ -2,6 +2,7 @@
 
 #include "output/core/ExportModel.h"
 #include "output/core/SpreadsheetWriter.h"
+#include "storage/ArchiveMessages.h"
 #include "storage/ProgramFolder.h"
 #include "storage/WholeFile.h"
 #include "ui/Guida.h"
@@ -31,6 +32,8 @@ const QString ExportWindow::exportFailed = QStringLiteral(
     "Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
     "Accertarsi che il file di Excel non sia già aperto.");
 const QString ExportWindow::initialStatus = QStringLiteral("Esportazione archivio in Microsoft Excel.");
+const QString ExportWindow::editsStayHere = QStringLiteral(
+    "Le modifiche apportate alla griglia valgono solo per il file esportato: l'archivio non cambia.");
 
 namespace {
 
@@ -173,6 +176,7 @@ ExportWindow::ExportWindow(const ExportDescriptor& descriptor, const storage::Ar
     connect(cmdEsporta, &QAbstractButton::clicked, this, &ExportWindow::cmdEsportaClick);
     connect(cmdGuida, &QAbstractButton::clicked, this, &ExportWindow::cmdGuidaClick);
     connect(cmdEsci, &QAbstractButton::clicked, this, &ExportWindow::cmdEsciClick);
+    connect(model_, &ExportModel::cellEdited, this, &ExportWindow::cellEdited);
 }
 
 void ExportWindow::FormShow()
@@ -185,11 +189,25 @@ void ExportWindow::FormShow()
 void ExportWindow::cmdEsportaClick()
 {
     commitOpenEdit();
+    // An archive that is there but cannot be opened is no empty archive: its
+    // empty grid must not replace the last good export.
+    if (model_->archiveUnreadable()) {
+        ui::Messages::error(this, storage::messages::accessError);
+        return;
+    }
     if (!ui::Messages::confirm(this, askExport))
         return;
     const QString path = storage::programPath(descriptor_.outputFile);
+    // Only the reads of this export count: a card that failed while the grid
+    // painted is read again.
+    model_->clearReadFailure();
     if (!writeExport(path)) {
-        ui::Messages::plain(this, exportFailed);
+        // The archive failing to give its cards is told apart from the file
+        // failing to be written.
+        if (model_->readFailed())
+            ui::Messages::error(this, storage::messages::accessError);
+        else
+            ui::Messages::plain(this, exportFailed);
         return;
     }
     // The file goes to the system as a file URL, never as a command line.
@@ -227,5 +245,15 @@ bool ExportWindow::writeExport(const QString& path)
 }
 
 void ExportWindow::commitOpenEdit() { static_cast<ExportGrid*>(grdRecords_)->commitOpenEdit(); }
+
+void ExportWindow::cellEdited()
+{
+    // Said once, at the first edit: the grid looks like the archive, but what is
+    // typed there goes only into the file and is gone when the window closes.
+    if (editNoted_)
+        return;
+    editNoted_ = true;
+    panInfo_->setText(editsStayHere);
+}
 
 } // namespace output

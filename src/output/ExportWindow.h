@@ -28,6 +28,7 @@ public:
     static const QString askOpen;
     static const QString exportFailed;
     static const QString initialStatus;
+    static const QString editsStayHere;
 
 public slots:
     void cmdEsportaClick();
@@ -42,6 +43,7 @@ private:
     // export as it was. False on any failure.
     bool writeExport(const QString& path);
     void commitOpenEdit();
+    void cellEdited();
 
     const ExportDescriptor& descriptor_;
     storage::Archive archive_;
@@ -49,6 +51,7 @@ private:
     QTableView* grdRecords_ = nullptr;
     QLabel* panInfo_ = nullptr;
     ui::StatusLine* status_ = nullptr;
+    bool editNoted_ = false;
 };
 
 } // namespace output

@@ -118,8 +118,11 @@ void SlideshowWindow::cmdAvantiClick()
         return;
     QScopedValueRollback<bool> busy(stepping_, true);
 
+    // Opened for reading only: a read-only archive is shown like any other, and
+    // a missing one is an archive without cards, never created here.
     storage::RecordFile file(archive_.path, archive_.layout ? archive_.layout->recordSize() : 0);
-    if (!file.open()) {
+    const storage::RecordFile::ReadOpen opened = file.openForReading();
+    if (opened == storage::RecordFile::ReadOpen::Failed) {
         showAccessError();
         return;
     }
@@ -187,13 +190,12 @@ void SlideshowWindow::showDecoded(quint64 generation, qint64 position, const QIm
 
 void SlideshowWindow::showAccessError()
 {
-    // The show goes on after the message; the timer waits while the box is open,
-    // so that a failing archive does not pile up one box per tick.
-    const bool running = timer_->isActive();
+    // An archive that cannot be read ends the show: said once, then the window
+    // closes, instead of the same box coming back at every tick.
     timer_->stop();
     ui::Messages::error(this, storage::messages::accessError);
-    if (running && !closed_)
-        timer_->start();
+    if (!closed_)
+        reject();
 }
 
 void SlideshowWindow::imgFotoClick()

@@ -6,7 +6,9 @@
 #include "dvd/DvdDescriptor.h"
 #include "output/core/ExportModel.h"
 #include "people/PersonDescriptors.h"
+#include "storage/ArchiveMessages.h"
 #include "support/FileSizeLimit.h"
+#include "support/Unprivileged.h"
 #include "ui/StatusLine.h"
 
 #include <QHeaderView>
@@ -71,6 +73,9 @@ void hover(QWidget* widget)
     QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
+
+const QString editsNote = QStringLiteral(
+    "Le modifiche apportate alla griglia valgono solo per il file esportato: l'archivio non cambia.");
 
 QList<QByteArray> emptyRow(Kind kind) { return QList<QByteArray>(columnsOf(kind).size()); }
 
@@ -209,7 +214,8 @@ private slots:
 
     void emptyArchive_data() { exactBytes_data(); }
 
-    // A missing archive is created empty: an empty grid and a table of the header row only.
+    // A missing archive is an empty one: an empty grid and a table of the header
+    // row only. Reading it creates nothing.
     void emptyArchive()
     {
         QFETCH(Kind, kind);
@@ -222,7 +228,7 @@ private slots:
             QCOMPARE(grid(dialog)->model()->rowCount(), 0);
             click(dialog, "cmdEsporta");
         });
-        QVERIFY(QFile::exists(archive.path));
+        QVERIFY(!QFile::exists(archive.path));
         COMPARE_FILE(fileBytes(outputFileOf(kind)), expectedFile(kind, {}));
     }
 
@@ -271,9 +277,17 @@ private slots:
         withWindow(Kind::Dvd, archive, [](QDialog& dialog) {
             QTableView* view = grid(dialog);
             QAbstractItemModel* m = view->model();
+            auto* panInfo = child<QLabel>(dialog, "panInfo");
+            QVERIFY(panInfo);
             // Read-only columns refuse the edit.
             QVERIFY(!m->setData(m->index(0, columnNamed(view, "colTitolo")), "Altro"));
+            QCOMPARE(panInfo->text(), QStringLiteral("Esportazione archivio in Microsoft Excel."));
             QVERIFY(m->setData(m->index(0, columnNamed(view, "colPrezzo")), "  12 & 50  "));
+            // The first edit says where edits go.
+            QCOMPARE(panInfo->text(), editsNote);
+            const QString shots = qEnvironmentVariable("LUMIVO_SHOT_DIR");
+            if (!shots.isEmpty())
+                QVERIFY(dialog.grab().save(shots + "/TfrmExpDVD_modifiche.png"));
 
             dialog.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -411,8 +425,103 @@ private slots:
             click(dialog, "cmdEsporta");
         });
         QCOMPARE(messages.count(), 2);
-        QCOMPARE(messages.lastText(), failed);
+        QCOMPARE(messages.lastKind(), ui::MessageKind::Error);
+        QCOMPARE(messages.lastText(), storage::messages::accessError);
         QVERIFY(!QFile::exists(outputFileOf(Kind::Dvd)));
+    }
+
+    // Cards that could not be read while the grid painted (the archive was cut
+    // short for a moment) are read again by the export: the failure does not
+    // stick to the window.
+    void paintFailureDoesNotFailLaterExports()
+    {
+        const storage::Archive archive = archiveOf(Kind::Actors);
+        const QList<QMap<QString, QString>> cards = {numberedCard(Kind::Actors, 1), numberedCard(Kind::Actors, 2),
+                                                     numberedCard(Kind::Actors, 3)};
+        writeArchive(archive, cards);
+        testing::ScriptedMessages messages;
+        messages.answerNext(ui::Answer::Yes);
+        messages.answerNext(ui::Answer::No);
+        withWindow(Kind::Actors, archive, [&](QDialog& dialog) {
+            auto* model = static_cast<output::ExportModel*>(grid(dialog)->model());
+            QVERIFY(QFile::resize(archive.path, qint64(archive.layout->recordSize())));
+            grid(dialog)->viewport()->grab();
+            QVERIFY(model->readFailed());
+            writeArchive(archive, cards);
+            click(dialog, "cmdEsporta");
+            QCOMPARE(model->index(2, 1).data().toString(), numbered(Kind::Actors, 0, 3));
+        });
+        QCOMPARE(messages.count(), 2);
+        QCOMPARE(messages.lastText(), askOpen);
+        COMPARE_FILE(fileBytes(outputFileOf(Kind::Actors)),
+                     expectedFile(Kind::Actors, {numberedRow(Kind::Actors, 1), numberedRow(Kind::Actors, 2),
+                                                 numberedRow(Kind::Actors, 3)}));
+    }
+
+    void archiveOnlyRead_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("read-only archive") << "read-only" << true;
+        QTest::newRow("archive without permissions") << "no permissions" << false;
+        QTest::newRow("a folder in the archive's place") << "folder" << false;
+    }
+
+    // Exporting only reads the archive: a read-only archive is exported whole; one
+    // that is there but cannot be opened shows the access error, asks nothing,
+    // and leaves the previous export as it was.
+    void archiveOnlyRead()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, readable);
+        const storage::Archive archive = archiveOf(Kind::Actors);
+        writeArchive(archive, {numberedCard(Kind::Actors, 1)});
+        {
+            testing::ScriptedMessages first;
+            first.answerNext(ui::Answer::Yes);
+            first.answerNext(ui::Answer::No);
+            exportOnce(Kind::Actors, archive);
+        }
+        const QByteArray previous = fileBytes(outputFileOf(Kind::Actors));
+        QVERIFY(!previous.isEmpty());
+        writeArchive(archive, {numberedCard(Kind::Actors, 1), numberedCard(Kind::Actors, 2)});
+        const QByteArray archiveBefore = fileBytes(archive.path);
+        const QByteArray expected = readable ? expectedFile(Kind::Actors, {numberedRow(Kind::Actors, 1),
+                                                                           numberedRow(Kind::Actors, 2)})
+                                             : previous;
+
+        const auto exportAndCheck = [&]() -> QString {
+            testing::ScriptedMessages messages;
+            messages.answerNext(ui::Answer::Yes);
+            messages.answerNext(ui::Answer::No);
+            exportOnce(Kind::Actors, archive);
+            QStringList asked;
+            for (const ui::MessageRequest& m : messages.asked())
+                asked << m.text;
+            const QStringList wanted = readable ? QStringList{askExport, askOpen}
+                                                : QStringList{storage::messages::accessError};
+            if (asked != wanted)
+                return QStringLiteral("messages: ") + asked.join(QStringLiteral(" | "));
+            if (!readable && messages.lastKind() != ui::MessageKind::Error)
+                return QStringLiteral("the access error is not an error box");
+            if (fileBytes(outputFileOf(Kind::Actors)) != expected)
+                return QStringLiteral("exported file: ") + QString::fromLatin1(fileBytes(outputFileOf(Kind::Actors)));
+            return {};
+        };
+
+        if (how == QLatin1String("folder")) {
+            QVERIFY(QFile::remove(archive.path));
+            QVERIFY(QDir().mkpath(archive.path));
+            const QString report = exportAndCheck();
+            QVERIFY2(report.isEmpty(), qPrintable(report));
+            return;
+        }
+        testsupport::openToEveryone(folder_->path());
+        QVERIFY(QFile::setPermissions(archive.path, how == QLatin1String("read-only")
+                                                        ? QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                                                        : QFile::Permissions()));
+        RUN_UNPRIVILEGED(exportAndCheck);
+        QCOMPARE(fileBytes(archive.path), archiveBefore);
     }
 
     // Each editor's export button reaches its own window.

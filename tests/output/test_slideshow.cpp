@@ -1,6 +1,6 @@
 // The slide-show window driven step by step through its hidden cmdAvanti: the
 // placeholder at the start, one card kept through the wrap tick, cards without a
-// readable photo, the empty and the unreadable archive, a DVD show that keeps to
+// readable photo, the empty, the read-only and the unreadable archive, a DVD show that keeps to
 // its own collection, clicks that close it at any moment, and photos decoded to
 // the size of the screen.
 #include "output/Slideshow.h"
@@ -11,6 +11,7 @@
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
 #include "support/ScriptedSeams.h"
+#include "support/Unprivileged.h"
 #include "ui/PictureFrame.h"
 
 #include <QAbstractButton>
@@ -256,17 +257,19 @@ private slots:
             QCOMPARE(s.position(), QString());
             QVERIFY(s.showsPlaceholder());
         });
-        // A missing archive is created empty, as every window that opens it does;
-        // an existing one is left as it was.
-        QVERIFY(QFileInfo(archive.path).isFile());
-        QFile file(archive.path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), content.isNull() ? QByteArray("") : content);
+        // The show only reads: a missing archive is not created, an existing one
+        // is left as it was.
+        QCOMPARE(QFileInfo::exists(archive.path), !content.isNull());
+        if (!content.isNull()) {
+            QFile file(archive.path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        }
     }
 
-    // An archive that cannot be opened: the access error, the show goes on, and
-    // the next tick tries again.
-    void unreadableArchiveReportsAndKeepsTrying()
+    // An archive that cannot be opened: the access error once, then the timer
+    // stops and the window closes, so no box comes back at the next tick.
+    void unreadableArchiveReportsOnceAndEnds()
     {
         const Archive archive = western();
         QVERIFY(QDir().mkpath(archive.path)); // a folder where the file should be
@@ -281,17 +284,64 @@ private slots:
                                     "Accertarsi di possedere i privilegi di scrittura nella cartella di "
                                     "installazione del programma."));
             QCOMPARE(messages.lastText(), storage::messages::accessError);
-            QVERIFY(s.window.isVisible());
-            QVERIFY(s.timer()->isActive());
+            QVERIFY(!s.timer()->isActive());
+            QVERIFY(!s.window.isVisible());
             QVERIFY(s.showsPlaceholder());
             QCOMPARE(s.position(), QString());
-
-            QVERIFY(QDir(archive.path).removeRecursively());
-            writeCards(archive, 1);
-            QVERIFY(s.stepAndWait());
-            QCOMPARE(s.position(), QStringLiteral("1"));
-            QVERIFY(near(s.centre(), blue));
+            s.step(); // a tick already queued changes nothing
             QCOMPARE(messages.count(), 1);
+        });
+    }
+
+    void archivePermissions_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("read-only archive") << true;
+        QTest::newRow("archive without permissions") << false;
+    }
+
+    // The show only reads its archive: a read-only one is shown; one that cannot
+    // be opened at all gives the access error once.
+    void archivePermissions()
+    {
+        QFETCH(bool, readable);
+        const Archive archive = Archive::actors();
+        writeCards(archive, 2);
+        writeSolidPhoto(archive, 1, green);
+        testsupport::openToEveryone(dir_.path());
+        QVERIFY(QFile::setPermissions(archive.path, readable ? QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                                                             : QFile::Permissions()));
+        RUN_UNPRIVILEGED([&]() -> QString {
+            testing::ScriptedMessages messages;
+            testing::ScriptedDialogs dialogs;
+            QString report;
+            dialogs.next([&](QDialog& window) {
+                // Nothing is painted in the forked child: the toolkit's image
+                // threads stayed behind in the parent, and drawing a large
+                // picture would wait for them for ever.
+                window.setUpdatesEnabled(false);
+                Show s{window};
+                if (readable) {
+                    if (!s.stepAndWait() || s.position() != QStringLiteral("1") || !near(s.centre(), green))
+                        report = QStringLiteral("card 1 not shown, position \"%1\"").arg(s.position());
+                    else if (!s.timer()->isActive())
+                        report = QStringLiteral("the show stopped");
+                } else {
+                    s.step();
+                    s.step();
+                    if (s.timer()->isActive() || window.isVisible())
+                        report = QStringLiteral("the show goes on after the access error");
+                }
+                return int(QDialog::Rejected);
+            });
+            output::runSlideshow(nullptr, actorShow, archive);
+            QStringList asked;
+            for (const ui::MessageRequest& m : messages.asked())
+                asked << m.text;
+            const QStringList wanted = readable ? QStringList{} : QStringList{storage::messages::accessError};
+            if (report.isEmpty() && asked != wanted)
+                report = QStringLiteral("messages: ") + asked.join(QStringLiteral(" | "));
+            return report;
         });
     }
 

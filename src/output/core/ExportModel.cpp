@@ -26,8 +26,10 @@ void ExportModel::fill(const QString& path, const storage::RecordLayout& layout,
 {
     beginResetModel();
     edits_.clear();
-    for (Run& run : runs_)
+    for (Run& run : runs_) {
         run.first = -1;
+        run.whole = false;
+    }
     readFailed_ = false;
     path_ = path;
     recordSize_ = layout.recordSize();
@@ -40,7 +42,9 @@ void ExportModel::fill(const QString& path, const storage::RecordLayout& layout,
     }
 
     storage::RecordFile file(path, recordSize_);
-    count_ = file.open() ? file.count() : 0;
+    const storage::RecordFile::ReadOpen opened = file.openForReading();
+    unreadable_ = opened == storage::RecordFile::ReadOpen::Failed;
+    count_ = opened == storage::RecordFile::ReadOpen::Opened ? file.count() : 0;
     file.close();
     if (progress)
         progress(count_, count_);
@@ -52,7 +56,7 @@ const ExportModel::Run& ExportModel::runHolding(qint64 row) const
     const qint64 first = row - row % runRows_;
     Run* oldest = &runs_[0];
     for (Run& run : runs_) {
-        if (run.first == first) {
+        if (run.whole && run.first == first) {
             run.lastUse = ++uses_;
             return run;
         }
@@ -65,11 +69,16 @@ const ExportModel::Run& ExportModel::runHolding(qint64 row) const
     run.lastUse = ++uses_;
     const qint64 wanted = std::min(runRows_, count_ - first);
     storage::RecordFile file(path_, recordSize_);
-    run.rows = file.open() ? file.readRun(first + 1, wanted, run.bytes) : -1;
+    run.rows = file.openForReading() == storage::RecordFile::ReadOpen::Opened
+                   ? file.readRun(first + 1, wanted, run.bytes)
+                   : -1;
     file.close();
-    if (run.rows < wanted) {
+    run.whole = run.rows >= wanted;
+    if (!run.whole) {
+        // Served to this request only, and the first buffer to be reused.
         readFailed_ = true;
         run.rows = std::max<qint64>(0, run.rows);
+        run.lastUse = 0;
     }
     return run;
 }
@@ -152,6 +161,7 @@ bool ExportModel::setData(const QModelIndex& index, const QVariant& value, int r
     // it lacks), so that the grid shows what goes into the file.
     edits_.insert(key(index.row(), index.column() - 1), storage::toCodePage(storage::trimmed(value.toString())));
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    emit cellEdited();
     return true;
 }
 

@@ -29,11 +29,16 @@ public:
 
     explicit ExportModel(QList<ExportColumn> columns, QObject* parent = nullptr);
 
-    // Takes the archive: one row per whole card in the file. A missing file is
-    // created empty; a file that cannot be opened gives no rows.
+    // Takes the archive: one row per whole card in the file. The archive is only
+    // ever opened for reading, so a read-only archive is exported like any
+    // other and nothing is created. A missing file gives no rows, as does one
+    // that cannot be opened; archiveUnreadable() tells the two apart.
     // progress(cardsRead, cardsInFile) is called as the cards are taken.
     void fill(const QString& path, const storage::RecordLayout& layout,
               const std::function<void(qint64 done, qint64 total)>& progress = {});
+    // True when the last fill found an archive that exists but could not be
+    // opened: its empty grid is no picture of the archive.
+    bool archiveUnreadable() const { return unreadable_; }
 
     const QList<ExportColumn>& columns() const { return columns_; }
     qint64 cardCount() const { return count_; }
@@ -43,9 +48,13 @@ public:
     // The cells of a whole row, one per export column: cells[0..columns). Valid
     // until the next call.
     void rowCells(qint64 row, QByteArrayView* cells) const;
-    // True once a run of records could not be read since the last fill: the
-    // rows of that run read as empty.
+    // True once a run of records could not be read since the last fill or the
+    // last clearReadFailure(): the rows of that run read as empty. A run that
+    // failed is not kept, so the next request for its rows reads them again.
     bool readFailed() const { return readFailed_; }
+    // Starts a fresh watch for failed reads, so that a failure while the grid
+    // painted earlier does not count against a later pass over the cards.
+    void clearReadFailure() { readFailed_ = false; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -54,6 +63,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+signals:
+    // A cell was changed in the grid (never in the archive).
+    void cellEdited();
+
 private:
     static quint64 key(qint64 row, int column) { return (quint64(row) << 8) | quint64(column); }
 
@@ -61,6 +74,7 @@ private:
     struct Run {
         qint64 first = -1; // first row held (0-based); -1 when empty
         qint64 rows = 0;
+        bool whole = false; // every record of the run was read: it may serve later requests
         quint64 lastUse = 0;
         QByteArray bytes;
     };
@@ -80,6 +94,7 @@ private:
     mutable std::array<Run, 4> runs_;
     mutable quint64 uses_ = 0;
     mutable bool readFailed_ = false;
+    bool unreadable_ = false;
     QHash<quint64, QByteArray> edits_; // cells changed in the grid, in Windows-1252
 };
 
