@@ -5,6 +5,7 @@
 #include "storage/TextCodec.h"
 #include "ui/CodePageBox.h"
 #include "ui/FileDialogs.h"
+#include "ui/Kit.h"
 #include "ui/Messages.h"
 #include "ui/OpenURL.h"
 #include "ui/PictureButton.h"
@@ -96,13 +97,8 @@ QLabel* head(QWidget* parent, const QString& name, const QString& text, const QR
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, bool primary)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFont(verdana(9, true));
-    b->setStyleSheet(ui::look::buttonStyle(primary));
-    return b;
+    return ui::kit::button(parent, name, text, geometry, primary ? ui::kit::ButtonRole::Main : ui::kit::ButtonRole::Other,
+                           9);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ui/FieldHighlight.h"
 #include "ui/Form.h"
+#include "ui/Kit.h"
 #include "ui/Look.h"
 #include "ui/PictureButton.h"
 
@@ -51,14 +52,10 @@ QLineEdit* passwordBox(QWidget* parent, const char* name, const char* frameName,
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QRect& geometry, bool primary)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(geometry);
-    b->setCursor(Qt::PointingHandCursor);
+    QPushButton* b = ui::kit::button(parent, QLatin1String(name), text, geometry,
+                                     primary ? ui::kit::ButtonRole::Main : ui::kit::ButtonRole::Other, 10);
     // Clicking leaves the focus in the box being typed in; Tab still reaches the button.
     b->setFocusPolicy(Qt::TabFocus);
-    b->setFont(ui::look::verdana(10, true));
-    b->setStyleSheet(ui::look::buttonStyle(primary));
     return b;
 }
 
