@@ -6,7 +6,13 @@
 #include <QFile>
 #include <QImage>
 #include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <functional>
+#include <map>
+#include <string>
 
 namespace lumivo::bench {
 
@@ -39,5 +45,66 @@ inline QImage patternPhoto(int width, int height)
 
 // The k-th card a step visits (1-based), spread over an archive of n cards.
 inline qint64 visited(qint64 n, int k) { return 1 + (qint64(k) * 7919 * 104729) % n; }
+
+// The file's bytes once, through one reused 1 MiB buffer: nothing is kept, so
+// no page of fresh memory is touched. Returns the bytes read.
+inline qint64 readStreamed(const QString& path)
+{
+    static QByteArray buffer(1 << 20, Qt::Uninitialized);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    qint64 bytes = 0;
+    qint64 got = 0;
+    while ((got = file.read(buffer.data(), buffer.size())) > 0)
+        bytes += got;
+    benchmark::DoNotOptimize(buffer.constData());
+    return bytes;
+}
+
+// The file's bytes once, into a buffer of the file's size that is kept until
+// the read ends, as a reader that holds the bytes must.
+inline qint64 readWhole(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QByteArray whole(file.size(), Qt::Uninitialized);
+    const qint64 bytes = file.read(whole.data(), whole.size());
+    benchmark::DoNotOptimize(whole.constData());
+    return bytes;
+}
+
+// Times the loop body itself, so that a ratio leaves out any paused set-up.
+struct Clock {
+    std::chrono::steady_clock::time_point start;
+    double total = 0;
+    void begin() { start = std::chrono::steady_clock::now(); }
+    void end() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+};
+
+// Seconds per iteration of each benchmark of a run, by name; each reports its
+// ratio to the baseline (run first) as the counter "x_raw".
+class Ratios {
+public:
+    explicit Ratios(std::string baseline) : baseline_(std::move(baseline)) {}
+
+    void report(benchmark::State& state, const std::string& name, const Clock& clock)
+    {
+        const double each = clock.total / double(state.iterations());
+        seconds_[name] = each;
+        const auto raw = seconds_.find(baseline_);
+        if (raw != seconds_.end() && raw->second > 0)
+            state.counters["x_raw"] = each / raw->second;
+    }
+    double seconds(const std::string& name) const
+    {
+        const auto found = seconds_.find(name);
+        return found == seconds_.end() ? 0 : found->second;
+    }
+    double baseline() const { return seconds(baseline_); }
+
+private:
+    std::string baseline_;
+    std::map<std::string, double> seconds_;
+};
 
 } // namespace lumivo::bench

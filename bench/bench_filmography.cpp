@@ -29,10 +29,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 
 namespace {
 
@@ -66,24 +64,10 @@ Fixture& fixture()
     return f;
 }
 
-std::map<std::string, double> perIteration; // seconds, by benchmark
+using lumivo::bench::Clock;
+lumivo::bench::Ratios ratios("RawRead");
 
-struct Clock {
-    std::chrono::steady_clock::time_point start;
-    double total = 0;
-    void begin() { start = std::chrono::steady_clock::now(); }
-    void end() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
-};
-
-void report(benchmark::State& state, const char* name, const Clock& clock)
-{
-    const double each = clock.total / double(state.iterations());
-    perIteration[name] = each;
-    const auto raw = perIteration.find("RawRead");
-    if (raw != perIteration.end() && raw->second > 0)
-        state.counters["x_raw"] = each / raw->second;
-}
-
+// The baseline keeps the bytes it reads, as the list does.
 void RawRead(benchmark::State& state)
 {
     const QString path = fixture().path;
@@ -91,35 +75,25 @@ void RawRead(benchmark::State& state)
     Clock clock;
     for (auto _ : state) {
         clock.begin();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        QByteArray whole(file.size(), Qt::Uninitialized);
-        bytes += file.read(whole.data(), whole.size());
-        benchmark::DoNotOptimize(whole.constData());
+        bytes += lumivo::bench::readWhole(path);
         clock.end();
     }
     state.SetBytesProcessed(bytes);
-    report(state, "RawRead", clock);
+    ratios.report(state, "RawRead", clock);
 }
 
 void RawReadStreamed(benchmark::State& state)
 {
     const QString path = fixture().path;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
     qint64 bytes = 0;
     Clock clock;
     for (auto _ : state) {
         clock.begin();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        qint64 got = 0;
-        while ((got = file.read(buffer.data(), buffer.size())) > 0)
-            bytes += got;
-        benchmark::DoNotOptimize(buffer.constData());
+        bytes += lumivo::bench::readStreamed(path);
         clock.end();
     }
     state.SetBytesProcessed(bytes);
-    report(state, "RawReadStreamed", clock);
+    ratios.report(state, "RawReadStreamed", clock);
 }
 
 void OpenFilmography(benchmark::State& state)
@@ -146,20 +120,20 @@ void OpenFilmography(benchmark::State& state)
         state.ResumeTiming();
     }
     ui::Messages::setResponder({});
-    report(state, "OpenFilmography", clock);
+    ratios.report(state, "OpenFilmography", clock);
 }
 
 void summary()
 {
-    const double raw = perIteration["RawRead"];
-    const auto open = perIteration.find("OpenFilmography");
-    if (raw <= 0 || open == perIteration.end())
+    const double raw = ratios.baseline();
+    const double open = ratios.seconds("OpenFilmography");
+    if (raw <= 0 || open <= 0)
         return;
-    const double ratio = open->second / raw;
+    const double ratio = open / raw;
     std::printf("\n%lld entries, raw read %.2f ms (streamed through one buffer: %.2f ms)\n"
                 "OpenFilmography %8.2f ms  %5.2fx raw read  (goal <= 2x: %s)\n",
-                static_cast<long long>(entryCount), raw * 1e3, perIteration["RawReadStreamed"] * 1e3,
-                open->second * 1e3, ratio, ratio <= 2 ? "met" : "NOT met");
+                static_cast<long long>(entryCount), raw * 1e3, ratios.seconds("RawReadStreamed") * 1e3, open * 1e3,
+                ratio, ratio <= 2 ? "met" : "NOT met");
 }
 
 } // namespace

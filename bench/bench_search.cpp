@@ -85,24 +85,10 @@ Fixture& fixture()
     return f;
 }
 
-std::map<std::string, double> perIteration; // seconds, by benchmark
+using lumivo::bench::Clock;
+lumivo::bench::Ratios ratios("RawRead");
 
-// Times the loop body itself, so that the ratio leaves out any paused set-up.
-struct Clock {
-    std::chrono::steady_clock::time_point start;
-    double total = 0;
-    void begin() { start = std::chrono::steady_clock::now(); }
-    void end() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
-};
-
-void report(benchmark::State& state, const char* name, const Clock& clock)
-{
-    const double each = clock.total / double(state.iterations());
-    perIteration[name] = each;
-    const auto raw = perIteration.find("RawRead");
-    if (raw != perIteration.end() && raw->second > 0)
-        state.counters["x_raw"] = each / raw->second;
-}
+void report(benchmark::State& state, const char* name, const Clock& clock) { ratios.report(state, name, clock); }
 
 storage::Archive benchArchive()
 {
@@ -112,17 +98,11 @@ storage::Archive benchArchive()
 void RawRead(benchmark::State& state)
 {
     const QString path = fixture().path;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
     qint64 bytes = 0;
     Clock clock;
     for (auto _ : state) {
         clock.begin();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        qint64 got = 0;
-        while ((got = file.read(buffer.data(), buffer.size())) > 0)
-            bytes += got;
-        benchmark::DoNotOptimize(buffer.constData());
+        bytes += lumivo::bench::readStreamed(path);
         clock.end();
     }
     state.SetBytesProcessed(bytes);
@@ -169,7 +149,7 @@ void DoubleClickLast(benchmark::State& state)
 
 void summary()
 {
-    const double raw = perIteration["RawRead"];
+    const double raw = ratios.baseline();
     if (raw <= 0)
         return;
     std::printf("\n%lld cards, raw read %.1f ms\n", static_cast<long long>(cardCount), raw * 1e3);
@@ -178,11 +158,11 @@ void summary()
         double goal;
     } rows[] = {{"SearchOneKey", 2}, {"SearchEveryBoxEmpty", 5}, {"DoubleClickLast", 2}};
     for (const auto& row : rows) {
-        const auto found = perIteration.find(row.name);
-        if (found == perIteration.end())
+        const double each = ratios.seconds(row.name);
+        if (each <= 0)
             continue;
-        const double ratio = found->second / raw;
-        std::printf("%-22s %8.1f ms  %5.2fx raw read  (goal <= %.0fx: %s)\n", row.name, found->second * 1e3, ratio,
+        const double ratio = each / raw;
+        std::printf("%-22s %8.1f ms  %5.2fx raw read  (goal <= %.0fx: %s)\n", row.name, each * 1e3, ratio,
                     row.goal, ratio <= row.goal ? "met" : "NOT met");
     }
 }

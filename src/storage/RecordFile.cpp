@@ -64,24 +64,33 @@ bool RecordFile::read(qint64 position, QByteArray& bytes)
 
 qint64 RecordFile::readRun(qint64 first, qint64 maxCards, QByteArray& bytes)
 {
-    if (!file_.isOpen() || first < 1 || maxCards < 1 || first > (std::numeric_limits<qint64>::max() / recordSize_))
+    if (!file_.isOpen() || first < 1 || maxCards < 1)
         return -1;
     maxCards = std::min<qint64>(maxCards, (std::numeric_limits<int>::max() / 2) / recordSize_);
+    bytes.resize(maxCards * recordSize_);
+    const qint64 cards = readRunInto(first, maxCards, bytes.data());
+    bytes.resize(std::max<qint64>(cards, 0) * recordSize_);
+    return cards;
+}
+
+qint64 RecordFile::readRunInto(qint64 first, qint64 maxCards, char* out)
+{
+    if (!file_.isOpen() || first < 1 || maxCards < 1 || first > (std::numeric_limits<qint64>::max() / recordSize_)
+        || maxCards > std::numeric_limits<qint64>::max() / recordSize_)
+        return -1;
     if (!file_.seek((first - 1) * recordSize_))
         return -1;
-    bytes.resize(maxCards * recordSize_);
+    const qint64 wanted = maxCards * recordSize_;
     qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 got = file_.read(bytes.data() + done, bytes.size() - done);
+    while (done < wanted) {
+        const qint64 got = file_.read(out + done, wanted - done);
         if (got < 0)
             return -1;
         if (got == 0)
             break; // end of file
         done += got;
     }
-    const qint64 cards = done / recordSize_; // an incomplete tail is not a card
-    bytes.resize(cards * recordSize_);
-    return cards;
+    return done / recordSize_; // an incomplete tail is not a card
 }
 
 bool RecordFile::overwrite(qint64 position, const QByteArray& bytes)

@@ -31,6 +31,9 @@ public:
     // that go through the whole archive). Returns how many were read, -1 on failure;
     // `bytes` holds that many records.
     qint64 readRun(qint64 first, qint64 maxCards, QByteArray& bytes);
+    // The same into `out`, which has room for maxCards records; the bytes past
+    // the cards read are unspecified.
+    qint64 readRunInto(qint64 first, qint64 maxCards, char* out);
     // One positioned write of the whole record, then flushed.
     bool overwrite(qint64 position, const QByteArray& bytes);
     // Writes at record Count (an incomplete tail is overwritten); returns the new

@@ -125,30 +125,30 @@ std::optional<LineList> listArchive(const QString& path, const RecordLayout& lay
         return std::nullopt;
     }
     // The whole file is kept and each line built only when the list shows it,
-    // so a long list opens at about the cost of reading its file.
+    // so a long list opens at about the cost of reading its file. The file is
+    // read in runs straight into place, and each run is looked over while it
+    // is still in the cache.
     const qint64 n = file.count();
-    QByteArray records;
-    QByteArray run;
+    const int required = layout.indexOf(requiredField);
+    const qint64 runCards = std::max<qint64>(1, (256 << 10) / S);
+    QByteArray records(n * S, Qt::Uninitialized);
+    std::vector<quint32> listed;
+    listed.reserve(size_t(n));
     for (qint64 first = 1; first <= n;) {
-        const qint64 got = file.readRun(first, n - first + 1, first == 1 ? records : run);
+        const qint64 got = file.readRunInto(first, std::min(runCards, n - first + 1), records.data() + (first - 1) * S);
         if (got <= 0)
             return std::nullopt;
-        if (first > 1)
-            records.append(run);
+        for (qint64 k = first - 1; k < first - 1 + got; ++k) {
+            if (required >= 0
+                && trimmedBytes(fieldBytes(records.constData() + k * S, layout.offset(required),
+                                           layout.capacity(required)))
+                       .isEmpty())
+                continue;
+            listed.push_back(quint32(k));
+        }
         first += got;
     }
     file.close();
-
-    const int required = layout.indexOf(requiredField);
-    std::vector<quint32> listed;
-    listed.reserve(size_t(n));
-    for (qint64 k = 0; k < n; ++k) {
-        if (required >= 0
-            && trimmedBytes(fieldBytes(records.constData() + k * S, layout.offset(required), layout.capacity(required)))
-                   .isEmpty())
-            continue;
-        listed.push_back(quint32(k));
-    }
     return LineList(std::move(records), S, LineBuilder(line, layout), std::move(listed));
 }
 
