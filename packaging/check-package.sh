@@ -14,7 +14,6 @@ password="${2:-lumivo}"
 user_id=65534 # nobody
 
 lintian_args=(--fail-on error)
-[ "$(id -u)" -eq 0 ] && lintian_args+=(--allow-root)
 echo "== lintian $(basename "$deb")"
 lintian "${lintian_args[@]}" "$deb"
 

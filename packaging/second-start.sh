@@ -22,7 +22,7 @@ for _ in $(seq 60); do
 done
 [ -n "$box" ] || { echo "the second program showed nothing"; exit 1; }
 import -window root "$shots/second.png" || true
-if xdotool search --onlyvisible --pid "$second" --name "Autenticazione" >/dev/null 2>&1; then
+if xdotool search --all --onlyvisible --pid "$second" --name "Autenticazione" >/dev/null 2>&1; then
   echo "the second program opened the access window"; exit 1
 fi
 xdotool windowfocus --sync "$box" key Return
