@@ -10,6 +10,7 @@ packages=(
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
   clang libclang-rt-14-dev
   poppler-utils libreoffice-calc-nogui
+  dpkg-dev fakeroot file lintian desktop-file-utils appstream xdotool util-linux
 )
 
 missing=()

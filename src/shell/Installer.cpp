@@ -7,6 +7,7 @@
 #include "storage/WholeFile.h"
 #include "ui/HelpTopics.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTextDocument>
 
 namespace Installer {
@@ -94,6 +96,60 @@ bool writeGuide(const QString& path)
     return file.commit();
 }
 
+namespace {
+
+Step layDownPassword()
+{
+    if (QFileInfo::exists(PasswordFile::path()))
+        return Step::Kept;
+    const QString initial = PasswordFile::normalised(QString::fromUtf8(buildconfig::initialPassword));
+    return PasswordFile::write(Crypt::Encode(initial)) ? Step::Written : Step::Failed;
+}
+
+std::optional<QByteArray> contents(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    storage::WholeFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QByteArray fingerprint(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// The guide of the first package folder that holds one.
+std::optional<QByteArray> packageGuide(const QStringList& packageFolders)
+{
+    for (const QString& folder : packageFolders) {
+        const QString path = QDir(folder).filePath(guideName);
+        if (QFileInfo(path).isFile())
+            if (std::optional<QByteArray> bytes = contents(path))
+                return bytes;
+    }
+    return std::nullopt;
+}
+
+// Lays down the guide and records its fingerprint. The record is written
+// after the guide: a guide without a record is the user's and is kept.
+bool layDownSeededGuide(const QString& path, const std::optional<QByteArray>& fromPackage)
+{
+    const bool written = fromPackage ? writeWhole(path, *fromPackage) : writeGuide(path);
+    if (!written)
+        return false;
+    const std::optional<QByteArray> laidDown = contents(path);
+    return laidDown && writeWhole(storage::programPath(seededGuideRecord), fingerprint(*laidDown));
+}
+
+} // namespace
+
 Result layDown(const QString& folder)
 {
     Result result;
@@ -101,19 +157,47 @@ Result layDown(const QString& folder)
         return result;
     storage::setProgramFolder(QDir(folder).absolutePath());
 
-    if (QFileInfo::exists(PasswordFile::path())) {
-        result.password = Step::Kept;
-    } else {
-        const QString initial = PasswordFile::normalised(QString::fromUtf8(buildconfig::initialPassword));
-        result.password = PasswordFile::write(Crypt::Encode(initial)) ? Step::Written : Step::Failed;
-    }
+    result.password = layDownPassword();
 
-    const QString guide = storage::programPath(QStringLiteral("Guida.pdf"));
+    const QString guide = storage::programPath(guideName);
     if (QFileInfo::exists(guide))
         result.guide = Step::Kept;
     else
         result.guide = writeGuide(guide) ? Step::Written : Step::Failed;
     return result;
+}
+
+Result seed(const QStringList& packageFolders)
+{
+    Result result;
+    result.password = layDownPassword();
+
+    const QString guide = storage::programPath(guideName);
+    const std::optional<QByteArray> fromPackage = packageGuide(packageFolders);
+    if (!QFileInfo::exists(guide)) {
+        result.guide = layDownSeededGuide(guide, fromPackage) ? Step::Written : Step::Failed;
+        return result;
+    }
+    result.guide = Step::Kept;
+    if (!fromPackage)
+        return result;
+    const std::optional<QByteArray> current = contents(guide);
+    const std::optional<QByteArray> record = contents(storage::programPath(seededGuideRecord));
+    if (current && record && fingerprint(*current) == record->trimmed() && *current != *fromPackage)
+        result.guide = layDownSeededGuide(guide, fromPackage) ? Step::Written : Step::Failed;
+    return result;
+}
+
+QStringList packageFolders(const QString& executableFolder)
+{
+    QStringList folders = {QDir::cleanPath(executableFolder + QStringLiteral("/../share/lumivo"))};
+    const QStringList system = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString& data : system) {
+        const QString folder = QDir::cleanPath(data + QStringLiteral("/lumivo"));
+        if (!folders.contains(folder))
+            folders.append(folder);
+    }
+    return folders;
 }
 
 } // namespace Installer

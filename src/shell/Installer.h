@@ -17,6 +17,25 @@ struct Result {
 // folder becomes the program folder.
 Result layDown(const QString& folder);
 
+// The file name of the user guide in a program folder and in a package's data folder.
+inline const QString guideName = QStringLiteral("Guida.pdf");
+// Beside the guide it laid down, the fingerprint of that guide, so that a guide
+// the user replaced is told from the one the program put there.
+inline const QString seededGuideRecord = QStringLiteral(".lumivo-guida");
+
+// Seeds the program folder (which must exist) for a run: the password file with
+// the initial password when there is none; the guide when there is none, copied
+// from the first of packageFolders that holds one (rendered when none does).
+// A guide the program laid down and the user left as it was is replaced by a
+// different one from the package, so an upgrade brings its own guide; no other
+// existing file is touched.
+Result seed(const QStringList& packageFolders);
+
+// Where an installed program finds its package's data: the folder
+// ../share/lumivo beside the folder of the executable, then lumivo/ under each
+// folder of the system's data search path (XDG_DATA_DIRS).
+QStringList packageFolders(const QString& executableFolder);
+
 // The guide's text (Markdown) with the initial password and the maker's
 // addresses filled in.
 QString guideText();

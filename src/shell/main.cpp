@@ -1,22 +1,41 @@
+#include "shell/DataFolder.h"
 #include "shell/WindowSet.h"
 #include "storage/FolderLock.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The name also names the user's data folder (~/.local/share/Lumivo).
     QApplication::setApplicationName(QStringLiteral("Lumivo"));
+    QApplication::setApplicationVersion(QStringLiteral(LUMIVO_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral(LUMIVO_DESKTOP_ID));
     // The toolkit's own texts (file dialogs, standard buttons) in Italian too.
     QTranslator toolkitTexts;
     if (toolkitTexts.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&toolkitTexts);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Catalogo di una collezione privata di film."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption folderOption(QStringLiteral("cartella"),
+                                          QStringLiteral("Usa CARTELLA come cartella dei dati."),
+                                          QStringLiteral("CARTELLA"));
+    parser.addOption(folderOption);
+    parser.process(app);
+
     // One program per folder: a second one started on the same folder stops
-    // here, before it shows or writes anything.
-    const std::unique_ptr<storage::FolderLock> folder = claimProgramFolder();
+    // here, before it shows or writes anything; so does one whose folder cannot
+    // be made or written.
+    DataFolder::Places places = DataFolder::placesOfThisRun();
+    places.chosen = parser.value(folderOption);
+    const std::unique_ptr<storage::FolderLock> folder = DataFolder::open(places);
     if (!folder)
         return 1;
     int result = 0;

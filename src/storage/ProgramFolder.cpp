@@ -32,6 +32,25 @@ void setProgramFolder(const QString& f) { folder() = withSeparator(f); }
 
 QString programPath(const QString& relative) { return programFolder() + relative; }
 
+bool holdsCatalogue(const QString& folder)
+{
+    // The names the program itself gives its password file and archives.
+    static const QStringList names = {QStringLiteral("unins000.dll"), QStringLiteral("*.dvd"),
+                                      QStringLiteral("Archivio_*.pro")};
+    const QDir dir(folder);
+    return !folder.isEmpty() && dir.exists() && !dir.entryList(names, QDir::Files | QDir::Hidden).isEmpty();
+}
+
+FolderChoice chooseFolder(const QString& executableFolder, const QString& chosen, const QString& userDataFolder)
+{
+    if (!chosen.isEmpty())
+        return {withSeparator(QDir(chosen).absolutePath()), FolderKind::Chosen};
+    if (holdsCatalogue(executableFolder))
+        return {withSeparator(executableFolder), FolderKind::Portable};
+    // No data folder is known (no home): an empty folder, which no run can use.
+    return {userDataFolder.isEmpty() ? QString() : withSeparator(userDataFolder), FolderKind::Installed};
+}
+
 } // namespace storage
 
 namespace storage {

@@ -1,0 +1,61 @@
+#include "shell/DataFolder.h"
+
+#include "shell/Installer.h"
+#include "shell/WindowSet.h"
+#include "storage/FolderLock.h"
+#include "storage/ProgramFolder.h"
+#include "ui/Messages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace DataFolder {
+
+Places placesOfThisRun()
+{
+    Places places;
+    places.executableFolder = QCoreApplication::applicationDirPath();
+    places.userDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    places.packageFolders = Installer::packageFolders(places.executableFolder);
+    return places;
+}
+
+QString unusableText(const QString& folder)
+{
+    return QStringLiteral("Impossibile usare la cartella dei dati di Lumivo:\n%1\n\n"
+                          "La cartella non può essere creata oppure non permette la scrittura. "
+                          "Controllare i permessi della cartella, oppure avviare Lumivo con "
+                          "--cartella seguito da una cartella in cui sia possibile scrivere.")
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)));
+}
+
+std::unique_ptr<storage::FolderLock> open(const Places& places)
+{
+    const storage::FolderChoice choice =
+        storage::chooseFolder(places.executableFolder, places.chosen, places.userDataFolder);
+    if (choice.kind == storage::FolderKind::Portable) {
+        storage::setProgramFolder(choice.folder);
+        return claimProgramFolder();
+    }
+
+    const auto unusable = [&] {
+        ui::Messages::error(nullptr, unusableText(choice.folder.isEmpty() ? places.userDataFolder : choice.folder));
+        return nullptr;
+    };
+    if (choice.folder.isEmpty() || !QDir().mkpath(choice.folder))
+        return unusable();
+    storage::setProgramFolder(choice.folder);
+    std::unique_ptr<storage::FolderLock> lock = claimProgramFolder();
+    if (!lock)
+        return nullptr; // another program holds it, and has said so
+    if (!lock->held())
+        return unusable();
+    // Seeded under the lock, so two programs started at once cannot both write
+    // the first password file.
+    if (Installer::seed(places.packageFolders).password == Installer::Step::Failed)
+        return unusable();
+    return lock;
+}
+
+} // namespace DataFolder
