@@ -10,6 +10,7 @@ packages=(
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
   clang libclang-rt-14-dev
   poppler-utils libreoffice-calc-nogui
+  libxlsxwriter-dev gnumeric python3
 )
 
 missing=()
