@@ -309,6 +309,13 @@ private slots:
                 QVERIFY(window);
                 output::ExportModel* model = window->model();
                 QVERIFY(model->setData(model->index(0, model->columnCount() - 1), editedValue));
+                // LUMIVO_SHOT_DIR also gets a picture of the window, the new button's hint showing.
+                const QString shots = qEnvironmentVariable("LUMIVO_SHOT_DIR");
+                if (kind == Kind::Dvd && !shots.isEmpty()) {
+                    QTest::mouseMove(child<ui::PictureButton>(dialog, "cmdSalvaCome"));
+                    QApplication::processEvents();
+                    dialog.grab().save(shots + "/export_window.png");
+                }
                 for (int i = 0; i < 3; ++i)
                     click(dialog, "cmdSalvaCome");
             });
@@ -452,7 +459,7 @@ private slots:
         QCOMPARE(gnumeric.size(), files.size());
         int equal = 0, all = 0;
         for (Kind kind : kinds) {
-            const Table expected = padded(cases_.value(kind).expected);
+            const Table expected = cases_.value(kind).expected; // the file's cells only
             QString difference;
             equal += equalCells(expected, gnumeric.value(savedFile(kind, ".xls")), &difference);
             all += cellCount(expected);

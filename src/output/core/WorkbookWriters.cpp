@@ -73,49 +73,67 @@ void toCellText(QByteArrayView text, std::vector<char>& out)
 
 // --- CSV --------------------------------------------------------------------
 
-// The bytes of the file gather in one buffer, written out whenever it fills.
+// The bytes of the file gather in one buffer, written out whenever it fills;
+// the buffer is kept, so writing costs no allocation.
 class CsvSink {
 public:
-    explicit CsvSink(QIODevice& device) : device_(device) { buffer_.reserve(chunk + 1024); }
+    explicit CsvSink(QIODevice& device) : device_(device), buffer_(chunk + slack) {}
 
-    void putRaw(const char* data, size_t size) { buffer_.insert(buffer_.end(), data, data + size); }
+    void putRaw(const char* data, size_t size)
+    {
+        room(size);
+        std::memcpy(buffer_.data() + used_, data, size);
+        used_ += size;
+    }
 
     // A quoted field: the text in UTF-8 with each quote doubled.
     void putField(QByteArrayView text)
     {
         const Utf8Of& table = utf8Of();
-        buffer_.push_back('"');
-        qsizetype run = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const auto b = static_cast<unsigned char>(text[i]);
-            if (b < 0x80 && b != '"')
-                continue;
-            putRaw(text.data() + run, size_t(i - run));
-            if (b == '"')
-                putRaw("\"\"", 2);
-            else
-                putRaw(table.bytes[b].data(), table.length[b]);
-            run = i + 1;
+        // At most three bytes for each byte of the text, and the two quotes.
+        room(size_t(text.size()) * 3 + 2);
+        char* p = buffer_.data() + used_;
+        *p++ = '"';
+        for (const char c : text) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x80) {
+                *p++ = c;
+                if (c == '"')
+                    *p++ = '"';
+            } else {
+                std::memcpy(p, table.bytes[b].data(), 4);
+                p += table.length[b];
+            }
         }
-        putRaw(text.data() + run, size_t(text.size() - run));
-        buffer_.push_back('"');
-        if (buffer_.size() >= chunk)
-            flush();
+        *p++ = '"';
+        used_ = size_t(p - buffer_.data());
     }
 
     bool flush()
     {
-        if (ok_ && !buffer_.empty())
-            ok_ = device_.write(buffer_.data(), qint64(buffer_.size())) == qint64(buffer_.size());
-        buffer_.clear();
+        if (ok_ && used_ > 0)
+            ok_ = device_.write(buffer_.data(), qint64(used_)) == qint64(used_);
+        used_ = 0;
         return ok_;
     }
     bool ok() const { return ok_; }
 
 private:
     static constexpr size_t chunk = 1 << 20;
+    static constexpr size_t slack = 1 << 16;
+
+    void room(size_t size)
+    {
+        if (used_ + size > buffer_.size()) {
+            flush();
+            if (size > buffer_.size())
+                buffer_.resize(size);
+        }
+    }
+
     QIODevice& device_;
     std::vector<char> buffer_;
+    size_t used_ = 0;
     bool ok_ = true;
 };
 
