@@ -8,16 +8,24 @@
 //  - RawWrite: as many bytes as the export file holds, written to a file in
 //    large chunks; WriteExport (the whole file streamed through the save file
 //    and committed) is measured against it.
+//  - WriteCsv (the CSV file of "Salva come...") against RawReadWriteCsv: the
+//    archive's bytes read once plus as many bytes as the CSV file holds written.
+//  - WriteXlsx (the Excel workbook) against MinimalXlsx: a program that only
+//    hands libxlsxwriter the same cells (text cells with the text format),
+//    already in UTF-8, in constant-memory mode.
 //
 // The ratios are printed after the run. The size comes from --cards=N or the
 // environment variable LUMIVO_BENCH_CARDS (CI runs it small).
 #include "dvd/DvdExport.h"
 #include "output/core/ExportModel.h"
 #include "output/core/SpreadsheetWriter.h"
+#include "output/core/WorkbookWriters.h"
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordLayout.h"
 #include "storage/SaveWhole.h"
+#include "storage/TextCodec.h"
+#include "storage/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,6 +35,7 @@
 #include "BenchFixtures.h"
 
 #include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
 
 #include <chrono>
 #include <ctime>
@@ -47,6 +56,9 @@ struct Fixture {
     qint64 cards = 100000;
     QString archivePath;
     qint64 exportBytes = 0;
+    qint64 csvBytes = 0;
+    // The cells of every row in UTF-8, each ending in a NUL, for the minimal workbook.
+    std::vector<std::vector<std::string>> utf8Cells;
     std::unique_ptr<output::ExportModel> model; // filled once for WriteExport
 
     void make()
@@ -195,6 +207,96 @@ void WriteExport(benchmark::State& state)
     record("WriteExport", total, cpu, state);
 }
 
+void rawWrite(const QString& path, qint64 bytes)
+{
+    static const QByteArray chunk(1 << 20, 'x');
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    for (qint64 left = bytes; left > 0; left -= chunk.size())
+        file.write(chunk.constData(), std::min<qint64>(left, chunk.size()));
+    file.close();
+}
+
+qint64 rawRead(const QString& path)
+{
+    static QByteArray buffer(1 << 20, Qt::Uninitialized);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    qint64 got = 0, bytes = 0;
+    while ((got = file.read(buffer.data(), buffer.size())) > 0)
+        bytes += got;
+    benchmark::DoNotOptimize(buffer.constData());
+    return bytes;
+}
+
+template <typename Work>
+void timed(const char* name, benchmark::State& state, Work work)
+{
+    Clock::duration total{};
+    double cpu = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const double cpuStart = threadCpuSeconds();
+        const bool ok = work();
+        total += Clock::now() - start;
+        cpu += threadCpuSeconds() - cpuStart;
+        if (!ok)
+            state.SkipWithError("the write failed");
+    }
+    record(name, total, cpu, state);
+}
+
+void RawReadWriteCsv(benchmark::State& state)
+{
+    timed("RawReadWriteCsv", state, [] {
+        rawRead(fixture().archivePath);
+        rawWrite(programPath(QStringLiteral("raw.csv")), fixture().csvBytes);
+        return true;
+    });
+}
+
+void WriteCsv(benchmark::State& state)
+{
+    const output::SheetContent content = fixture().content();
+    timed("WriteCsv", state, [&] {
+        storage::WholeFile file(programPath(QStringLiteral("Bench.csv")));
+        return file.open(QIODevice::WriteOnly) && output::writeCsv(file, content) && file.commit();
+    });
+}
+
+void MinimalXlsx(benchmark::State& state)
+{
+    const QByteArray path = QFile::encodeName(programPath(QStringLiteral("minimal.xlsx")));
+    QByteArray folder = QFile::encodeName(fixture().dir.path());
+    const Fixture& f = fixture();
+    timed("MinimalXlsx", state, [&] {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = folder.data();
+        lxw_workbook* workbook = workbook_new_opt(path.constData(), &options);
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Collezione DVD");
+        // The same cells: text cells with the text format, empty fields left out.
+        lxw_format* text = workbook_add_format(workbook);
+        format_set_num_format(text, "@");
+        for (size_t r = 0; r < f.utf8Cells.size(); ++r)
+            for (size_t c = 0; c < f.utf8Cells[r].size(); ++c)
+                if (!f.utf8Cells[r][c].empty())
+                    worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), f.utf8Cells[r][c].c_str(), text);
+        return workbook_close(workbook) == LXW_NO_ERROR;
+    });
+}
+
+void WriteXlsx(benchmark::State& state)
+{
+    const output::SheetContent content = fixture().content();
+    const QString folder = fixture().dir.path();
+    timed("WriteXlsx", state, [&] {
+        storage::WholeFile file(programPath(QStringLiteral("Bench.xlsx")));
+        return file.open(QIODevice::WriteOnly) && output::writeWorkbook(file.fileName(), folder, content)
+               && file.commit();
+    });
+}
+
 qint64 cardsWanted(int& argc, char** argv)
 {
     qint64 cards = 100000;
@@ -219,7 +321,7 @@ void printRatio(const char* what, const char* measured, const char* baseline, do
         if (!t.count(measured) || !t.count(baseline) || t[baseline] <= 0)
             return;
         const double ratio = t[measured] / t[baseline];
-        std::printf("%-40s %-4s %8.1f ms / %8.1f ms = %5.2fx (goal <= %.0fx) %s\n", what,
+        std::printf("%-40s %-4s %8.1f ms / %8.1f ms = %5.2fx (goal <= %.1fx) %s\n", what,
                     times == &meanSeconds ? "wall" : "cpu", t[measured] * 1e3, t[baseline] * 1e3, ratio, goal,
                     ratio <= goal ? "ok" : "OVER");
     }
@@ -245,6 +347,28 @@ int main(int argc, char** argv)
         f.exportBytes = QFile(programPath(QStringLiteral("size.xls"))).size();
         QFile::remove(programPath(QStringLiteral("size.xls")));
     }
+    {
+        // The CSV file's size, for the raw write beside it, and the cells of the
+        // workbook in UTF-8 for the minimal program (header row first).
+        storage::WholeFile file(programPath(QStringLiteral("size.csv")));
+        if (!file.open(QIODevice::WriteOnly) || !output::writeCsv(file, f.content()) || !file.commit())
+            qFatal("cannot write the CSV file");
+        f.csvBytes = QFile(programPath(QStringLiteral("size.csv"))).size();
+        QFile::remove(programPath(QStringLiteral("size.csv")));
+        const output::SheetContent content = f.content();
+        std::vector<std::string> header;
+        for (const output::SheetHeader& h : content.headers)
+            header.push_back(h.text.toStdString());
+        f.utf8Cells.push_back(header);
+        std::vector<QByteArrayView> cells(size_t(content.headers.size()));
+        for (qint64 r = 0; r < content.rows; ++r) {
+            content.row(r, cells.data());
+            std::vector<std::string> row;
+            for (const QByteArrayView cell : cells)
+                row.push_back(storage::fromCodePage(cell.data(), cell.size()).trimmed().toStdString());
+            f.utf8Cells.push_back(std::move(row));
+        }
+    }
     std::printf("%lld cards, archive %lld bytes, export %lld bytes\n", static_cast<long long>(f.cards),
                 static_cast<long long>(QFile(f.archivePath).size()), static_cast<long long>(f.exportBytes));
 
@@ -252,10 +376,16 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("FillGrid", FillGrid)->Arg(f.cards)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RawWrite", RawWrite)->Arg(f.cards)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("WriteExport", WriteExport)->Arg(f.cards)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RawReadWriteCsv", RawReadWriteCsv)->Arg(f.cards)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("WriteCsv", WriteCsv)->Arg(f.cards)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("MinimalXlsx", MinimalXlsx)->Arg(f.cards)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("WriteXlsx", WriteXlsx)->Arg(f.cards)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     printRatio("opening the window (fill) / raw read", "FillGrid", "RawReadArchive", 2);
     printRatio("export / raw write of the same bytes", "WriteExport", "RawWrite", 3);
+    printRatio("csv / raw read + raw write", "WriteCsv", "RawReadWriteCsv", 1.5);
+    printRatio("xlsx / libxlsxwriter alone", "WriteXlsx", "MinimalXlsx", 1.3);
     return 0;
 }

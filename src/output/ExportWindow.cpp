@@ -2,9 +2,11 @@
 
 #include "output/core/ExportModel.h"
 #include "output/core/SpreadsheetWriter.h"
+#include "output/core/WorkbookWriters.h"
 #include "storage/ArchiveMessages.h"
 #include "storage/ProgramFolder.h"
 #include "storage/WholeFile.h"
+#include "ui/FileDialogs.h"
 #include "ui/Guida.h"
 #include "ui/Messages.h"
 #include "ui/OpenURL.h"
@@ -13,9 +15,12 @@
 #include "ui/TextSettings.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QSettings>
 #include <QTableView>
 #include <QUrl>
 
@@ -34,6 +39,12 @@ const QString ExportWindow::exportFailed = QStringLiteral(
 const QString ExportWindow::initialStatus = QStringLiteral("Esportazione archivio in Microsoft Excel.");
 const QString ExportWindow::editsStayHere = QStringLiteral(
     "Le modifiche apportate alla griglia valgono solo per il file esportato: l'archivio non cambia.");
+const QString ExportWindow::saveAsTitle = QStringLiteral("Salva l'archivio come...");
+const QString ExportWindow::saveAsFilter = QStringLiteral(
+    "Cartella di lavoro di Excel (*.xlsx)|*.xlsx|"
+    "CSV UTF-8 delimitato da punto e virgola (*.csv)|*.csv|"
+    "Pagina web di Excel (*.xls)|*.xls");
+const QString ExportWindow::lastFolderKey = QStringLiteral("Esportazione/UltimaCartella");
 
 namespace {
 
@@ -56,6 +67,9 @@ std::unique_ptr<QProgressDialog> makeProgress(QWidget* owner, const QString& tex
     progress->setValue(0);
     return progress;
 }
+
+// The program's own settings: only the last folder of the save dialog lives there.
+QSettings settings() { return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Lumivo"), QStringLiteral("Lumivo")); }
 
 void report(QProgressDialog& progress, qint64 done, qint64 total)
 {
@@ -111,10 +125,12 @@ ExportWindow::ExportWindow(const ExportDescriptor& descriptor, const storage::Ar
 
     auto* icoHand = new ui::Picture(QStringLiteral(":/dvd/coll_mano.svg"), panContainer);
     icoHand->setObjectName(QStringLiteral("icoHand"));
-    icoHand->setGeometry(clientSize.width() - 290, 22, 60, 60);
+    icoHand->setGeometry(clientSize.width() - 360, 22, 60, 60);
 
     auto* cmdEsporta = makeCommand(panContainer, "cmdEsporta", ":/editor/esporta.svg", QStringLiteral("Esporta"),
                                    QRect(clientSize.width() - 220, 22, 60, 60));
+    auto* cmdSalvaCome = makeCommand(panContainer, "cmdSalvaCome", ":/editor/salva.svg",
+                                     QStringLiteral("Salva come..."), QRect(clientSize.width() - 290, 22, 60, 60));
     auto* cmdGuida = makeCommand(panContainer, "cmdGuida", ":/editor/guida.svg", QStringLiteral("Guida"),
                                  QRect(clientSize.width() - 150, 22, 60, 60));
     auto* cmdEsci = makeCommand(panContainer, "cmdEsci", ":/editor/esci.svg", QStringLiteral("Esci"),
@@ -167,6 +183,8 @@ ExportWindow::ExportWindow(const ExportDescriptor& descriptor, const storage::Ar
 
     status_ = new ui::StatusLine(panInfo_);
     status_->addHint(cmdEsporta, QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
+    status_->addHint(cmdSalvaCome, QStringLiteral("Salva l'archivio come cartella di lavoro di Excel (.xlsx), "
+                                                  "file CSV o file XLS, con il nome e nella cartella che preferisci."));
     status_->addHint(cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
     status_->addHint(cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro."));
     for (QWidget* background : {static_cast<QWidget*>(this), panContainer, static_cast<QWidget*>(grdRecords_),
@@ -174,6 +192,7 @@ ExportWindow::ExportWindow(const ExportDescriptor& descriptor, const storage::Ar
         status_->addBackground(background);
 
     connect(cmdEsporta, &QAbstractButton::clicked, this, &ExportWindow::cmdEsportaClick);
+    connect(cmdSalvaCome, &QAbstractButton::clicked, this, &ExportWindow::cmdSalvaComeClick);
     connect(cmdGuida, &QAbstractButton::clicked, this, &ExportWindow::cmdGuidaClick);
     connect(cmdEsci, &QAbstractButton::clicked, this, &ExportWindow::cmdEsciClick);
     connect(model_, &ExportModel::cellEdited, this, &ExportWindow::cellEdited);
@@ -197,11 +216,45 @@ void ExportWindow::cmdEsportaClick()
     }
     if (!ui::Messages::confirm(this, askExport))
         return;
-    const QString path = storage::programPath(descriptor_.outputFile);
+    writeAndOffer(storage::programPath(descriptor_.outputFile), FileType::Html);
+}
+
+void ExportWindow::cmdSalvaComeClick()
+{
+    commitOpenEdit();
+    if (model_->archiveUnreadable()) {
+        ui::Messages::error(this, storage::messages::accessError);
+        return;
+    }
+    QString folder = settings().value(lastFolderKey).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = storage::programFolder();
+    ui::FileDialogRequest request;
+    request.title = saveAsTitle;
+    request.filter = saveAsFilter;
+    request.proposedName = QFileInfo(archive_.path).completeBaseName() + QStringLiteral(".xlsx");
+    request.defaultSuffix = QStringLiteral("xlsx");
+    request.confirmOverwrite = true;
+    request.directory = folder;
+    const QString path = ui::FileDialogs::save(this, request);
+    if (path.isEmpty())
+        return;
+    settings().setValue(lastFolderKey, QFileInfo(path).absolutePath());
+
+    // The name's extension says the kind of file; any other name gets the workbook.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const FileType type = suffix == QLatin1String("csv")   ? FileType::Csv
+                          : suffix == QLatin1String("xls") ? FileType::Html
+                                                           : FileType::Workbook;
+    writeAndOffer(path, type);
+}
+
+void ExportWindow::writeAndOffer(const QString& path, FileType type)
+{
     // Only the reads of this export count: a card that failed while the grid
     // painted is read again.
     model_->clearReadFailure();
-    if (!writeExport(path)) {
+    if (!writeExport(path, type)) {
         // The archive failing to give its cards is told apart from the file
         // failing to be written.
         if (model_->readFailed())
@@ -219,7 +272,7 @@ void ExportWindow::cmdGuidaClick() { ui::showHelp(this, descriptor_.helpTopic); 
 
 void ExportWindow::cmdEsciClick() { close(); }
 
-bool ExportWindow::writeExport(const QString& path)
+bool ExportWindow::writeExport(const QString& path, FileType type)
 {
     storage::WholeFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -236,8 +289,18 @@ bool ExportWindow::writeExport(const QString& path)
     const qint64 rows = content.rows;
     // A run of cards that could not be read would leave rows empty: that is a
     // failed export, not a file to keep.
-    if (!writeSpreadsheet(file, content, [&](qint64 done) { report(*progress, done, rows); })
-        || model_->readFailed()) {
+    const auto progressed = [&](qint64 done) { report(*progress, done, rows); };
+    bool written = false;
+    switch (type) {
+    case FileType::Html: written = writeSpreadsheet(file, content, progressed); break;
+    case FileType::Csv: written = writeCsv(file, content, progressed); break;
+    case FileType::Workbook:
+        // The workbook is written by name into the temporary file just made
+        // (it carries the program's mark), and its work files go beside it.
+        written = writeWorkbook(file.fileName(), QFileInfo(file.target()).absolutePath(), content, progressed);
+        break;
+    }
+    if (!written || model_->readFailed()) {
         file.cancelWriting();
         return false;
     }

@@ -29,9 +29,14 @@ public:
     static const QString exportFailed;
     static const QString initialStatus;
     static const QString editsStayHere;
+    static const QString saveAsTitle;
+    static const QString saveAsFilter;
+    // Where the save dialog remembers the last folder chosen.
+    static const QString lastFolderKey;
 
 public slots:
     void cmdEsportaClick();
+    void cmdSalvaComeClick();
     void cmdGuidaClick();
     void cmdEsciClick();
 
@@ -39,9 +44,13 @@ protected:
     void FormShow() override;
 
 private:
+    // The kinds of file the grid is written to.
+    enum class FileType { Html, Workbook, Csv };
     // Writes the file whole through a save file: a failure leaves the previous
-    // export as it was. False on any failure.
-    bool writeExport(const QString& path);
+    // file as it was. False on any failure.
+    bool writeExport(const QString& path, FileType type = FileType::Html);
+    // Writes the grid to `path` and asks whether to open it; a failure is told.
+    void writeAndOffer(const QString& path, FileType type);
     void commitOpenEdit();
     void cellEdited();
 

@@ -257,7 +257,7 @@ private slots:
         row[3] = "=1+1";
         row[6] = "Noir";
         row[14] = "00123";
-        row[19] = "riga uno  riga due fine";
+        row[19] = "riga uno &nbsp;riga due fine"; // CR LF: a run of two blanks
         const QByteArray bytes = fileBytes(outputFileOf(Kind::Dvd));
         COMPARE_FILE(bytes, expectedFile(Kind::Dvd, {row}));
         QVERIFY(!bytes.contains('\r') && !bytes.contains('\n'));

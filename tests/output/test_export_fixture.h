@@ -168,7 +168,7 @@ inline QByteArray expectedFile(Kind kind, const QList<QList<QByteArray>>& rows)
     for (const QList<QByteArray>& row : rows) {
         f += "<tr>";
         for (const QByteArray& cell : row)
-            f += "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">" + cell + "</td>";
+            f += "<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1040;0;@\">" + cell + "</td>";
         f += "</tr>";
     }
     f += "</table>";

@@ -52,12 +52,15 @@ constexpr const char* closing[] = {"</table>", "</body>", "</html>"};
 
 constexpr char headerCellOpen[] = "<td style=\"text-align: left; font-weight: bold;\" width=";
 constexpr char cellClose[] = "</td>";
-// Each data cell opens with <td style="text-align: left;" sdnum="1040;0;@">.
-// The table's x:str asks for text cells; sdnum's "@" format says the same to the
-// spreadsheet programs that read only the cell, so "00123" keeps its zeros and
-// "=1+1" is not run as a formula.
-constexpr char rowOpen[] = "<tr><td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
-constexpr char cellBetween[] = "</td><td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
+// Each data cell opens with
+// <td style="text-align: left; mso-number-format:'\@';" sdnum="1040;0;@">.
+// The table's x:str asks for text cells; the style's number format "\@" says
+// the same to Excel, and sdnum's "@" to the programs that read only the cell,
+// so "00123" keeps its zeros and "=1+1" is not run as a formula.
+#define LUMIVO_DATA_CELL "<td style=\"text-align: left; mso-number-format:'\\@';\" sdnum=\"1040;0;@\">"
+constexpr char rowOpen[] = "<tr>" LUMIVO_DATA_CELL;
+constexpr char cellBetween[] = "</td>" LUMIVO_DATA_CELL;
+#undef LUMIVO_DATA_CELL
 constexpr char rowClose[] = "</td></tr>";
 
 // Bytes gathered before each write to the device.
@@ -65,10 +68,11 @@ constexpr qsizetype chunkSize = 1 << 20;
 
 bool isTrimmable(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-// The bytes a cell's text cannot carry as they are: markup characters and controls.
+// The bytes a cell's text cannot carry as they are: markup characters, and the
+// blanks (spaces and controls), whose runs a reader of HTML would fold into one.
 constexpr std::array<bool, 256> rewritten = [] {
     std::array<bool, 256> table {};
-    for (int c = 0; c < 32; ++c)
+    for (int c = 0; c <= 32; ++c)
         table[size_t(c)] = true;
     table['&'] = table['<'] = table['>'] = true;
     return table;
@@ -124,7 +128,22 @@ public:
             if (!needsRewriting(text[i]))
                 continue;
             put(text.data() + run, i - run);
-            putEscaped(text[i]);
+            if (isTrimmable(text[i])) {
+                // A control character (a tab, a line break from a damaged file)
+                // counts as a blank: the file holds no line break.
+                // A run of n blanks (never at either end: the text is trimmed)
+                // goes out as one space and n-1 non-breaking spaces, which
+                // readers keep as they are and give back as ordinary spaces.
+                // A space after them would fold into the one before, so the
+                // ordinary one comes first.
+                put(' ');
+                while (i + 1 < end && isTrimmable(text[i + 1])) {
+                    put("&nbsp;");
+                    ++i;
+                }
+            } else {
+                putEscaped(text[i]);
+            }
             run = i + 1;
         }
         put(text.data() + run, end - run);
@@ -144,10 +163,7 @@ private:
         switch (byte) {
         case '&': put("&amp;"); break;
         case '<': put("&lt;"); break;
-        case '>': put("&gt;"); break;
-        // A control character inside a text (a tab, a line break from a foreign
-        // or damaged file) goes out as a space: the file holds no line break.
-        default: put(' ');
+        default: put("&gt;"); break;
         }
     }
     void write(const char* data, qsizetype size)

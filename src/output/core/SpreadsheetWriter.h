@@ -30,6 +30,7 @@ struct SheetContent {
 
 // Writes the whole file to `out`: each cell's text trimmed, markup characters
 // escaped, control characters as spaces (no line break may enter the file),
+// each inner run of n blanks as a space and n-1 non-breaking spaces,
 // reporting the rows written so far to `progress`
 // now and then. False as soon as a write fails.
 bool writeSpreadsheet(QIODevice& out, const SheetContent& content,
