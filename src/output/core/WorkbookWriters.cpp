@@ -94,16 +94,27 @@ public:
         room(size_t(text.size()) * 3 + 2);
         char* p = buffer_.data() + used_;
         *p++ = '"';
-        for (const char c : text) {
-            const auto b = static_cast<unsigned char>(c);
-            if (b < 0x80) {
-                *p++ = c;
-                if (c == '"')
-                    *p++ = '"';
+        const char* at = text.data();
+        const char* const end = at + text.size();
+        while (at < end) {
+            // A run of plain ASCII without quotes goes over whole: most of a
+            // field is such a run.
+            const char* run = at;
+            while (run < end && static_cast<unsigned char>(*run) < 0x80 && *run != '"')
+                ++run;
+            std::memcpy(p, at, size_t(run - at));
+            p += run - at;
+            if (run == end)
+                break;
+            const auto b = static_cast<unsigned char>(*run);
+            if (b == '"') {
+                *p++ = '"';
+                *p++ = '"';
             } else {
                 std::memcpy(p, table.bytes[b].data(), 4);
                 p += table.length[b];
             }
+            at = run + 1;
         }
         *p++ = '"';
         used_ = size_t(p - buffer_.data());
