@@ -3,6 +3,7 @@
 #include "dvd/CollectionFiles.h"
 #include "dvd/CollectionLook.h"
 #include "dvd/DVD.h"
+#include "storage/ArchiveKinds.h"
 #include "storage/ProgramFolder.h"
 #include "ui/Guida.h"
 #include "ui/Look.h"
@@ -16,7 +17,7 @@
 namespace {
 
 const QString wordHub = QStringLiteral("avvio");
-const QString wordEditor = QStringLiteral("dvd");
+const QString wordEditor = storage::archiveIdentity(storage::ArchiveKind::Dvd).callerWord;
 
 const QString msgElencoVuoto = QStringLiteral("Attenzione: l'elenco non contiene nessuna collezione di DVD.");
 const QString msgSelezionaApri = QStringLiteral(
@@ -179,11 +180,7 @@ void TfrmApriDVD::FormClose()
     if (lblMemory->text() == wordEditor && editor_) {
         const QString path = lblFile->text();
         const QString fileName = path.mid(storage::programFolder().size());
-        // The editor is told through its own hidden labels which collection it serves.
-        if (auto* editorFile = editor_->findChild<QLabel*>(QStringLiteral("lblFile")))
-            editorFile->setText(path);
-        if (auto* editorName = editor_->findChild<QLabel*>(QStringLiteral("lblNome")))
-            editorName->setText(dvd::collectionNameFromFileName(fileName));
+        editor_->openCollection(path, dvd::collectionNameFromFileName(fileName));
         ui::showWindow(editor_);
         return;
     }

@@ -1,5 +1,6 @@
 #include "dvd/CollectionFiles.h"
 
+#include "storage/ArchiveKinds.h"
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "storage/TextCodec.h"
@@ -12,7 +13,7 @@
 
 namespace dvd {
 namespace {
-const QString extension = QStringLiteral(".dvd");
+const storage::ArchiveIdentity& collections() { return storage::archiveIdentity(storage::ArchiveKind::Dvd); }
 
 bool isControl(QChar c) { return c.unicode() < 32 || c.unicode() == 127; }
 } // namespace
@@ -64,16 +65,19 @@ bool collectionNameFits(const QString& name)
     return storage::longestDvdPhotoNameBytes(name) <= storage::maxFileNameBytes;
 }
 
-QString collectionPath(const QString& name) { return storage::programPath(name + extension); }
+QString collectionPath(const QString& name) { return storage::programPath(collections().archiveFileName(name)); }
 
-QString collectionNameFromFileName(const QString& fileName) { return fileName.left(qMax(0, fileName.size() - 4)); }
+QString collectionNameFromFileName(const QString& fileName)
+{
+    return fileName.left(qMax(qsizetype(0), fileName.size() - collections().fileName.size()));
+}
 
 QStringList listCollectionFiles()
 {
     QDir folder(storage::programFolder());
     // Hidden files too: a collection whose name starts with a dot is still a collection.
     QStringList names;
-    const QFileInfoList found = folder.entryInfoList({QStringLiteral("*") + extension},
+    const QFileInfoList found = folder.entryInfoList({QStringLiteral("*") + collections().fileName},
                                                      QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::NoSort);
     for (const QFileInfo& info : found)
         if (isCollectionFile(info.filePath()))

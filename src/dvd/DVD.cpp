@@ -6,6 +6,8 @@
 #include "storage/Archive.h"
 #include "ui/PictureButton.h"
 
+#include <QLabel>
+
 TfrmDVD::TfrmDVD(QWidget* parent) : editor::CardEditor(dvd::dvdCardDescriptor(), parent)
 {
     if (ui::PictureButton* b = button(QStringLiteral("impRegista")))
@@ -14,13 +16,22 @@ TfrmDVD::TfrmDVD(QWidget* parent) : editor::CardEditor(dvd::dvdCardDescriptor(),
         connect(b, &QAbstractButton::clicked, this, &TfrmDVD::impAttoreClick);
 }
 
-// The person searches know this editor by the caller word "dvd".
+void TfrmDVD::openCollection(const QString& path, const QString& name)
+{
+    label(QStringLiteral("lblFile"))->setText(path);
+    label(QStringLiteral("lblNome"))->setText(name);
+}
+
+// The person searches know this editor by its caller word, and put the chosen
+// person's name into one box instead of loading a card.
 void TfrmDVD::impRegistaClick()
 {
-    editor::openSearch(*this, people::directorSearchDescriptor(), storage::Archive::directors(), QStringLiteral("dvd"));
+    editor::openSearch(*this, people::directorSearchDescriptor(), storage::Archive::directors(),
+                       descriptor().identity().callerWord);
 }
 
 void TfrmDVD::impAttoreClick()
 {
-    editor::openSearch(*this, people::actorSearchDescriptor(), storage::Archive::actors(), QStringLiteral("dvd"));
+    editor::openSearch(*this, people::actorSearchDescriptor(), storage::Archive::actors(),
+                       descriptor().identity().callerWord);
 }

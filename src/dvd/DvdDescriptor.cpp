@@ -36,12 +36,8 @@ editor::CardDescriptor build()
     editor::CardDescriptor d;
     d.formName = QStringLiteral("TfrmDVD");
     d.caption = QStringLiteral(" Lumivo - Collezione DVD");
-    d.layout = &storage::dvdCardLayout();
-    // The collection list writes the full path of the collection into lblFile.
-    d.archiveFile.clear();
-    d.photoFolder = storage::dvdPhotoFolder;
-    d.photoPrefix.clear();
-    d.photoSuffixAfterName = QStringLiteral("_Foto_");
+    // One collection at a time, handed over by the collection list.
+    d.archiveKind = storage::ArchiveKind::Dvd;
 
     d.rows = {
         {{field("txtTitolo", QStringLiteral("Titolo film:"))}},
@@ -89,10 +85,8 @@ editor::CardDescriptor build()
 
     d.hiddenLabels = {QStringLiteral("lblFile01"), QStringLiteral("lblFile02"), QStringLiteral("lblFile03"),
                       QStringLiteral("lblDesc01"), QStringLiteral("lblDesc02"), QStringLiteral("lblDesc03")};
-    d.callerWord = QStringLiteral("dvd");
     d.search = &dvdSearchDescriptor();
     d.helpTopic = ui::HelpTopic::Dvd;
-    d.archiveKind = storage::ArchiveKind::Dvd;
     d.headerArtwork.clear(); // the collection name on its blue bar
     d.headingText = QStringLiteral("Nome collezione DVD");
     d.placeholderArtwork = QStringLiteral(":/dvd/locandina_vuota.svg");

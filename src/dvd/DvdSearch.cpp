@@ -1,5 +1,7 @@
 #include "dvd/DvdSearch.h"
 
+#include "storage/ArchiveKinds.h"
+
 namespace dvd {
 namespace {
 
@@ -26,7 +28,8 @@ editor::SearchDescriptor build()
         LinePiece::field("txtProtagonista", 30), LinePiece::literal("  Anno: "),
         LinePiece::field("txtAnno"),
     };
-    d.uses = {{"dvd", editor::SearchUse::Action::LoadCard, {}, {}}};
+    d.uses = {
+        {storage::archiveIdentity(storage::ArchiveKind::Dvd).callerWord, editor::SearchUse::Action::LoadCard, {}, {}}};
     d.printTitle = QStringLiteral("Riepilogo DVD in archivio");
     d.decorationArtwork = QStringLiteral(":/dvd/trova_dvd.svg");
     return d;

@@ -47,16 +47,9 @@ struct CommandHint {
 struct CardDescriptor {
     QString formName;   // "TfrmDVD", "TfrmAnagrafica", "TfrmRegisti"
     QString caption;    // " Lumivo - Collezione DVD"
-    const storage::RecordLayout* layout = nullptr;
-
-    // Archive file relative to the program folder ("Archivio_Attori.pro"); empty when
-    // the opener gives the full path in lblFile (the DVD collections).
-    QString archiveFile;
-    // Photo naming: folder under the program folder and the file prefix before the
-    // position. An empty prefix means: the trimmed lblNome text + photoSuffixAfterName.
-    QString photoFolder;          // "Collezione_DVD", "Anagrafica"
-    QString photoPrefix;          // "Scheda_Attore_"; empty for the DVD collections
-    QString photoSuffixAfterName; // "_Foto_" (DVD)
+    // The kind of archive edited: its record layout, file and photo naming and
+    // caller word all come from the kind's identity.
+    storage::ArchiveKind archiveKind = storage::ArchiveKind::Dvd;
 
     QList<FieldRow> rows;          // the card's rows of boxes, top to bottom (not the notes box)
     QString notesControl;          // "txtNote": the long box at the bottom with the title picture
@@ -65,9 +58,7 @@ struct CardDescriptor {
     QList<CommandHint> hints;
     QStringList hiddenLabels;      // lblFile01..03, lblDesc01..03 (record fields held by hidden labels)
 
-    QString callerWord;            // "dvd", "anagrafica", "registi"
     ui::HelpTopic helpTopic = ui::HelpTopic::Overview;
-    storage::ArchiveKind archiveKind = storage::ArchiveKind::Dvd;
 
     // The partner windows opened by the tool bar, each described beside this descriptor.
     const SearchDescriptor* search = nullptr;                 // cmdTrova
@@ -85,6 +76,9 @@ struct CardDescriptor {
     QString focusButtonTrims;      // box trimmed by btnFocusClick ("txtTitolo"); empty: none
     QString notesRowButton;        // picture button at the right end of the notes row ("btnFilmografia")
     QString notesRowArtwork;       // its artwork (resource path)
+
+    const storage::ArchiveIdentity& identity() const { return storage::archiveIdentity(archiveKind); }
+    const storage::RecordLayout* layout() const { return identity().layout; }
 };
 
 } // namespace editor

@@ -8,6 +8,10 @@
 // in its own constructor (the controls are all there by then) and connects the
 // extra picture buttons that the descriptor asked for (side buttons of a box,
 // the notes-row button), which the class creates but does not connect.
+//
+// Three files: CardEditorWindow.cpp builds the window, CardEditorBinding.cpp
+// binds the card on screen to its record and archive, CardEditor.cpp holds the
+// commands.
 #include "editor/CardDescriptor.h"
 #include "storage/CardBrowser.h"
 #include "storage/PhotoStore.h"
@@ -64,11 +68,11 @@ public:
     storage::AttachmentSlots attachments() const;
     void setAttachments(const storage::AttachmentSlots& held);
 
-    // The archive file every action opens: the descriptor's file under the program
-    // folder, or the full path in lblFile when the descriptor names none.
+    // The archive file every action opens: the kind's file under the program
+    // folder, or for a DVD collection the full path in lblFile.
     virtual QString archivePath() const;
-    // Photo naming for this archive: the descriptor's folder and prefix, or
-    // lblNome as it is + photoSuffixAfterName when the prefix is empty.
+    // Photo naming for this archive: the kind's folder and prefix, after the
+    // collection name in lblNome, as it is, for a DVD collection.
     virtual storage::PhotoNaming photoNaming() const;
 
     // The card on screen as a record: every box and hidden label by field name.
@@ -128,6 +132,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // lblFile01..03, lblDesc01..03: the hidden labels of the attachment slots.
+    static QStringList attachmentLabelNames();
+
+    // Window building (CardEditorWindow.cpp).
     void buildFrame();
     void buildToolBar();
     void buildPhotoColumn();
@@ -136,9 +144,11 @@ private:
     void buildHiddenControls();
     void connectCommands();
     void registerStatusLine();
+    void placeNotesRow();
+
+    // Behaviour (CardEditor.cpp).
     void browseTo(storage::BrowseMove move);
     void moveFocusAlongCycle(QLineEdit* from);
-    void placeNotesRow();
 
     CardDescriptor descriptor_;
 

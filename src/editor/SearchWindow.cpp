@@ -281,7 +281,7 @@ void SearchWindow::useCard(qint64 position, const storage::Record& card)
         switch (use.action) {
         case SearchUse::Action::LoadCard:
             // Only into an editor of the same record: anything else would scramble its boxes.
-            if (caller_->descriptor().layout == &card.layout())
+            if (caller_->descriptor().layout() == &card.layout())
                 caller_->showCard(card, position);
             break;
         case SearchUse::Action::PutFieldInBox:

@@ -9,7 +9,7 @@ void openSearch(CardEditor& editor)
 {
     if (!editor.descriptor().search)
         return;
-    openSearch(editor, *editor.descriptor().search, editor.archive(), editor.descriptor().callerWord);
+    openSearch(editor, *editor.descriptor().search, editor.archive(), editor.descriptor().identity().callerWord);
 }
 
 void openSearch(CardEditor& caller, const SearchDescriptor& search, const storage::Archive& archive,

@@ -68,8 +68,6 @@ const QString writeFailed = QStringLiteral(
     "è stato modificato.");
 const QString copying = QStringLiteral("Copia del file nella cartella dei documenti allegati in corso...");
 
-const QStringList callerWords = {QStringLiteral("dvd"), QStringLiteral("anagrafica"), QStringLiteral("registi")};
-
 // Look.
 const QSize clientSize(720, 640);
 const QColor formTop = QColor::fromRgb(0xEB, 0xE9, 0xE9);
@@ -324,7 +322,7 @@ void TfrmAllegaCartella::clearFile(int slot) { txtFile_[slot]->clear(); }
 void TfrmAllegaCartella::btnApplicaClick()
 {
     applied_.reset();
-    if (callerWords.contains(storage::trimmed(lblMemory_->text()))) {
+    if (storage::archiveKindOfCallerWord(storage::trimmed(lblMemory_->text()))) {
         storage::AttachmentSlots texts;
         for (int slot = 0; slot < 3; ++slot) {
             texts.files[slot] = storage::trimmed(txtFile_[slot]->text());

@@ -1,7 +1,6 @@
 #include "people/FilmographyDescriptors.h"
 
 #include "storage/CardLayouts.h"
-#include "storage/ProgramFolder.h"
 
 namespace people {
 
@@ -30,7 +29,7 @@ storage::LinePieces filmLine(int titleWidth, const QString& personCaption, int p
 
 QString FilmographyDescriptor::path(qint64 position) const
 {
-    return storage::programPath(filePrefix + QString::number(position) + QStringLiteral(".pro"));
+    return storage::archiveIdentity(kind).filmographyPath(position);
 }
 
 const FilmographyDescriptor& actorFilmography()
@@ -38,7 +37,7 @@ const FilmographyDescriptor& actorFilmography()
     static const FilmographyDescriptor d{
         QStringLiteral("TfrmFilmografiaAttori"),
         QStringLiteral(" Gestione filmografia attore"),
-        QStringLiteral("Filmografia_Attore_"),
+        storage::ArchiveKind::Actors,
         QStringLiteral("txtRegista"),
         QStringLiteral("Regista:"),
         QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il regista del film."),
@@ -53,7 +52,7 @@ const FilmographyDescriptor& directorFilmography()
     static const FilmographyDescriptor d{
         QStringLiteral("TfrmFilmografiaRegisti"),
         QStringLiteral(" Gestione filmografia regista"),
-        QStringLiteral("Filmografia_Regista_"),
+        storage::ArchiveKind::Directors,
         QStringLiteral("txtProtagonista"),
         QStringLiteral("Protagonista:"),
         QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il protagonista del film."),

@@ -1,9 +1,10 @@
 #pragma once
 // The actor and director filmographies as descriptors of the one filmography
 // window. The twins keep the same record and the same five boxes; they differ
-// in their names, their file prefix, the fourth field (the director of an
+// in their names, their files, the fourth field (the director of an
 // actor's film, the leading actor of a director's film) and the widths of the
 // list line.
+#include "storage/ArchiveKinds.h"
 #include "storage/ListLines.h"
 
 #include <QString>
@@ -13,7 +14,7 @@ namespace people {
 struct FilmographyDescriptor {
     QString formName;       // "TfrmFilmografiaAttori"
     QString caption;        // " Gestione filmografia attore"
-    QString filePrefix;     // "Filmografia_Attore_" + card number + ".pro"
+    storage::ArchiveKind kind = storage::ArchiveKind::Actors; // the person archive whose cards it serves: names the files
     QString personBox;      // the fourth box: "txtRegista" or "txtProtagonista"
     QString personLabel;    // its caption: "Regista:" or "Protagonista:"
     QString personMissing;  // the warning when the fourth box is empty

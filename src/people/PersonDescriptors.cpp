@@ -6,8 +6,6 @@
 #include "people/PersonExport.h"
 
 #include "editor/ToolBarHints.h"
-#include "storage/CardLayouts.h"
-#include "storage/ProgramFolder.h"
 
 namespace people {
 
@@ -17,11 +15,8 @@ namespace {
 struct Twin {
     QString formName;
     QString caption;
-    QString archiveFile;
-    QString photoPrefix;
     QString person;          // "dell'attore" / "del regista"
     QString assistantsLabel; // caption of lblCampo006
-    QString callerWord;
     ui::HelpTopic helpTopic;
     storage::ArchiveKind archiveKind;
     QString headerArtwork;
@@ -77,10 +72,7 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     editor::CardDescriptor& c = d.card;
     c.formName = twin.formName;
     c.caption = twin.caption;
-    c.layout = &storage::personCardLayout();
-    c.archiveFile = twin.archiveFile;
-    c.photoFolder = storage::personPhotoFolder;
-    c.photoPrefix = twin.photoPrefix;
+    c.archiveKind = twin.archiveKind;
 
     c.rows = personRows(twin.assistantsLabel);
     c.notesControl = QStringLiteral("txtNote");
@@ -101,10 +93,8 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     d.filmographyHint = "Gestisci la filmografia " + twin.person + ".";
     c.hints = personHints(d.filmographyHint);
     c.hiddenLabels = {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"};
-    c.callerWord = twin.callerWord;
     c.search = twin.archiveKind == storage::ArchiveKind::Actors ? &actorSearchDescriptor() : &directorSearchDescriptor();
     c.helpTopic = twin.helpTopic;
-    c.archiveKind = twin.archiveKind;
     c.headerArtwork = twin.headerArtwork;
     c.placeholderArtwork = twin.placeholderArtwork;
     c.slideshow = twin.archiveKind == storage::ArchiveKind::Actors ? &actorSlideshowDescriptor()
@@ -130,7 +120,7 @@ PersonDescriptor makeDescriptor(const Twin& twin)
 
 storage::PhotoNaming PersonDescriptor::photoNaming() const
 {
-    return storage::PhotoNaming{card.photoFolder, card.photoPrefix};
+    return card.identity().photoNaming();
 }
 
 QString PersonDescriptor::filmographyPath(qint64 position) const
@@ -143,11 +133,8 @@ const PersonDescriptor& actorDescriptor()
     static const PersonDescriptor d = makeDescriptor(Twin{
         "TfrmAnagrafica",
         " Lumivo - Archivio Attori",
-        storage::actorArchiveFile,
-        "Scheda_Attore_",
         "dell'attore",
         "Doppiatori:",
-        "anagrafica",
         ui::HelpTopic::Actors,
         storage::ArchiveKind::Actors,
         ":/people/intestazione_attori.svg",
@@ -162,11 +149,8 @@ const PersonDescriptor& directorDescriptor()
     static const PersonDescriptor d = makeDescriptor(Twin{
         "TfrmRegisti",
         " Lumivo - Archivio Registi",
-        storage::directorArchiveFile,
-        "Scheda_Regista_",
         "del regista",
         "Assistenti:",
-        "registi",
         ui::HelpTopic::Directors,
         storage::ArchiveKind::Directors,
         ":/people/intestazione_registi.svg",

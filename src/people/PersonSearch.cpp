@@ -1,5 +1,7 @@
 #include "people/PersonSearch.h"
 
+#include "storage/ArchiveKinds.h"
+
 namespace people {
 namespace {
 
@@ -7,7 +9,7 @@ struct Twin {
     QString formName;
     QString caption;
     QString assistantsLabel; // the caption of txtIban
-    QString callerWord;      // the word of the person editor
+    storage::ArchiveKind kind; // the archive searched, whose editor loads a chosen card
     QString dvdBox;          // the DVD editor's box that receives the stage name
     QString printTitle;
     QString decorationArtwork;
@@ -42,8 +44,9 @@ editor::SearchDescriptor build(const Twin& twin)
         LinePiece::field("txtEmail"),
     };
     d.uses = {
-        {twin.callerWord, editor::SearchUse::Action::LoadCard, {}, {}},
-        {"dvd", editor::SearchUse::Action::PutFieldInBox, "txtNome", twin.dvdBox},
+        {storage::archiveIdentity(twin.kind).callerWord, editor::SearchUse::Action::LoadCard, {}, {}},
+        {storage::archiveIdentity(storage::ArchiveKind::Dvd).callerWord, editor::SearchUse::Action::PutFieldInBox,
+         "txtNome", twin.dvdBox},
     };
     d.printTitle = twin.printTitle;
     d.decorationArtwork = twin.decorationArtwork;
@@ -58,7 +61,7 @@ const editor::SearchDescriptor& actorSearchDescriptor()
         "TfrmTrovaAnagrafica",
         " Trova schede attori in archivio",
         "Doppiatori:",
-        "anagrafica",
+        storage::ArchiveKind::Actors,
         "txtProtagonista",
         "Riepilogo schede attori in archivio",
         ":/people/trova_attori.svg",
@@ -72,7 +75,7 @@ const editor::SearchDescriptor& directorSearchDescriptor()
         "TfrmTrovaRegisti",
         " Trova schede registi in archivio",
         "Assistenti:",
-        "registi",
+        storage::ArchiveKind::Directors,
         "txtRegista",
         "Riepilogo schede registi in archivio",
         ":/people/trova_registi.svg",

@@ -1,26 +1,21 @@
 #include "storage/Archive.h"
 
-#include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
 #include "storage/TextCodec.h"
 
 namespace storage {
 
-Archive Archive::actors()
+Archive Archive::ofKind(ArchiveKind kind)
 {
-    return {ArchiveKind::Actors, programPath(actorArchiveFile), &personCardLayout(), PhotoNaming::actors(), {}};
-}
-
-Archive Archive::directors()
-{
-    return {ArchiveKind::Directors, programPath(directorArchiveFile), &personCardLayout(), PhotoNaming::directors(),
-            {}};
+    const ArchiveIdentity& identity = archiveIdentity(kind);
+    return {kind, programPath(identity.archiveFileName()), identity.layout, identity.photoNaming(), {}};
 }
 
 Archive Archive::dvdCollection(const QString& path, const QString& name)
 {
+    const ArchiveIdentity& identity = archiveIdentity(ArchiveKind::Dvd);
     // The photos follow the name exactly as the file carries it; only the title is trimmed.
-    return {ArchiveKind::Dvd, trimmed(path), &dvdCardLayout(), PhotoNaming::dvdCollection(name), trimmed(name)};
+    return {ArchiveKind::Dvd, trimmed(path), identity.layout, identity.photoNaming(name), trimmed(name)};
 }
 
 } // namespace storage

@@ -1,16 +1,14 @@
 #pragma once
 // One archive as every window that works on it sees it: the file, its record
 // layout and the naming of its photos, resolved once by the card editor and
-// handed to the partner windows (search, export, slide show...).
-#include "storage/PhotoStore.h"
-#include "storage/RecordLayout.h"
+// handed to the partner windows (search, export, slide show...). Made from the
+// identity of its kind.
+#include "storage/ArchiveKinds.h"
 
 #include <QString>
 #include <array>
 
 namespace storage {
-
-enum class ArchiveKind { Dvd, Actors, Directors };
 
 struct Archive {
     ArchiveKind kind = ArchiveKind::Dvd;
@@ -19,9 +17,10 @@ struct Archive {
     PhotoNaming photos;                   // where the photo of a position lives
     QString collectionName;               // the DVD collection's name, trimmed (for titles); empty for people
 
-    // The archives of the two person editors, under the program folder.
-    static Archive actors();
-    static Archive directors();
+    // The one archive of a kind that has no collections (actors, directors), under the program folder.
+    static Archive ofKind(ArchiveKind kind);
+    static Archive actors() { return ofKind(ArchiveKind::Actors); }
+    static Archive directors() { return ofKind(ArchiveKind::Directors); }
     // A DVD collection: its file's full path and its name (the file name without ".dvd").
     static Archive dvdCollection(const QString& path, const QString& name);
 };

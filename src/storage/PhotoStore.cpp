@@ -1,6 +1,6 @@
 #include "storage/PhotoStore.h"
 
-#include "storage/CardLayouts.h"
+#include "storage/ArchiveKinds.h"
 #include "storage/ProgramFolder.h"
 #include "storage/WholeFile.h"
 
@@ -72,7 +72,7 @@ bool saveWhole(const QString& path, const QImage& picture, const char* format, i
 
 PhotoNaming PhotoNaming::dvdCollection(const QString& collectionName)
 {
-    return {dvdPhotoFolder, collectionName + QStringLiteral("_Foto_")};
+    return archiveIdentity(ArchiveKind::Dvd).photoNaming(collectionName);
 }
 
 int longestDvdPhotoNameBytes(const QString& collectionName)
@@ -81,9 +81,9 @@ int longestDvdPhotoNameBytes(const QString& collectionName)
     return int(naming.fileName(9'999'999'999LL).toUtf8().size());
 }
 
-PhotoNaming PhotoNaming::actors() { return {personPhotoFolder, QStringLiteral("Scheda_Attore_")}; }
+PhotoNaming PhotoNaming::actors() { return archiveIdentity(ArchiveKind::Actors).photoNaming(); }
 
-PhotoNaming PhotoNaming::directors() { return {personPhotoFolder, QStringLiteral("Scheda_Regista_")}; }
+PhotoNaming PhotoNaming::directors() { return archiveIdentity(ArchiveKind::Directors).photoNaming(); }
 
 QString PhotoNaming::folderPath() const { return programPath(folder) + QLatin1Char('/'); }
 

@@ -96,8 +96,8 @@ private:
     std::unique_ptr<TfrmDVD> dvd;
 
     QString dvdPath() const { return dir->filePath(collection + QStringLiteral(".dvd")); }
-    QString actorsPath() const { return storage::programPath(storage::actorArchiveFile); }
-    QString directorsPath() const { return storage::programPath(storage::directorArchiveFile); }
+    QString actorsPath() const { return storage::programPath(QStringLiteral("Archivio_Attori.pro")); }
+    QString directorsPath() const { return storage::programPath(QStringLiteral("Archivio_Registi.pro")); }
 
     void writeDvd(const QList<Fields>& cards)
     {

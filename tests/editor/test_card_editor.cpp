@@ -1,6 +1,6 @@
-// What the card editor offers beyond what the DVD editor uses: an archive named
-// by the descriptor, a fixed photo prefix, the upper-cased one-letter box, the
-// header picture in place of the name bar and the extra notes-row button.
+// What the card editor offers beyond what the DVD editor uses: an archive of a
+// kind with one file and a fixed photo prefix, the one-letter box, the header
+// picture in place of the name bar and the extra notes-row button.
 #include "editor/CardEditor.h"
 #include "support/ArchiveTexts.h"
 #include "storage/ProgramFolder.h"
@@ -20,23 +20,12 @@
 
 namespace {
 
-const storage::RecordLayout& personLikeLayout()
-{
-    static const storage::RecordLayout layout{
-        {"txtNome", 50}, {"txtSesso", 1},    {"txtNote", 250},   {"lblFile01", 250}, {"lblFile02", 250},
-        {"lblFile03", 250}, {"lblDesc01", 250}, {"lblDesc02", 250}, {"lblDesc03", 250}};
-    return layout;
-}
-
 editor::CardDescriptor personLikeDescriptor()
 {
     editor::CardDescriptor d;
     d.formName = QStringLiteral("TfrmProva");
     d.caption = QStringLiteral(" Lumivo - Prova");
-    d.layout = &personLikeLayout();
-    d.archiveFile = QStringLiteral("Archivio_Prova.pro");
-    d.photoFolder = QStringLiteral("Anagrafica");
-    d.photoPrefix = QStringLiteral("Scheda_Prova_");
+    d.archiveKind = storage::ArchiveKind::Actors;
     editor::FieldBox nome;
     nome.control = QStringLiteral("txtNome");
     nome.caption = QStringLiteral("Nome d'arte:");
@@ -101,15 +90,14 @@ private slots:
         QVERIFY(film->geometry().left() > note->geometry().right());
         QCOMPARE(form.statusLine()->hintOf(extra), QStringLiteral("Altro."));
 
-        // Save goes to the descriptor's archive, the photo to the fixed prefix.
+        // Save goes to the kind's archive, the photo to its fixed prefix.
         QTest::keyClicks(form.box(QStringLiteral("txtNome")), QStringLiteral("Toto"));
         form.box(QStringLiteral("txtSesso"))->setText(QStringLiteral("M"));
         form.button(QStringLiteral("cmdSalva"))->click();
         QCOMPARE(messages.lastText(), testing::archiveTexts::cardInserted);
-        QCOMPARE(QFile(dir.filePath(QStringLiteral("Archivio_Prova.pro"))).size(),
-                 qint64(personLikeLayout().recordSize()));
-        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Anagrafica/Scheda_Prova_1.jpg"))));
-        QCOMPARE(form.photoNaming().path(1), dir.filePath(QStringLiteral("Anagrafica/Scheda_Prova_1.jpg")));
+        QCOMPARE(QFile(dir.filePath(QStringLiteral("Archivio_Attori.pro"))).size(), qint64(5793));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Anagrafica/Scheda_Attore_1.jpg"))));
+        QCOMPARE(form.photoNaming().path(1), dir.filePath(QStringLiteral("Anagrafica/Scheda_Attore_1.jpg")));
 
         // Required fields in the descriptor's order.
         form.cmdNuovoClick();

@@ -100,7 +100,7 @@ void layFixture(const QString& folder)
     QVERIFY(storage::writePhoto(western.path(1), solid(Qt::darkRed, QSize(200, 300))));
     QVERIFY(storage::writePhoto(western.path(2), solid(Qt::darkGreen, QSize(200, 300))));
     {
-        storage::RecordFile actors(storage::programPath(storage::actorArchiveFile),
+        storage::RecordFile actors(storage::programPath(QStringLiteral("Archivio_Attori.pro")),
                                    storage::personCardLayout().recordSize());
         QVERIFY(actors.open());
         storage::Record card(storage::personCardLayout());

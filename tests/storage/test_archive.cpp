@@ -1,6 +1,7 @@
 // The archive file and the browse/save protocol on real files: counting from the
 // length, incomplete tails, overwrite and append, re-creation of a deleted file,
 // a folder that cannot be written, and damaged files that must never crash.
+#include "storage/Archive.h"
 #include "storage/CardBrowser.h"
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
@@ -62,6 +63,54 @@ private slots:
     {
         QVERIFY(dir_.isValid());
         setProgramFolder(dir_.path());
+    }
+
+    // --- the names of each kind -------------------------------------------
+
+    // The names are the file format: an archive written by any installation is
+    // found again only under exactly these names.
+    void eachKindNamesItsFilesAsItAlwaysHas_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("archiveFile");
+        QTest::addColumn<QString>("photo3");
+        QTest::addColumn<QString>("filmography3");
+        QTest::addColumn<QString>("callerWord");
+        QTest::addColumn<int>("recordSize");
+        QTest::newRow("dvd") << int(ArchiveKind::Dvd) << "Western.dvd" << "Collezione_DVD/Western_Foto_3.jpg"
+                             << "" << "dvd" << 3816;
+        QTest::newRow("actors") << int(ArchiveKind::Actors) << "Archivio_Attori.pro"
+                                << "Anagrafica/Scheda_Attore_3.jpg" << "Filmografia_Attore_3.pro" << "anagrafica"
+                                << 5793;
+        QTest::newRow("directors") << int(ArchiveKind::Directors) << "Archivio_Registi.pro"
+                                   << "Anagrafica/Scheda_Regista_3.jpg" << "Filmografia_Regista_3.pro" << "registi"
+                                   << 5793;
+    }
+    void eachKindNamesItsFilesAsItAlwaysHas()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, archiveFile);
+        QFETCH(QString, photo3);
+        QFETCH(QString, filmography3);
+        QFETCH(QString, callerWord);
+        QFETCH(int, recordSize);
+        const ArchiveKind k = ArchiveKind(kind);
+        const ArchiveIdentity& identity = archiveIdentity(k);
+        QCOMPARE(int(identity.kind), kind);
+
+        const Archive archive = k == ArchiveKind::Dvd
+                                    ? Archive::dvdCollection(path(QStringLiteral("Western.dvd")), QStringLiteral("Western"))
+                                    : Archive::ofKind(k);
+        QCOMPARE(int(archive.kind), kind);
+        QCOMPARE(archive.path, path(archiveFile));
+        QCOMPARE(identity.archiveFileName(k == ArchiveKind::Dvd ? QStringLiteral("Western") : QString()), archiveFile);
+        QCOMPARE(archive.photos.path(3), path(photo3));
+        QCOMPARE(int(archive.layout->recordSize()), recordSize);
+        if (!filmography3.isEmpty())
+            QCOMPARE(identity.filmographyPath(3), path(filmography3));
+        QCOMPARE(identity.callerWord, callerWord);
+        QVERIFY(archiveKindOfCallerWord(callerWord) == k);
+        QVERIFY(!archiveKindOfCallerWord(QStringLiteral("avvio")));
     }
 
     // --- decisions -------------------------------------------------------
