@@ -158,9 +158,9 @@ inline double advanceMm(const QString& text, double points, bool bold)
 // regular and one bold face.
 inline void verifyType(const QString& pdfPath, const pdf::Page& page, const QList<ExpectedText>& texts)
 {
-    const QStringList fonts = pdf::fonts(pdfPath);
-    QCOMPARE(fonts.size(), 2);
-    QCOMPARE(fonts.filter(QStringLiteral("Bold")).size(), 1);
+    const QStringList faces = pdf::fonts(pdfPath);
+    QCOMPARE(faces.size(), 2);
+    QCOMPARE(faces.filter(QStringLiteral("Bold")).size(), 1);
     double lowest = 10, highest = 0;
     for (const ExpectedText& t : texts) {
         const QList<pdf::Word> words = wordsIn(page, onSheet(t.area));

@@ -255,7 +255,7 @@ private slots:
             // Every word is as wide as its letters at the one pitch of the first line.
             const double pitch = (regista - lineStart) / 57;
             for (const pdf::Word& w : words)
-                QVERIFY2(qAbs(w.box.width() - pitch * w.text.size()) < 0.05, qPrintable(where + w.describe()));
+                QVERIFY2(qAbs(w.box.width() - pitch * double(w.text.size())) < 0.05, qPrintable(where + w.describe()));
         }
     }
 };
