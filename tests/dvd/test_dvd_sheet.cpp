@@ -308,6 +308,21 @@ private slots:
         QCOMPARE(messages->count(), 1);
         QVERIFY(printing->pdfs().isEmpty());
     }
+    // The look of the sheet read back from the file: type sizes and weights
+    // from the words' boxes and the fonts, colours and outlines from the pixels.
+    void sheetLooksAsDesigned()
+    {
+        fillEveryBox();
+        runWindow("cmdStampa");
+        const QString path = printing->pdfs().last();
+        QList<sheet::ExpectedText> texts = sheet::boxTexts(expectedLayout(), fixtureValue);
+        texts.append({QRectF(1, 0.5, 188, 4), collection, 7, false});
+        texts.append({QRectF(1, 5, 188, 8), QStringLiteral("Il titolo del film"), 12, false});
+        sheet::verifyType(path, printedPage(), texts);
+        if (QTest::currentTestFailed())
+            return;
+        sheet::verifyColours(path, expectedLayout(), QRectF(1, 5, 188, 8));
+    }
 };
 
 QTEST_MAIN(TestDvdSheet)

@@ -747,6 +747,51 @@ private slots:
         QVERIFY(runSearch(dvd->button(QStringLiteral("impAttore")), [&](SearchWindow& w) { grab(w, "attori"); }));
         QVERIFY(runSearch(dvd->button(QStringLiteral("impRegista")), [&](SearchWindow& w) { grab(w, "registi"); }));
     }
+    // "Cerca" pressed from the keyboard (Space or Enter on the focused button)
+    // paints the waiting line before the search runs, as a mouse press does.
+    void keyboardCercaPaintsTheWaitingLineFirst_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+
+    void keyboardCercaPaintsTheWaitingLineFirst()
+    {
+        QFETCH(int, key);
+        writeDvd({{{"txtTitolo", "La dolce vita"}, {"txtAnno", "1960"}}});
+        // Records, at each paint of the waiting line, whether the search had run yet.
+        struct PaintWatch : QObject {
+            SearchWindow* window = nullptr;
+            QList<bool> searchedWhenPainted;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    searchedWhenPainted.append(window->resultsPanel()->isVisible() || !window->lines().isEmpty());
+                return QObject::eventFilter(watched, event);
+            }
+        };
+        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+            QApplication::setActiveWindow(&w);
+            QVERIFY(QTest::qWaitForWindowExposed(&w)); // painted on screen, as in the program
+            QLabel* waiting = w.label(QStringLiteral("lblAttendere"));
+            QCOMPARE(waiting->text(), QStringLiteral("Ricerca schede in corso. Attendere..."));
+            QVERIFY(!waiting->isVisible());
+            PaintWatch watch;
+            watch.window = &w;
+            waiting->installEventFilter(&watch);
+            QPushButton* cercaButton = w.button(QStringLiteral("btnCerca"));
+            cercaButton->setFocus();
+            QTest::keyClick(cercaButton, Qt::Key(key));
+            waiting->removeEventFilter(&watch);
+            QVERIFY(w.resultsPanel()->isVisible()); // the search ran
+            QCOMPARE(w.lines().size(), 1);
+            QVERIFY(!waiting->isVisible());
+            QVERIFY(!watch.searchedWhenPainted.isEmpty());
+            QCOMPARE(watch.searchedWhenPainted.first(), false);
+        }));
+        QCOMPARE(messages->count(), 0);
+    }
 };
 
 QTEST_MAIN(TestSearch)

@@ -125,4 +125,16 @@ inline QImage image(const QString& path, int dpi)
     return QImage(prefix + QStringLiteral(".png"));
 }
 
+// The names of the fonts the file uses, as pdffonts lists them ("LiberationSans-Bold");
+// empty when pdffonts is missing or the file cannot be read.
+inline QStringList fonts(const QString& path)
+{
+    const QString listing = QString::fromUtf8(run(QStringLiteral("pdffonts"), {path}));
+    QStringList names;
+    const QStringList rows = listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < rows.size(); ++i) // after the heading and its rule
+        names.append(rows[i].section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty));
+    return names;
+}
+
 } // namespace pdf

@@ -534,6 +534,101 @@ private slots:
         QCOMPARE(people::actorExportDescriptor().helpTopic, ui::HelpTopic::ExportActors);
         QCOMPARE(people::directorExportDescriptor().helpTopic, ui::HelpTopic::ExportDirectors);
     }
+    // The grid's columns against the design table typed here, not against the
+    // program's own table: name, width and whether the user may edit each one.
+    void gridColumnsMatchTheDesignTable_data() { exactBytes_data(); }
+
+    void gridColumnsMatchTheDesignTable()
+    {
+        QFETCH(Kind, kind);
+        struct GridColumn {
+            const char* name;
+            int width;
+            bool readOnly;
+        };
+        const QList<GridColumn> dvdColumns = {
+            {"colTitolo", 300, true},         {"colRegista", 250, true},      {"colNazione", 250, true},
+            {"colAnno", 180, true},           {"colProtagonista", 250, true}, {"colCast", 300, true},
+            {"colGenere", 250, true},         {"colDistribuzione", 250, true}, {"colLingua", 250, true},
+            {"colOriginale", 300, false},     {"colAltreLingue", 300, false}, {"colCollana", 250, false},
+            {"colSottotitoli", 300, false},   {"colPosizione", 250, false},   {"colEtichetta", 180, false},
+            {"colPremi", 250, false},         {"colDurata", 200, false},      {"colPrezzo", 150, false},
+            {"colGiudizio", 300, false},      {"colNote", 300, false},
+        };
+        const QList<GridColumn> peopleColumns = {
+            {"colNome", 250, true},           {"colDataNasc", 120, true},     {"colCittadinanza", 200, true},
+            {"colLuogoNasc", 250, true},      {"colIndirizzo", 250, true},    {"colCodFisc", 250, false},
+            {"colEstremi", 300, false},       {"colEmail", 250, true},        {"colTel", 300, true},
+            {"colCellulare", 180, true},      {"colStudio", 300, false},      {"colLingue", 300, false},
+            {"colPartitaIva", 250, true},     {"colIban", 300, true},         {"colAltezza", 200, false},
+            {"colPeso", 200, false},          {"colOcchi", 200, false},       {"colCapelli", 200, false},
+            {"colVita", 250, false},          {"colFianchi", 250, false},     {"colTaglia", 250, false},
+            {"colScarpe", 200, false},        {"colEsperienze", 300, true},   {"colDisponibilita", 300, false},
+            {"colNote", 350, false},
+        };
+        const QList<GridColumn>& expected = kind == Kind::Dvd ? dvdColumns : peopleColumns;
+        const storage::Archive archive = archiveOf(kind);
+        writeArchive(archive, {numberedCard(kind, 1), numberedCard(kind, 2)});
+        withWindow(kind, archive, [&](QDialog& dialog) {
+            QTableView* view = grid(dialog);
+            QVERIFY(view);
+            QAbstractItemModel* m = view->model();
+            QCOMPARE(m->columnCount(), expected.size() + 1);
+            for (int c = 0; c < expected.size(); ++c) {
+                const GridColumn& want = expected.at(c);
+                const QString where = QString::fromLatin1(want.name);
+                QVERIFY2(m->headerData(c + 1, Qt::Horizontal, output::ExportModel::columnNameRole).toString() == where,
+                         qPrintable(where));
+                QVERIFY2(view->columnWidth(c + 1) == want.width,
+                         qPrintable(where + QStringLiteral(" is %1 wide").arg(view->columnWidth(c + 1))));
+                for (int r = 0; r < 2; ++r)
+                    QVERIFY2(bool(m->flags(m->index(r, c + 1)) & Qt::ItemIsEditable) == !want.readOnly, qPrintable(where));
+                // What the grid lets the user edit, it also takes.
+                const QModelIndex cell = m->index(0, c + 1);
+                const QString before = cell.data().toString();
+                QCOMPARE(m->setData(cell, QStringLiteral("nuovo"), Qt::EditRole), !want.readOnly);
+                QCOMPARE(cell.data().toString(), want.readOnly ? before : QStringLiteral("nuovo"));
+            }
+        });
+    }
+
+    // Each export window's help button opens the help window on its own topic, over the export window.
+    void helpButtonOpensItsOwnTopic_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("DVD") << Kind::Dvd << QStringLiteral("Esportazione archivio DVD in Microsoft Excel.");
+        QTest::newRow("attori") << Kind::Actors << QStringLiteral("Esportazione archivio attori in Microsoft Excel.");
+        QTest::newRow("registi") << Kind::Directors << QStringLiteral("Esportazione archivio registi in Microsoft Excel.");
+    }
+
+    void helpButtonOpensItsOwnTopic()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, title);
+        const storage::Archive archive = archiveOf(kind);
+        writeArchive(archive, {numberedCard(kind, 1)});
+        QStringList shown;
+        QString shownTitle;
+        QObject* owner = nullptr;
+        QDialog* exportWindow = nullptr;
+        withWindow(kind, archive, [&](QDialog& dialog) {
+            exportWindow = &dialog;
+            testing::ScriptedDialogs help;
+            help.next([&](QDialog& guide) {
+                owner = guide.parent();
+                if (auto* label = guide.findChild<QLabel*>(QStringLiteral("lblTitolo")))
+                    shownTitle = label->text();
+                return int(QDialog::Rejected);
+            });
+            click(dialog, "cmdGuida");
+            shown = help.shown();
+            QVERIFY(dialog.isVisible()); // the export window stays open below the help
+        });
+        QCOMPARE(shown, QStringList{QStringLiteral("TfrmGuida")});
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(owner, exportWindow);
+    }
 };
 
 QTEST_MAIN(TestExport)

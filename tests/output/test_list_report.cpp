@@ -210,6 +210,54 @@ private slots:
         QCOMPARE(joined, lines);
         QVERIFY(!output::listReportPages(QStringLiteral("T"), {}, QDate(2024, 3, 7)).first().memo(QStringLiteral("txtRiepilogo")));
     }
+    // Columns line up on paper: each column of the fixed-width lines starts at
+    // the same x on every printed line, whatever letters fill the columns before
+    // it, and every character takes the same advance (the pitch stays fixed).
+    void columnsStartAtTheSameXOnEveryLine()
+    {
+        QTemporaryDir dir;
+        testing::ScriptedPrinting printing(dir.path());
+        const QStringList titles = {QStringLiteral("iiiiiiiiiiiiiiiiiiii"), QStringLiteral("WWWWWWWWWWWWWWWWWWWW"),
+                                    QStringLiteral("Mm"), QStringLiteral("L'età dell'oro")};
+        const QStringList directors = {QStringLiteral("lil"), QStringLiteral("MWMWMWMWMWMW"), QStringLiteral("Èva"),
+                                       QStringLiteral("i i i i i")};
+        QStringList lines;
+        for (int n = 0; n < titles.size(); ++n)
+            lines.append(titles[n].leftJustified(55) + QStringLiteral("  Regista: ") + directors[n].leftJustified(30)
+                         + QStringLiteral("  Anno: 19%1").arg(60 + n));
+        QVERIFY(output::printListReport(nullptr, QStringLiteral("Riepilogo DVD in archivio"), lines));
+        const auto pages = pdf::words(printing.pdfs().first());
+        QCOMPARE(pages.size(), 1);
+
+        // The printed lines: words between the bands, grouped by their row.
+        QMap<int, QList<pdf::Word>> rows;
+        for (const pdf::Word& w : pages[0].words)
+            if (w.box.top() > 10 + output::listreport::titleHeight && w.box.bottom() < 200 - output::listreport::footerHeight)
+                rows[qRound(w.box.center().y() * 10)].append(w);
+        QCOMPARE(rows.size(), lines.size());
+        const auto leftOf = [](const QList<pdf::Word>& row, const QString& text) {
+            for (const pdf::Word& w : row)
+                if (w.text == text)
+                    return w.box.left();
+            return -1.0;
+        };
+        const QList<pdf::Word> first = rows.first();
+        const double lineStart = first.first().box.left();
+        const double regista = leftOf(first, QStringLiteral("Regista:"));
+        const double anno = leftOf(first, QStringLiteral("Anno:"));
+        QVERIFY(regista > lineStart && anno > regista);
+        int row = 0;
+        for (const QList<pdf::Word>& words : rows) {
+            const QString where = QStringLiteral("line %1: ").arg(++row);
+            QVERIFY2(qAbs(words.first().box.left() - lineStart) < 0.05, qPrintable(where + words.first().describe()));
+            QVERIFY2(qAbs(leftOf(words, QStringLiteral("Regista:")) - regista) < 0.05, qPrintable(where + "Regista:"));
+            QVERIFY2(qAbs(leftOf(words, QStringLiteral("Anno:")) - anno) < 0.05, qPrintable(where + "Anno:"));
+            // Every word is as wide as its letters at the one pitch of the first line.
+            const double pitch = (regista - lineStart) / 57;
+            for (const pdf::Word& w : words)
+                QVERIFY2(qAbs(w.box.width() - pitch * double(w.text.size())) < 0.05, qPrintable(where + w.describe()));
+        }
+    }
 };
 
 QTEST_MAIN(TestListReport)

@@ -538,6 +538,38 @@ private slots:
             report.write(log.join('\n').toUtf8());
         });
     }
+    // The show waits while a message box is open: the timer is stopped before
+    // the box appears, so no tick comes under it (read from the timer's state).
+    void timerIsStoppedUnderAMessageBox_data()
+    {
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("empty archive") << false;
+        QTest::newRow("unreadable archive") << true;
+    }
+
+    void timerIsStoppedUnderAMessageBox()
+    {
+        QFETCH(bool, unreadable);
+        const Archive archive = western();
+        if (unreadable)
+            QVERIFY(QDir().mkpath(archive.path)); // a folder where the file should be
+        testing::ScriptedMessages messages;
+        QTimer* timer = nullptr;
+        QList<bool> runningUnderBox;
+        const ui::Messages::Responder scripted = ui::Messages::responder();
+        ui::Messages::setResponder([&](const ui::MessageRequest& request) {
+            runningUnderBox.append(timer && timer->isActive());
+            return scripted(request);
+        });
+        const auto restore = qScopeGuard([&] { ui::Messages::setResponder(scripted); });
+        runShow(dvdShow, archive, [&](Show& s) {
+            timer = s.timer();
+            QVERIFY(timer->isActive());
+            s.step();
+        });
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(runningUnderBox, QList<bool>{false});
+    }
 };
 
 QTEST_MAIN(TestSlideshow)

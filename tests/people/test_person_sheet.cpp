@@ -137,6 +137,39 @@ private slots:
         // The photo box fills the space between the title and the boxes.
         QCOMPARE(layout.photoBox, QRectF(1, 11, 188, 140));
     }
+    // The look of the sheet read back from the file: type sizes and weights
+    // from the words' boxes and the fonts, colours and outlines from the pixels.
+    void sheetLooksAsDesigned()
+    {
+        QTemporaryDir dir;
+        storage::setProgramFolder(dir.path());
+        testing::ScriptedMessages messages;
+        testing::ScriptedDialogs dialogs;
+        testing::ScriptedPrinting printing(dir.path());
+        TfrmRegisti form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const output::CardSheetLayout expected = expectedLayout(QStringLiteral("ASSISTENTI"));
+        for (const output::LabelledBox& b : expected.boxes)
+            form.box(b.source)->setText(fixtureValue(b.source));
+        form.box(QStringLiteral("txtNome"))->setText(QStringLiteral("Nome d'arte"));
+        dialogs.next([](QDialog& d) {
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btnStampa")), Qt::LeftButton);
+            return d.result();
+        });
+        form.button(QStringLiteral("cmdStampa"))->click();
+        QCOMPARE(printing.pdfs().size(), 1);
+        const QString path = printing.pdfs().first();
+        const auto pages = pdf::words(path);
+        QCOMPARE(pages.size(), 1);
+
+        QList<sheet::ExpectedText> texts = sheet::boxTexts(expected, fixtureValue);
+        texts.append({QRectF(1, 1, 188, 8), QStringLiteral("Nome d'arte"), 12, false});
+        sheet::verifyType(path, pages.first(), texts);
+        if (QTest::currentTestFailed())
+            return;
+        sheet::verifyColours(path, expected, QRectF(1, 1, 188, 8));
+    }
 };
 
 QTEST_MAIN(TestPersonSheet)
