@@ -1,3 +1,4 @@
+#include "shell/CommandLine.h"
 #include "shell/WindowSet.h"
 #include "storage/FolderLock.h"
 
@@ -7,6 +8,9 @@
 
 int main(int argc, char** argv)
 {
+    // A task for the command line runs without windows and ends here.
+    if (const std::optional<int> code = runWithoutWindows(argc, argv))
+        return *code;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumivo"));
     // The toolkit's own texts (file dialogs, standard buttons) in Italian too.

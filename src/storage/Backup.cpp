@@ -393,6 +393,8 @@ BackupResult writeBackup(const QString& folder, const QString& target, const Bac
             r.status = BackupStatus::Cancelled;
             return r;
         }
+        if (!sink.opened)
+            return failed(BackupError::CannotCreate, target);
         return unreadable.isEmpty() ? failed(BackupError::CannotWrite, target)
                                     : failed(BackupError::CannotRead, unreadable);
     }
