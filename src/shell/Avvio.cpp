@@ -123,16 +123,16 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : ui::Form(parent)
     // The catalogue's two commands, one each side of the tiles, each on its own
     // white square like the tiles.
     struct CatalogueCommand {
-        const char* names[3];
+        const char* names[4];
         const char* art;
         int x;
         void (TfrmAvvio::*handler)();
         const char* hint;
     };
     static const CatalogueCommand commands[2] = {
-        {{"imgCopia", "btnCopia", "shpCopia"}, "copia", 40, &TfrmAvvio::imgCopiaClick,
+        {{"imgCopia", "btnCopia", "shpCopia", "imgGuidaCopia"}, "copia", 40, &TfrmAvvio::imgCopiaClick,
          "Salva in un unico file .zip una copia di sicurezza di tutto il catalogo"},
-        {{"imgRipristina", "btnRipristina", "shpRipristina"}, "ripristina", 780, &TfrmAvvio::imgRipristinaClick,
+        {{"imgRipristina", "btnRipristina", "shpRipristina", "imgGuidaRipristina"}, "ripristina", 780, &TfrmAvvio::imgRipristinaClick,
          "Sostituisce il catalogo con quello di una copia di sicurezza"},
     };
     auto* panInfo = new QLabel(panel);
@@ -158,6 +158,11 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : ui::Form(parent)
         connect(bar, &QAbstractButton::clicked, this, c.handler);
         statusLine->addHint(tile, QString::fromUtf8(c.hint));
         statusLine->addHint(bar, QString::fromUtf8(c.hint));
+        auto* help = pictureButton(panel, c.names[3], QStringLiteral(":/shell/guida.svg"),
+                                   QRect(at + QPoint(148, -14), QSize(30, 30)));
+        help->setToolTip(QStringLiteral("Guida: copia di sicurezza e ripristino"));
+        statusLine->addHint(help, QStringLiteral("Come funzionano la copia di sicurezza e il ripristino del catalogo"));
+        connect(help, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaCopiaClick);
     }
 
     connect(imgInfo, &QAbstractButton::clicked, this, &TfrmAvvio::imgInfoClick);
@@ -208,6 +213,8 @@ void TfrmAvvio::imgEsciClick() { emit endRequested(); }
 void TfrmAvvio::FormClose() { emit endRequested(); }
 
 void TfrmAvvio::imgCopiaClick() { copiaDiSicurezza(this); }
+
+void TfrmAvvio::imgGuidaCopiaClick() { ui::showHelp(this, ui::HelpTopic::Backup); }
 
 void TfrmAvvio::imgRipristinaClick()
 {

@@ -29,6 +29,7 @@ public slots:
     void imgEsciClick();
     void imgCopiaClick();
     void imgRipristinaClick();
+    void imgGuidaCopiaClick();
 
 protected:
     void FormClose() override;

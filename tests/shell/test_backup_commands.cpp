@@ -1,6 +1,7 @@
 // The hub's backup and restore commands and the scheduled copy from the
 // command line, which must run without a display and ask for nothing.
 #include "shell/Avvio.h"
+#include "shell/Installer.h"
 #include "shell/Password.h"
 #include "shell/WindowSet.h"
 #include "storage/Backup.h"
@@ -8,9 +9,11 @@
 #include "storage/ProgramFolder.h"
 #include "storage/Restore.h"
 #include "support/ScriptedSeams.h"
+#include "ui/HelpTopics.h"
 #include "ui/StatusLine.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
@@ -133,6 +136,35 @@ private slots:
         QCOMPARE(messages.lastKind(), ui::MessageKind::Error);
         QVERIFY(messages.lastText().startsWith("Attenzione: "));
         QVERIFY(windows.avvio()->isVisible());
+    }
+
+    void helpTopicFromTheHub()
+    {
+        const ui::HelpText topic = ui::helpText(ui::HelpTopic::Backup);
+        QCOMPARE(topic.title, QStringLiteral("Copia di sicurezza e ripristino."));
+        QVERIFY(topic.paragraphs.size() >= 3);
+        // The printed guide takes it in too.
+        const QString guide = Installer::guideText().remove(QLatin1Char('\\'));
+        for (const QString& paragraph : topic.paragraphs)
+            QVERIFY2(guide.contains(paragraph), qPrintable(paragraph));
+
+        TfrmAvvio hub;
+        hub.show();
+        testing::ScriptedDialogs dialogs;
+        QString shownTitle;
+        dialogs.next([&](QDialog& d) {
+            if (auto* title = d.findChild<QLabel*>(QStringLiteral("lblTitolo")))
+                shownTitle = title->text();
+            return 0;
+        });
+        for (const char* icon : {"imgGuidaCopia", "imgGuidaRipristina"}) {
+            auto* button = hub.findChild<QAbstractButton*>(QLatin1String(icon));
+            QVERIFY(button);
+            QVERIFY(!hub.findChild<ui::StatusLine*>()->hintOf(button).isEmpty());
+        }
+        hub.findChild<QAbstractButton*>("imgGuidaRipristina")->click();
+        QCOMPARE(dialogs.shown(), QStringList{"TfrmGuida"});
+        QCOMPARE(shownTitle, topic.title);
     }
 
     // The scheduled copy: the real executable, with no display at all.
