@@ -1,20 +1,23 @@
 #include "shell/Avvio.h"
 
 #include "BuildConfig.h"
+#include "shell/CopiaSicurezza.h"
 #include "shell/Info.h"
 #include "shell/Password.h"
 #include "shell/Splash.h"
 #include "ui/Guida.h"
 #include "ui/OpenURL.h"
 #include "ui/PictureButton.h"
+#include "ui/StatusLine.h"
 #include "ui/TextSettings.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QPainter>
 #include <QUrl>
 
 namespace {
-constexpr QSize designSize(1000, 680);
+constexpr QSize designSize(1000, 712);
 
 // The web strip: its artwork, with the maker's credit line and web address,
 // which are build settings, written over it.
@@ -117,6 +120,51 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : ui::Form(parent)
     auto* imgEsci = pictureButton(panel, "imgEsci", QStringLiteral(":/shell/esci.svg"), QRect(934, 616, 44, 44));
     imgEsci->setToolTip(QStringLiteral("Esci dal programma"));
 
+    // The catalogue's two commands, one each side of the tiles, each on its own
+    // white square like the tiles.
+    struct CatalogueCommand {
+        const char* names[4];
+        const char* art;
+        int x;
+        void (TfrmAvvio::*handler)();
+        const char* hint;
+    };
+    static const CatalogueCommand commands[2] = {
+        {{"imgCopia", "btnCopia", "shpCopia", "imgGuidaCopia"}, "copia", 40, &TfrmAvvio::imgCopiaClick,
+         "Salva in un unico file .zip una copia di sicurezza di tutto il catalogo"},
+        {{"imgRipristina", "btnRipristina", "shpRipristina", "imgGuidaRipristina"}, "ripristina", 780, &TfrmAvvio::imgRipristinaClick,
+         "Sostituisce il catalogo con quello di una copia di sicurezza"},
+    };
+    auto* panInfo = new QLabel(panel);
+    panInfo->setObjectName(QStringLiteral("panInfo"));
+    panInfo->setGeometry(QRect(20, 672, 960, 28));
+    panInfo->setAlignment(Qt::AlignCenter);
+    panInfo->setStyleSheet(QStringLiteral("QLabel { color: #0B2E59; background: #EAF2F9; border: 1px solid #C9DCEC;"
+                                          " border-radius: 6px; font: 12px 'Verdana'; }"));
+    auto* statusLine = new ui::StatusLine(panInfo);
+    statusLine->addBackground(panel);
+    for (const CatalogueCommand& c : commands) {
+        const QPoint at(c.x, 290);
+        auto* square = new QFrame(panel);
+        square->setObjectName(QLatin1String(c.names[2]));
+        square->setGeometry(QRect(at, QSize(180, 176)));
+        square->setStyleSheet(QStringLiteral(
+            "QFrame { background: white; border: 1px solid #C9DCEC; border-radius: 10px; }"));
+        auto* tile = pictureButton(panel, c.names[0], QStringLiteral(":/shell/tile_%1.svg").arg(QLatin1String(c.art)),
+                                   QRect(at + QPoint(10, 10), QSize(160, 106)));
+        auto* bar = pictureButton(panel, c.names[1], QStringLiteral(":/shell/bar_%1.svg").arg(QLatin1String(c.art)),
+                                  QRect(at + QPoint(10, 122), QSize(160, 44)));
+        connect(tile, &QAbstractButton::clicked, this, c.handler);
+        connect(bar, &QAbstractButton::clicked, this, c.handler);
+        statusLine->addHint(tile, QString::fromUtf8(c.hint));
+        statusLine->addHint(bar, QString::fromUtf8(c.hint));
+        auto* help = pictureButton(panel, c.names[3], QStringLiteral(":/shell/guida.svg"),
+                                   QRect(at + QPoint(148, -14), QSize(30, 30)));
+        help->setToolTip(QStringLiteral("Guida: copia di sicurezza e ripristino"));
+        statusLine->addHint(help, QStringLiteral("Come funzionano la copia di sicurezza e il ripristino del catalogo"));
+        connect(help, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaCopiaClick);
+    }
+
     connect(imgInfo, &QAbstractButton::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(imgGuida, &QAbstractButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(imgCrediti, &QAbstractButton::clicked, this, &TfrmAvvio::imgCreditiClick);
@@ -163,3 +211,21 @@ void TfrmAvvio::icoSitoClick() { TMisc::Open(QString::fromUtf8(buildconfig::make
 void TfrmAvvio::imgEsciClick() { emit endRequested(); }
 
 void TfrmAvvio::FormClose() { emit endRequested(); }
+
+void TfrmAvvio::imgCopiaClick() { copiaDiSicurezza(this); }
+
+void TfrmAvvio::imgGuidaCopiaClick() { ui::showHelp(this, ui::HelpTopic::Backup); }
+
+void TfrmAvvio::imgRipristinaClick()
+{
+    switch (ripristinaCopia(this)) {
+    case RestoreOutcome::Replaced:
+        handOverTo(access_);
+        break;
+    case RestoreOutcome::Stop:
+        emit endRequested();
+        break;
+    case RestoreOutcome::Kept:
+        break;
+    }
+}

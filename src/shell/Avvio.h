@@ -10,6 +10,8 @@ public:
 
     // The windows of the four tiles, in tile order.
     void setTiles(QWidget* anagrafica, QWidget* registi, QWidget* creaDVD, QWidget* apriDVD);
+    // The access window, shown again after a restore (the password may have changed).
+    void setAccessWindow(QWidget* access) { access_ = access; }
 
 signals:
     // The program is to end now: nothing is saved or asked.
@@ -25,6 +27,9 @@ public slots:
     void imgGuidaClick();
     void icoSitoClick();
     void imgEsciClick();
+    void imgCopiaClick();
+    void imgRipristinaClick();
+    void imgGuidaCopiaClick();
 
 protected:
     void FormClose() override;
@@ -34,4 +39,5 @@ private:
     void handOverTo(QWidget* target);
 
     QPointer<QWidget> tiles_[4];
+    QPointer<QWidget> access_;
 };

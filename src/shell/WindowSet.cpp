@@ -39,6 +39,7 @@ WindowSet::WindowSet()
     cambiaPassword_->setHandOver(password_.get());
 
     avvio_->setTiles(anagrafica_.get(), registi_.get(), creaDVD_.get(), apriDVD_.get());
+    avvio_->setAccessWindow(password_.get());
     for (ui::Form* working : std::initializer_list<ui::Form*>{anagrafica_.get(), registi_.get(), creaDVD_.get(),
                                                               apriDVD_.get(), dvd_.get()})
         working->setHandOver(avvio_.get());

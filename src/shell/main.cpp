@@ -1,3 +1,4 @@
+#include "shell/CommandLine.h"
 #include "shell/DataFolder.h"
 #include "shell/WindowSet.h"
 #include "storage/FolderLock.h"
@@ -9,6 +10,9 @@
 
 int main(int argc, char** argv)
 {
+    // A task for the command line runs without windows and ends here.
+    if (const std::optional<int> code = runWithoutWindows(argc, argv))
+        return *code;
     QApplication app(argc, argv);
     // The name also names the user's data folder (~/.local/share/Lumivo).
     QApplication::setApplicationName(QStringLiteral("Lumivo"));

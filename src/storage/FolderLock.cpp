@@ -2,6 +2,7 @@
 
 #include "storage/AttachmentStore.h"
 #include "storage/CardLayouts.h"
+#include "storage/Restore.h"
 #include "storage/WholeFile.h"
 
 #include <QDir>
@@ -67,6 +68,10 @@ int removeLeftovers(const FolderLock& lock)
 std::unique_ptr<FolderLock> claimFolder(const QString& folder)
 {
     auto lock = std::make_unique<FolderLock>(folder);
+    // A restore cut short is finished first, before anything else looks at the
+    // folder: its staging folder and journal are no leftovers.
+    if (lock->held())
+        finishPendingRestore(lock->folder());
     removeLeftovers(*lock);
     return lock;
 }

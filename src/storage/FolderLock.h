@@ -48,7 +48,7 @@ inline const QString folderLockName = QStringLiteral(".lumivo.lock");
 int removeLeftovers(const FolderLock& lock);
 
 // The start of a run on a program folder: takes its lock and, once the lock is
-// held, removes the leftovers. A folder in which no lock can be made is used
+// held, finishes a restore that was cut short (Restore.h) and removes the leftovers. A folder in which no lock can be made is used
 // without one (nothing can be written there anyway) and left as it is.
 std::unique_ptr<FolderLock> claimFolder(const QString& folder);
 

@@ -10,6 +10,7 @@ enum class HelpTopic {
     ExportDvd,       // the three export windows
     ExportActors,
     ExportDirectors,
+    Backup,          // the hub's backup and restore of the whole catalogue
 };
 
 } // namespace ui

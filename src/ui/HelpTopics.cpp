@@ -124,6 +124,8 @@ QString helpTopicName(HelpTopic topic)
         return QStringLiteral("esporta_attori");
     case HelpTopic::ExportDirectors:
         return QStringLiteral("esporta_registi");
+    case HelpTopic::Backup:
+        return QStringLiteral("copia");
     }
     return {};
 }

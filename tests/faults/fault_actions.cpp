@@ -9,6 +9,7 @@
 #include "dvd/CreaDVD.h"
 #include "dvd/DVD.h"
 #include "people/Anagrafica.h"
+#include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
 #include "shell/WindowSet.h"
@@ -258,6 +259,20 @@ std::map<QString, Action> actions()
              arm();
              click(&crea, "btnApplica");
          }},
+        {"backup",
+         [] {
+             TfrmAvvio hub;
+             hub.show();
+             arm();
+             hub.imgCopiaClick();
+         }},
+        {"restore",
+         [] {
+             TfrmAvvio hub;
+             hub.show();
+             arm();
+             hub.imgRipristinaClick();
+         }},
         {"collection-delete",
          [] {
              TfrmApriDVD apri;
@@ -295,6 +310,12 @@ int main(int argc, char** argv)
         return request.kind == ui::MessageKind::Confirmation ? ui::Answer::Yes : ui::Answer::Ok;
     });
     ui::FileDialogs::setResponder([](const ui::FileDialogRequest& request) {
+        // The backup is written into the program folder, so that the trials
+        // watch its writing too; the zip restored lies there as well.
+        if (request.title == QLatin1String("Copia di sicurezza"))
+            return storage::programPath(QStringLiteral("Copia.zip"));
+        if (request.title == QLatin1String("Ripristina copia"))
+            return storage::programPath(QStringLiteral("Ripristino.zip"));
         if (request.kind == ui::FileDialogRequest::Kind::Open)
             return chosenFile;
         return storage::programPath(QStringLiteral("Foto esportata.jpg"));

@@ -3,7 +3,7 @@
 // It watches the file operations on paths under LUMIVO_FAULT_PREFIX (the
 // program folder) and on the descriptors opened there. The N-th watched
 // operation of the kind LUMIVO_FAULT_OP ("any", "open", "read", "write",
-// "pwrite", "fsync", "rename", "ftruncate", "link", "unlink") either fails with
+// "pwrite", "fsync", "rename", "ftruncate", "link", "unlink", "close") either fails with
 // LUMIVO_FAULT_ERRNO (ENOSPC, EIO, EACCES) or, with LUMIVO_FAULT_MODE=kill,
 // kills the process on the spot, as a power cut would. N is LUMIVO_FAULT_AT
 // (0: count only). With LUMIVO_FAULT_WAIT_ARM=1 nothing is counted until the
@@ -14,6 +14,11 @@
 //   FIRED <op> <path>      the fault was injected
 //   COUNT <n>              watched operations of that kind, at exit
 //   OUTSIDE <op> <path>    a write outside the folder and outside LUMIVO_FAULT_ALLOW
+//
+// The C library's stdio calls (fopen, fdopen, fread, fwrite, fflush, fclose,
+// mkstemp), which libraries such as libzip use, reach the system through the C
+// library's own entry points, which a preloaded open() or write() never sees;
+// they are watched here under the same kinds ("open", "read", "write", "close").
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -362,6 +367,104 @@ int mkdir(const char* path, mode_t mode)
     if (ready && !under(path) && !allowed(path))
         logLine("OUTSIDE", "mkdir", path);
     return realMkdir(path, mode);
+}
+
+// stdio, as libraries use it: a stream opened under the folder is watched by
+// its descriptor, so its reads, writes, flushes and its close can fail in turn.
+FILE* fopenCommon(const char* name, const char* path, const char* mode)
+{
+    if (under(path) && strike("open", path)) {
+        return nullptr;
+    }
+    const bool writing = mode && (strchr(mode, 'w') || strchr(mode, 'a') || strchr(mode, '+'));
+    if (ready && writing && !under(path) && !allowed(path))
+        logLine("OUTSIDE", "fopen", path);
+    using Fopen = FILE* (*)(const char*, const char*);
+    static auto realFopen = real<Fopen>("fopen");
+    static auto realFopen64 = real<Fopen>("fopen64");
+    FILE* f = (strcmp(name, "fopen64") == 0 ? realFopen64 : realFopen)(path, mode);
+    if (f)
+        remember(fileno(f), path);
+    return f;
+}
+
+FILE* fopen(const char* path, const char* mode) { return fopenCommon("fopen", path, mode); }
+FILE* fopen64(const char* path, const char* mode) { return fopenCommon("fopen64", path, mode); }
+
+FILE* fdopen(int fd, const char* mode)
+{
+    static auto realFdopen = real<FILE* (*)(int, const char*)>("fdopen");
+    if (fdUnder(fd) && strike("open", fdPaths[fd]))
+        return nullptr;
+    return realFdopen(fd, mode);
+}
+
+size_t fread(void* buffer, size_t size, size_t count, FILE* stream)
+{
+    static auto realFread = real<size_t (*)(void*, size_t, size_t, FILE*)>("fread");
+    const int fd = fileno(stream);
+    if (fdUnder(fd) && strike("read", fdPaths[fd]))
+        return 0; // errno set; the stream's own error flag is not reachable from here
+    return realFread(buffer, size, count, stream);
+}
+
+size_t fwrite(const void* buffer, size_t size, size_t count, FILE* stream)
+{
+    static auto realFwrite = real<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite");
+    const int fd = fileno(stream);
+    if (fdUnder(fd) && strike("write", fdPaths[fd]))
+        return 0;
+    return realFwrite(buffer, size, count, stream);
+}
+
+int fflush(FILE* stream)
+{
+    static auto realFflush = real<int (*)(FILE*)>("fflush");
+    const int fd = stream ? fileno(stream) : -1; // fflush(NULL) flushes every stream
+    if (fdUnder(fd) && strike("write", fdPaths[fd]))
+        return EOF;
+    return realFflush(stream);
+}
+
+int fclose(FILE* stream)
+{
+    static auto realFclose = real<int (*)(FILE*)>("fclose");
+    const int fd = fileno(stream);
+    const bool watched = fdUnder(fd);
+    char path[256] = "";
+    if (watched)
+        memcpy(path, fdPaths[fd], sizeof path);
+    if (fd >= 0 && fd < maxFds)
+        fdWatched[fd] = false;
+    // A failed close still closes the stream, as the real one does: only the
+    // data it had yet to write is lost.
+    if (watched && strike("close", path)) {
+        const int saved = errno;
+        realFclose(stream);
+        errno = saved;
+        return EOF;
+    }
+    return realFclose(stream);
+}
+
+int mkstemp(char* pattern)
+{
+    static auto realMkstemp = real<int (*)(char*)>("mkstemp");
+    if (under(pattern) && strike("open", pattern))
+        return -1;
+    const int fd = realMkstemp(pattern);
+    remember(fd, pattern);
+    return fd;
+}
+
+int mkstemp64(char* pattern)
+{
+    static auto realMkstemp64 = real<int (*)(char*)>("mkstemp64");
+    if (under(pattern) && strike("open", pattern))
+        return -1;
+    const int fd = realMkstemp64(pattern);
+    remember(fd, pattern);
+    return fd;
 }
 
 } // extern "C"

@@ -12,11 +12,13 @@
 // moments (scripts/fault-trials.sh runs that sweep).
 #include "shell/Crypt.h"
 #include "shell/PasswordFile.h"
+#include "storage/Backup.h"
 #include "storage/CardLayouts.h"
 #include "storage/FolderLock.h"
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
+#include "storage/Restore.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -30,6 +32,20 @@ namespace {
 
 using Snapshot = QMap<QString, QByteArray>; // relative path -> bytes ("<dir>" for a folder)
 
+// A backup zip carries the time it was made, and an automatic copy carries it
+// in its name too: a zip is compared by what its manifest lists, when it
+// verifies whole, and an automatic copy under one name.
+void addZip(Snapshot& files, QString relative, const QString& path)
+{
+    if (relative.section(QLatin1Char('/'), -1).startsWith(storage::automaticCopyPrefix))
+        relative = storage::automaticCopyPrefix + QStringLiteral(".zip");
+    const storage::VerifyResult v = storage::verifyBackup(path);
+    QByteArray canonical = v.ok() ? QByteArrayLiteral("<backup>") : QByteArrayLiteral("<damaged zip>");
+    for (const storage::ManifestEntry& e : v.manifest.files)
+        canonical += '\n' + e.name.toUtf8() + ' ' + QByteArray::number(e.size) + ' ' + e.sha256.toHex();
+    files.insert(relative, canonical);
+}
+
 Snapshot snapshot(const QString& folder)
 {
     Snapshot files;
@@ -40,6 +56,10 @@ Snapshot snapshot(const QString& folder)
         const QString relative = QDir(folder).relativeFilePath(path);
         if (it.fileInfo().isDir()) {
             files.insert(relative, QByteArrayLiteral("<dir>"));
+            continue;
+        }
+        if (relative.endsWith(QLatin1String(".zip"))) {
+            addZip(files, relative, path);
             continue;
         }
         QFile f(path);
@@ -120,6 +140,26 @@ void layFixture(const QString& folder)
     old.write(QByteArray("an older poster"));
     old.close();
     QVERIFY(PasswordFile::write(Crypt::Encode(PasswordFile::normalised(QStringLiteral("vecchia")))));
+    // A backup of another catalogue, for the restore: a collection, an actor
+    // with a photo, an attachment and its own password.
+    const QString other = folder + QStringLiteral("/../altro_catalogo");
+    QVERIFY(QDir().mkpath(other));
+    storage::setProgramFolder(other);
+    {
+        storage::RecordFile noir(storage::programPath(QStringLiteral("Noir.dvd")), storage::dvdCardLayout().recordSize());
+        QVERIFY(noir.open());
+        QCOMPARE(noir.append(dvdCard(QStringLiteral("Il mistero del falco"), QStringLiteral("John Huston")).encode()), 1);
+    }
+    QVERIFY(storage::writePhoto(storage::PhotoNaming::dvdCollection(QStringLiteral("Noir")).path(1),
+                                solid(Qt::black, QSize(200, 300))));
+    QVERIFY(QDir().mkpath(storage::programPath(QStringLiteral("Documenti_Allegati"))));
+    QFile note(storage::programPath(QStringLiteral("Documenti_Allegati/recensione.txt")));
+    QVERIFY(note.open(QIODevice::WriteOnly));
+    note.write(QByteArray("Un classico.\n").repeated(300));
+    note.close();
+    QVERIFY(PasswordFile::write(Crypt::Encode(PasswordFile::normalised(QStringLiteral("altra")))));
+    QVERIFY(storage::writeBackup(other, folder + QStringLiteral("/Ripristino.zip")).ok());
+    storage::setProgramFolder(folder);
 }
 
 struct Run {
@@ -289,6 +329,7 @@ const QStringList allActions = {
     QStringLiteral("actor-new"),     QStringLiteral("password"),     QStringLiteral("collection-create"),
     QStringLiteral("collection-delete"), QStringLiteral("film-save"),   QStringLiteral("attach-new"),
     QStringLiteral("attach-same-name"),  QStringLiteral("export"),      QStringLiteral("print-card"),
+    QStringLiteral("backup"),            QStringLiteral("restore"),
 };
 
 } // namespace

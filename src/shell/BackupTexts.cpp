@@ -1,0 +1,77 @@
+#include "shell/BackupTexts.h"
+
+#include <QDir>
+#include <QLocale>
+
+QString backupFailureText(const storage::BackupResult& r)
+{
+    using storage::BackupError;
+    const QString name = QDir::toNativeSeparators(r.name);
+    switch (r.error) {
+    case BackupError::CannotCreate:
+        return QStringLiteral("impossibile creare il file %1 (cartella inesistente o non scrivibile).").arg(name);
+    case BackupError::CannotRead:
+        return QStringLiteral("impossibile leggere il file del catalogo %1.").arg(name);
+    case BackupError::CannotWrite:
+        return QStringLiteral("impossibile scrivere il file %1 (spazio esaurito o errore del disco).").arg(name);
+    case BackupError::NotVerified:
+        return QStringLiteral("la copia scritta non corrisponde al catalogo (%1).").arg(name);
+    case BackupError::None:
+        break;
+    }
+    return QStringLiteral("operazione annullata.");
+}
+
+QString refusalText(storage::VerifyError error, const QString& name)
+{
+    using storage::VerifyError;
+    switch (error) {
+    case VerifyError::CannotOpen:
+        return QStringLiteral("il file non è un archivio zip leggibile.");
+    case VerifyError::NoManifest:
+        return QStringLiteral("il file non è una copia di sicurezza di Lumivo (manca l'elenco dei file).");
+    case VerifyError::ForeignName:
+        return QStringLiteral("la copia contiene un file estraneo al catalogo: %1.").arg(name);
+    case VerifyError::Missing:
+        return QStringLiteral("nella copia manca il file %1.").arg(name);
+    case VerifyError::WrongSize:
+    case VerifyError::WrongHash:
+    case VerifyError::Unreadable:
+        return QStringLiteral("il file %1 della copia è danneggiato.").arg(name);
+    case VerifyError::None:
+        break;
+    }
+    return {};
+}
+
+QString leftOutText(const QStringList& leftOut)
+{
+    if (leftOut.isEmpty())
+        return {};
+    QStringList lines;
+    for (const QString& n : leftOut)
+        lines << QDir::toNativeSeparators(n);
+    return QStringLiteral("Collegamenti a file esterni alla cartella del programma, non copiati:\r\n")
+           + lines.join(QStringLiteral("\r\n"));
+}
+
+QString restoreQuestion(const storage::BackupSummary& s)
+{
+    const QLocale italian(QLocale::Italian);
+    QStringList lines;
+    lines << QStringLiteral("Ripristinare la copia di sicurezza del %1?")
+                 .arg(s.date.isValid() ? s.date.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QStringLiteral("?"));
+    lines << QString();
+    if (s.collections.isEmpty())
+        lines << QStringLiteral("Collezioni DVD: nessuna");
+    for (auto it = s.collections.cbegin(); it != s.collections.cend(); ++it)
+        lines << QStringLiteral("Collezione %1: %2 schede").arg(it.key(), italian.toString(it.value()));
+    lines << QStringLiteral("Archivio attori: %1 schede").arg(italian.toString(s.actors));
+    lines << QStringLiteral("Archivio registi: %1 schede").arg(italian.toString(s.directors));
+    lines << QStringLiteral("Foto: %1").arg(italian.toString(s.photos));
+    lines << QStringLiteral("Allegati: %1").arg(italian.toString(s.attachments));
+    lines << QString();
+    lines << QStringLiteral("Il catalogo attuale sarà sostituito; prima ne verrà salvata una copia automatica "
+                            "nella cartella del programma.");
+    return lines.join(QStringLiteral("\r\n"));
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The files that make up a catalogue in a program folder: the collections, the
+// two person archives, the filmographies, the loans of each collection, the
+// password file and everything in the photo and attachment folders. Backup
+// stores exactly these and restore accepts no other name, so that a copy can
+// never bring a foreign file into the folder nor reach outside it.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace storage {
+
+inline const QString passwordFileName = QStringLiteral("unins000.dll");
+inline const QString loansExtension = QStringLiteral(".prestiti");
+
+struct CatalogueFile {
+    QString name;     // relative to the program folder, '/' between folders
+    QString path;     // the file that is read: a link is followed to the file it names
+    qint64 size = 0;
+};
+
+struct CatalogueListing {
+    QList<CatalogueFile> files; // in name order
+    // Links whose file lies outside the program folder (or nowhere): left out.
+    QStringList leftOut;
+    qint64 totalSize() const;
+};
+
+// True for a name, relative to the program folder, that belongs to a catalogue:
+// a plain relative path without "." or ".." parts, no backslash, no marked
+// temporary name.
+bool isCatalogueName(const QString& name);
+
+// The catalogue files now in `folder`. A link counts as the file it names only
+// when that file lies inside the folder.
+CatalogueListing listCatalogue(const QString& folder);
+
+// Every name in `folder` that isCatalogueName() accepts, links included whatever
+// they name: what a restore replaces or removes.
+QStringList catalogueNamesIn(const QString& folder);
+
+} // namespace storage

@@ -1,0 +1,60 @@
+#pragma once
+// Restoring a catalogue from a backup zip. Nothing changes until the zip has
+// been checked whole (Backup.h). The current catalogue is first saved as an
+// automatic copy; then the zip is extracted into a staging folder inside the
+// program folder (the same file system, so every move is a rename), a journal
+// records the plan, the files are moved in one by one, catalogue files the zip
+// does not hold are removed, and the journal goes last. A restore cut short at
+// any moment is finished at the next start (finishPendingRestore), so the
+// folder always ends with the restored catalogue, whole, or the old one untouched.
+#include "storage/Backup.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace storage {
+
+inline const QString automaticCopyPrefix = QStringLiteral("Lumivo_prima_del_ripristino_");
+inline const QString stagingFolderName = QStringLiteral(".lumivo~ripristino");
+inline const QString restoreJournalName = QStringLiteral(".lumivo~ripristino.piano");
+inline constexpr int automaticCopiesKept = 3;
+
+// What a backup holds, for the question put to the user before a restore.
+struct BackupSummary {
+    QDateTime date;
+    QMap<QString, qint64> collections; // collection name -> cards
+    qint64 actors = 0;
+    qint64 directors = 0;
+    int photos = 0;
+    int attachments = 0;
+    qint64 bytes = 0; // every file's size together
+};
+BackupSummary summarise(const Manifest& manifest);
+
+enum class RestoreStatus { Done, Refused, NoSpace, CopyFailed, Cancelled, Failed, Unfinished };
+struct RestoreResult {
+    RestoreStatus status = RestoreStatus::Failed;
+    VerifyError refusal = VerifyError::None; // why the zip was refused
+    QString name;                            // the entry or file concerned
+    QString automaticCopy;                   // the copy of the catalogue made first
+    bool ok() const { return status == RestoreStatus::Done; }
+};
+
+// The space a restore of `manifest` over `folder` needs: the automatic copy
+// and the staging folder, each at most the size of what it holds.
+qint64 spaceNeeded(const QString& folder, const Manifest& manifest);
+
+// Restores the verified zip into `folder`. Unfinished: the journal is written
+// but a move failed; the restore is finished at the next start.
+RestoreResult restoreBackup(const QString& folder, const QString& zipPath, const BackupProgress& progress = {});
+
+// The name of a new automatic copy made at `when`.
+QString automaticCopyName(const QDateTime& when);
+
+// Finishes a restore cut short in `folder`, or clears a staging folder left
+// before its journal was written. Called at start-up, before anything else
+// touches the folder. False when a journal is there but could not be carried out.
+bool finishPendingRestore(const QString& folder);
+
+} // namespace storage
