@@ -1,6 +1,8 @@
 #include "storage/CatalogueFiles.h"
 
-#include "storage/CardLayouts.h"
+#include "storage/ArchiveKinds.h"
+#include "storage/AttachmentStore.h"
+#include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 
 #include <QDir>
@@ -13,23 +15,41 @@
 namespace storage {
 namespace {
 
+constexpr ArchiveKind kinds[] = {ArchiveKind::Dvd, ArchiveKind::Actors, ArchiveKind::Directors};
+
 const QStringList& catalogueFolders()
 {
-    static const QStringList folders{dvdPhotoFolder, personPhotoFolder, attachmentFolder};
+    static const QStringList folders = [] {
+        QStringList list;
+        for (ArchiveKind kind : kinds)
+            if (!list.contains(archiveIdentity(kind).photoFolder))
+                list << archiveIdentity(kind).photoFolder;
+        list << attachmentFolderName;
+        return list;
+    }();
     return folders;
 }
 
 bool isTopLevelCatalogueFile(const QString& name)
 {
-    static const QRegularExpression filmography(QStringLiteral("^Filmografia_(Attore|Regista)_[0-9]+\\.pro$"));
-    if (name == actorArchiveFile || name == directorArchiveFile || name == passwordFileName)
+    if (name == passwordFileName)
         return true;
-    if (filmography.match(name).hasMatch())
-        return true;
-    // A collection or its loans: any name with that ending that is more than the ending.
-    for (const QString& ending : {collectionExtension, loansExtension}) {
-        if (name.size() > ending.size() && name.endsWith(ending))
+    for (ArchiveKind kind : kinds) {
+        const ArchiveIdentity& identity = archiveIdentity(kind);
+        if (identity.perCollection) {
+            // A collection or its loans: any name with that ending that is more than the ending.
+            for (const QString& ending : {identity.fileName, loansExtension})
+                if (name.size() > ending.size() && name.endsWith(ending))
+                    return true;
+        } else if (name == identity.fileName) {
             return true;
+        }
+        if (!identity.filmographyPrefix.isEmpty()) {
+            static const QRegularExpression number(QStringLiteral("^[0-9]+\\.pro$"));
+            if (name.startsWith(identity.filmographyPrefix)
+                && number.match(QStringView(name).mid(identity.filmographyPrefix.size())).hasMatch())
+                return true;
+        }
     }
     return false;
 }

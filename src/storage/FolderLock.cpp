@@ -1,5 +1,7 @@
 #include "storage/FolderLock.h"
 
+#include "storage/ArchiveKinds.h"
+
 #include "storage/AttachmentStore.h"
 #include "storage/CardLayouts.h"
 #include "storage/Restore.h"
@@ -60,7 +62,8 @@ int removeLeftovers(const FolderLock& lock)
     if (!lock.held())
         return 0;
     int removed = 0;
-    for (const QString& sub : {QString(), dvdPhotoFolder, personPhotoFolder, attachmentFolderName})
+    for (const QString& sub : {QString(), archiveIdentity(ArchiveKind::Dvd).photoFolder,
+                               archiveIdentity(ArchiveKind::Actors).photoFolder, attachmentFolderName})
         removed += removeMarkedIn(lock.folder() + sub);
     return removed;
 }

@@ -1,5 +1,8 @@
 #include "storage/Restore.h"
 
+#include "storage/ArchiveKinds.h"
+#include "storage/AttachmentStore.h"
+
 #include "storage/CardLayouts.h"
 #include "storage/CatalogueFiles.h"
 #include "storage/WholeFile.h"
@@ -212,18 +215,22 @@ BackupSummary summarise(const Manifest& manifest)
 {
     BackupSummary s;
     s.date = manifest.date;
+    const ArchiveIdentity& dvd = archiveIdentity(ArchiveKind::Dvd);
+    const ArchiveIdentity& actors = archiveIdentity(ArchiveKind::Actors);
+    const ArchiveIdentity& directors = archiveIdentity(ArchiveKind::Directors);
     for (const ManifestEntry& e : manifest.files) {
         s.bytes += e.size;
-        if (e.name.startsWith(dvdPhotoFolder + QLatin1Char('/')) || e.name.startsWith(personPhotoFolder + QLatin1Char('/')))
+        if (e.name.startsWith(dvd.photoFolder + QLatin1Char('/')) || e.name.startsWith(actors.photoFolder + QLatin1Char('/'))
+            || e.name.startsWith(directors.photoFolder + QLatin1Char('/')))
             ++s.photos;
-        else if (e.name.startsWith(attachmentFolder + QLatin1Char('/')))
+        else if (e.name.startsWith(attachmentFolderName + QLatin1Char('/')))
             ++s.attachments;
-        else if (e.name == actorArchiveFile)
-            s.actors = e.size / personCardLayout().recordSize();
-        else if (e.name == directorArchiveFile)
-            s.directors = e.size / personCardLayout().recordSize();
-        else if (e.name.endsWith(collectionExtension))
-            s.collections.insert(e.name.chopped(collectionExtension.size()), e.size / dvdCardLayout().recordSize());
+        else if (e.name == actors.fileName)
+            s.actors = e.size / actors.layout->recordSize();
+        else if (e.name == directors.fileName)
+            s.directors = e.size / directors.layout->recordSize();
+        else if (e.name.size() > dvd.fileName.size() && e.name.endsWith(dvd.fileName))
+            s.collections.insert(e.name.chopped(dvd.fileName.size()), e.size / dvd.layout->recordSize());
     }
     return s;
 }

@@ -81,7 +81,8 @@ private slots:
 
     void onlyTheHolderRemovesAndOnlyMarkedFiles()
     {
-        const QStringList subfolders = {QString(), dvdPhotoFolder, personPhotoFolder, attachmentFolderName};
+        const QStringList subfolders = {QString(), QStringLiteral("Collezione_DVD"), QStringLiteral("Anagrafica"),
+                                          attachmentFolderName};
         QStringList marked;
         for (const QString& sub : subfolders) {
             QVERIFY(QDir().mkpath(folder_ + QLatin1Char('/') + sub));
