@@ -5,6 +5,8 @@
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
+#include "support/Bytes.h"
+#include "support/TemporaryProgramFolder.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -29,18 +31,8 @@ Record entry(const QString& title)
     return r;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+using testing::fileBytes;
+using testing::writeBytes;
 
 // An archive of n entries titled "Film 1" .. "Film n".
 void makeArchive(const QString& path, int n, const QByteArray& tail = {})
@@ -54,16 +46,10 @@ void makeArchive(const QString& path, int n, const QByteArray& tail = {})
 
 class TestArchive : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    testing::TemporaryProgramFolder dir_;
     QString path(const QString& name) const { return dir_.filePath(name); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir_.isValid());
-        setProgramFolder(dir_.path());
-    }
-
     // --- decisions -------------------------------------------------------
 
     void browseDecisionTable_data()
@@ -392,5 +378,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestArchive)
+QTEST_GUILESS_MAIN(TestArchive)
 #include "test_archive.moc"

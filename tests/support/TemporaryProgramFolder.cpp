@@ -29,6 +29,14 @@ void TemporaryProgramFolder::clear()
     storage::setProgramFolder(dir_.path());
 }
 
+QString emptyFolder(const QString& path)
+{
+    QDir(path).removeRecursively();
+    if (!QDir().mkpath(path))
+        QTest::qFail(qPrintable(QStringLiteral("cannot make the folder ") + path), __FILE__, __LINE__);
+    return path;
+}
+
 void TemporaryProgramFolder::keepWhenAsked()
 {
     if (!qEnvironmentVariableIsSet("LUMIVO_KEEP_TEST_OUTPUT"))

@@ -26,4 +26,8 @@ private:
     QTemporaryDir dir_;
 };
 
+// Makes `path` an empty folder, removing whatever it held; `path` itself, for a
+// test's init(). Fails the test when the folder cannot be made.
+QString emptyFolder(const QString& path);
+
 } // namespace testing
