@@ -13,10 +13,10 @@ namespace testing {
 
 enum class Twin { Actors, Directors };
 
-// A "twin" column with one row for each archive, for a test's _data() function.
-inline void twinRows()
+// A column (named "twin" unless told) with one row for each archive, for a test's _data() function.
+inline void twinRows(const char* column = "twin")
 {
-    QTest::addColumn<Twin>("twin");
+    QTest::addColumn<Twin>(column);
     QTest::newRow("attori") << Twin::Actors;
     QTest::newRow("registi") << Twin::Directors;
 }
@@ -26,14 +26,14 @@ inline storage::Archive archiveOf(Twin twin)
     return twin == Twin::Actors ? storage::Archive::actors() : storage::Archive::directors();
 }
 
-inline QString archiveFileOf(Twin twin)
+inline QString archiveFile(Twin twin)
 {
     return storage::programPath(twin == Twin::Actors ? QStringLiteral("Archivio_Attori.pro")
                                                      : QStringLiteral("Archivio_Registi.pro"));
 }
 
 // The photo of the card at `position`, in the program folder.
-inline QString photoFileOf(Twin twin, qint64 position)
+inline QString photoFile(Twin twin, qint64 position)
 {
     return storage::programPath(QStringLiteral("Anagrafica/")
                                 + (twin == Twin::Actors ? QStringLiteral("Scheda_Attore_") : QStringLiteral("Scheda_Regista_"))
