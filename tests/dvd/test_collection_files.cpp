@@ -1,5 +1,6 @@
 #include "dvd/CollectionFiles.h"
 #include "storage/ProgramFolder.h"
+#include "support/TemporaryProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,7 @@
 class TestCollectionFiles : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir folder_;
+    testing::TemporaryProgramFolder folder_;
 
     void write(const QString& relative, const QByteArray& bytes = {})
     {
@@ -21,10 +22,7 @@ private:
 private slots:
     void init()
     {
-        QVERIFY(folder_.isValid());
-        QDir(folder_.path()).removeRecursively();
-        QDir().mkpath(folder_.path());
-        storage::setProgramFolder(folder_.path());
+        folder_.clear();
     }
 
     void nameRules_data()

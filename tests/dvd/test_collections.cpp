@@ -5,7 +5,7 @@
 #include "dvd/CreaDVD.h"
 #include "dvd/DVD.h"
 #include "storage/ProgramFolder.h"
-#include "support/ScriptedSeams.h"
+#include "support/WindowTest.h"
 #include "ui/PictureButton.h"
 
 #include <QApplication>
@@ -57,16 +57,17 @@ const QString refusedCharacters = QStringLiteral("\"*/:<>?\\\u00B0\u00C7\u00D1\u
 
 } // namespace
 
-class TestCollections : public QObject {
+class TestCollections : public testing::WindowTest {
     Q_OBJECT
 
+public:
+    TestCollections() : WindowTest(Messages) {}
+
 private:
-    QTemporaryDir* dir = nullptr;
     QWidget* hub = nullptr;
     TfrmDVD* editor = nullptr;
     TfrmCreaDVD* crea = nullptr;
     TfrmApriDVD* apri = nullptr;
-    testing::ScriptedMessages* messages = nullptr;
 
     QLineEdit* txtFile() const { return crea->findChild<QLineEdit*>("txtFile"); }
     QListWidget* lstFiles() const { return apri->findChild<QListWidget*>("lstFiles"); }
@@ -114,10 +115,7 @@ private:
 private slots:
     void init()
     {
-        dir = new QTemporaryDir;
-        QVERIFY(dir->isValid());
-        storage::setProgramFolder(dir->path());
-        messages = new testing::ScriptedMessages;
+        WindowTest::init();
         hub = new QWidget;
         hub->setObjectName("TfrmAvvio");
         editor = new TfrmDVD;
@@ -133,8 +131,7 @@ private slots:
         delete apri;
         delete editor;
         delete hub;
-        delete messages;
-        delete dir;
+        WindowTest::cleanup();
     }
 
     // ---- creating a collection ----

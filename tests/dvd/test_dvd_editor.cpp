@@ -8,7 +8,8 @@
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
 #include "storage/RecordLayout.h"
-#include "support/ScriptedSeams.h"
+#include "support/Bytes.h"
+#include "support/WindowTest.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureFrame.h"
 #include "ui/StatusLine.h"
@@ -35,11 +36,7 @@ namespace {
 const QString collection = QStringLiteral("Film d'autore");
 constexpr int recordSize = 3816;
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing::fileBytes;
 
 // The text of a field straight from the record bytes: length byte, then the text.
 QByteArray fieldAt(const QByteArray& record, int offset)
@@ -52,14 +49,14 @@ QString cardTitle(int k) { return QStringLiteral("Titolo %1").arg(k); }
 
 } // namespace
 
-class TestDvdEditor : public QObject {
+class TestDvdEditor : public testing::WindowTest {
     Q_OBJECT
 
+public:
+    TestDvdEditor() : WindowTest(Messages | FileDialogs) {}
+
 private:
-    QTemporaryDir* dir = nullptr;
     TfrmDVD* form = nullptr;
-    testing::ScriptedMessages* messages = nullptr;
-    testing::ScriptedFileDialogs* dialogs = nullptr;
 
     QString archive() const { return dir->filePath(collection + QStringLiteral(".dvd")); }
     QString photoPath(int p) const
@@ -76,17 +73,13 @@ private:
     // n cards "Titolo 1".. with a director and an attachment each.
     void writeCards(int n)
     {
-        storage::RecordFile file(archive(), recordSize);
-        QVERIFY(file.open());
-        for (int k = 1; k <= n; ++k) {
-            storage::Record card(storage::dvdCardLayout());
+        testing::writeCards(archive(), storage::dvdCardLayout(), n, [](storage::Record& card, int k) {
             card.setValue(QStringLiteral("txtTitolo"), cardTitle(k));
             card.setValue(QStringLiteral("txtRegista"), QStringLiteral("Regista %1").arg(k));
             card.setValue(QStringLiteral("txtNote"), QStringLiteral("Nota %1").arg(k));
             card.setValue(QStringLiteral("lblFile01"), QStringLiteral("allegato%1.pdf").arg(k));
             card.setValue(QStringLiteral("lblDesc01"), QStringLiteral("Descrizione %1").arg(k));
-            QCOMPARE(file.append(card.encode()), qint64(k));
-        }
+        });
     }
 
     QString savePicture(const QString& name, QSize size, const char* format)
@@ -109,11 +102,7 @@ private:
 private slots:
     void init()
     {
-        dir = new QTemporaryDir;
-        QVERIFY(dir->isValid());
-        storage::setProgramFolder(dir->path());
-        messages = new testing::ScriptedMessages;
-        dialogs = new testing::ScriptedFileDialogs;
+        WindowTest::init();
         form = new TfrmDVD;
         form->label(QStringLiteral("lblFile"))->setText(archive());
         form->label(QStringLiteral("lblNome"))->setText(collection);
@@ -126,9 +115,7 @@ private slots:
     void cleanup()
     {
         delete form;
-        delete dialogs;
-        delete messages;
-        delete dir;
+        WindowTest::cleanup();
     }
 
     void opensOnAnEmptyCard()
@@ -166,12 +153,12 @@ private slots:
 
         const QString poster = savePicture(QStringLiteral("poster.") + format, QSize(123, 77), format.toLatin1());
         QVERIFY(!poster.isEmpty());
-        dialogs->answerNext(poster);
+        files->answerNext(poster);
         click("btnCaricaFoto");
-        QCOMPARE(dialogs->asked().size(), 1);
-        QCOMPARE(dialogs->asked()[0].kind, ui::FileDialogRequest::Kind::Open);
-        QCOMPARE(dialogs->asked()[0].title, QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap."));
-        QCOMPARE(dialogs->asked()[0].filter,
+        QCOMPARE(files->asked().size(), 1);
+        QCOMPARE(files->asked()[0].kind, ui::FileDialogRequest::Kind::Open);
+        QCOMPARE(files->asked()[0].title, QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap."));
+        QCOMPARE(files->asked()[0].filter,
                  QStringLiteral("Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp"));
         QCOMPARE(photo().size(), QSize(123, 77));
         QVERIFY(!QFile::exists(photoPath(1))); // loading alone writes nothing
@@ -215,7 +202,7 @@ private slots:
         QCOMPARE(written.size(), blank().size());
 
         // Removing the photo and saving replaces the stored poster with the blank one.
-        dialogs->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(50, 60), "jpg"));
+        files->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(50, 60), "jpg"));
         click("btnCaricaFoto");
         click("cmdSalva");
         QCOMPARE(QImage(photoPath(1)).size(), QSize(50, 60));
@@ -456,17 +443,17 @@ private slots:
     void aFileThatIsNoPictureKeepsThePhoto()
     {
         // Cancelling keeps the photo; so does a file that is not a picture, with a warning.
-        dialogs->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(64, 48), "jpg"));
+        files->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(64, 48), "jpg"));
         click("btnCaricaFoto");
         QCOMPARE(photo().size(), QSize(64, 48));
-        dialogs->answerNext(QString());
+        files->answerNext(QString());
         click("btnCaricaFoto");
         QCOMPARE(photo().size(), QSize(64, 48));
         QFile junk(dir->filePath(QStringLiteral("finta.jpg")));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("testo");
         junk.close();
-        dialogs->answerNext(junk.fileName());
+        files->answerNext(junk.fileName());
         click("btnCaricaFoto");
         QCOMPARE(photo().size(), QSize(64, 48));
         QCOMPARE(messages->count(), 1);
@@ -478,12 +465,12 @@ private slots:
 
     void photoIsWrittenWhereTheUserChooses()
     {
-        dialogs->answerNext(savePicture(QStringLiteral("p.bmp"), QSize(64, 48), "bmp"));
+        files->answerNext(savePicture(QStringLiteral("p.bmp"), QSize(64, 48), "bmp"));
         click("btnCaricaFoto");
         const QString target = dir->filePath(QStringLiteral("copia.jpg"));
-        dialogs->answerNext(target);
+        files->answerNext(target);
         click("btnSalvaFoto");
-        const ui::FileDialogRequest& asked = dialogs->asked().last();
+        const ui::FileDialogRequest& asked = files->asked().last();
         QCOMPARE(asked.kind, ui::FileDialogRequest::Kind::Save);
         QCOMPARE(asked.title, QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
         QCOMPARE(asked.filter, QStringLiteral("File Jpeg (*.jpg)|*.jpg"));
@@ -494,7 +481,7 @@ private slots:
         QCOMPARE(QImage(target, "JPEG").size(), QSize(64, 48));
 
         // A place that cannot be written is reported, and the frame keeps its picture.
-        dialogs->answerNext(dir->filePath(QStringLiteral("manca/copia.jpg")));
+        files->answerNext(dir->filePath(QStringLiteral("manca/copia.jpg")));
         click("btnSalvaFoto");
         QCOMPARE(photo().size(), QSize(64, 48));
         QCOMPARE(messages->count(), 1);
@@ -519,9 +506,9 @@ private slots:
     {
         QFETCH(QString, chosen);
         QFETCH(QString, written);
-        dialogs->answerNext(savePicture(QStringLiteral("p.bmp"), QSize(64, 48), "bmp"));
+        files->answerNext(savePicture(QStringLiteral("p.bmp"), QSize(64, 48), "bmp"));
         click("btnCaricaFoto");
-        dialogs->answerNext(dir->filePath(chosen));
+        files->answerNext(dir->filePath(chosen));
         click("btnSalvaFoto");
         QCOMPARE(messages->count(), 0);
         QImageReader reader(dir->filePath(written));
@@ -534,7 +521,7 @@ private slots:
 
     void aJpegNameTheDialogDidNotAskAboutIsReplacedOnlyOnYes()
     {
-        dialogs->answerNext(savePicture(QStringLiteral("p.bmp"), QSize(64, 48), "bmp"));
+        files->answerNext(savePicture(QStringLiteral("p.bmp"), QSize(64, 48), "bmp"));
         click("btnCaricaFoto");
         const QString existing = dir->filePath(QStringLiteral("J.Lo.jpg"));
         {
@@ -543,7 +530,7 @@ private slots:
             f.write("mia");
         }
         messages->answerNext(ui::Answer::No);
-        dialogs->answerNext(dir->filePath(QStringLiteral("J.Lo")));
+        files->answerNext(dir->filePath(QStringLiteral("J.Lo")));
         click("btnSalvaFoto");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Confirmation);
@@ -551,7 +538,7 @@ private slots:
         QCOMPARE(messages->asked().last().defaultAnswer, ui::Answer::No);
         QCOMPARE(fileBytes(existing), QByteArray("mia"));
 
-        dialogs->answerNext(dir->filePath(QStringLiteral("J.Lo")));
+        files->answerNext(dir->filePath(QStringLiteral("J.Lo")));
         click("btnSalvaFoto"); // Yes
         QCOMPARE(QImage(existing).size(), QSize(64, 48));
     }
@@ -612,7 +599,7 @@ private slots:
         // A photo the user loads is written...
         click("cmdPrimo");
         QVERIFY(form->keepsStoredPhoto());
-        dialogs->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(50, 60), "jpg"));
+        files->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(50, 60), "jpg"));
         click("btnCaricaFoto");
         QVERIFY(!form->keepsStoredPhoto());
         click("cmdSalva");
@@ -633,7 +620,7 @@ private slots:
 
     void aPhotoThatCannotBeStoredOnSaveIsReportedAndKept()
     {
-        dialogs->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(50, 60), "jpg"));
+        files->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(50, 60), "jpg"));
         click("btnCaricaFoto");
         typeCard(QStringLiteral("Titolo"), QStringLiteral("Regista"));
         QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("Collezione_DVD/") + collection + QStringLiteral("_Foto_1.jpg")));
@@ -658,7 +645,7 @@ private slots:
             label("lblFile")->setText(dir->filePath(name + QStringLiteral(".dvd")));
             label("lblNome")->setText(name);
             click("cmdNuovo");
-            dialogs->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(10 + name.size() * 10, 20), "jpg"));
+            files->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(10 + name.size() * 10, 20), "jpg"));
             click("btnCaricaFoto");
             typeCard(QStringLiteral("Titolo"), QStringLiteral("Regista"));
             click("cmdSalva");

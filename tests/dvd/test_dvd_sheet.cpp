@@ -8,7 +8,7 @@
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
-#include "support/ScriptedSeams.h"
+#include "support/WindowTest.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureFrame.h"
 
@@ -57,14 +57,14 @@ QImage redPicture(QSize size)
 }
 } // namespace
 
-class TestDvdSheet : public QObject {
+class TestDvdSheet : public testing::WindowTest {
     Q_OBJECT
 
+public:
+    TestDvdSheet() : WindowTest(Messages | Dialogs) {}
+
 private:
-    QTemporaryDir* dir = nullptr;
     TfrmDVD* form = nullptr;
-    testing::ScriptedMessages* messages = nullptr;
-    testing::ScriptedDialogs* dialogs = nullptr;
     testing::ScriptedPrinting* printing = nullptr;
     QStringList windowTexts; // objectName, caption, action button text of the last window
     bool windowClosed = false; // the last window closed itself after its button
@@ -109,14 +109,8 @@ private slots:
 
     void init()
     {
-        dir = new QTemporaryDir;
-        if (qEnvironmentVariableIsSet("LUMIVO_KEEP_TEST_OUTPUT")) {
-            dir->setAutoRemove(false);
-            qInfo() << "output in" << dir->path();
-        }
-        storage::setProgramFolder(dir->path());
-        messages = new testing::ScriptedMessages;
-        dialogs = new testing::ScriptedDialogs;
+        WindowTest::init();
+        dir->keepWhenAsked();
         QDir(dir->path()).mkdir(QStringLiteral("pdf"));
         printing = new testing::ScriptedPrinting(dir->filePath(QStringLiteral("pdf")));
         form = new TfrmDVD;
@@ -130,9 +124,7 @@ private slots:
     {
         delete form;
         delete printing;
-        delete dialogs;
-        delete messages;
-        delete dir;
+        WindowTest::cleanup();
     }
 
     void windowsAreDescribedAndSendThePortraitSheetToTheirResult_data()

@@ -13,7 +13,7 @@
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
 #include "storage/RecordLayout.h"
-#include "support/ScriptedSeams.h"
+#include "support/WindowTest.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureFrame.h"
 
@@ -86,13 +86,13 @@ bool sameColour(const QImage& a, QColor colour)
 
 } // namespace
 
-class TestSearch : public QObject {
+class TestSearch : public testing::WindowTest {
     Q_OBJECT
 
+public:
+    TestSearch() : WindowTest(Messages | Dialogs) {}
+
 private:
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<testing::ScriptedMessages> messages;
-    std::unique_ptr<testing::ScriptedDialogs> dialogs;
     std::unique_ptr<TfrmDVD> dvd;
 
     QString dvdPath() const { return dir->filePath(collection + QStringLiteral(".dvd")); }
@@ -167,11 +167,7 @@ private:
 private slots:
     void init()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        storage::setProgramFolder(dir->path());
-        messages = std::make_unique<testing::ScriptedMessages>();
-        dialogs = std::make_unique<testing::ScriptedDialogs>();
+        WindowTest::init();
         dvd = std::make_unique<TfrmDVD>();
         dvd->label(QStringLiteral("lblFile"))->setText(dvdPath());
         dvd->label(QStringLiteral("lblNome"))->setText(collection);
@@ -181,9 +177,7 @@ private slots:
     void cleanup()
     {
         dvd.reset();
-        dialogs.reset();
-        messages.reset();
-        dir.reset();
+        WindowTest::cleanup();
     }
 
     void matchingRule_data()

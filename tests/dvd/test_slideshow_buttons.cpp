@@ -8,7 +8,9 @@
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
+#include "support/Bytes.h"
 #include "support/ScriptedSeams.h"
+#include "support/TemporaryProgramFolder.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureFrame.h"
 
@@ -22,13 +24,7 @@
 
 namespace {
 
-void writeCards(const QString& path, const storage::RecordLayout& layout, int cards)
-{
-    storage::RecordFile file(path, layout.recordSize());
-    QVERIFY(file.open());
-    for (int n = 1; n <= cards; ++n)
-        QCOMPARE(file.append(storage::Record(layout).encode()), qint64(n));
-}
+using testing::writeCards;
 
 void writePhoto(const QString& path, QColor colour)
 {
@@ -41,15 +37,9 @@ void writePhoto(const QString& path, QColor colour)
 
 class TestSlideshowButtons : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    testing::TemporaryProgramFolder dir_;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir_.isValid());
-        storage::setProgramFolder(dir_.path());
-    }
-
     void eachEditorShowsItsOwnArchive_data()
     {
         QTest::addColumn<QString>("editor");

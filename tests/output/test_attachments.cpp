@@ -9,7 +9,8 @@
 #include "support/FileSizeLimit.h"
 #include "storage/AttachmentStore.h"
 #include "storage/ProgramFolder.h"
-#include "support/ScriptedSeams.h"
+#include "support/Bytes.h"
+#include "support/WindowTest.h"
 #include "ui/PictureButton.h"
 
 #include <QClipboard>
@@ -37,11 +38,7 @@ QString copiedAs(const QString& name)
         .arg(name);
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing::fileBytes;
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -89,16 +86,14 @@ AttachmentSlots cardSlots(std::array<QString, 3> files, std::array<QString, 3> d
 
 } // namespace
 
-class TestAttachments : public QObject {
+class TestAttachments : public testing::WindowTest {
     Q_OBJECT
 
+public:
+    TestAttachments() : WindowTest(Messages | FileDialogs | Dialogs | Opener) {}
+
 private:
-    std::unique_ptr<QTemporaryDir> program_;
     std::unique_ptr<QTemporaryDir> outside_; // where the user's own files live
-    std::unique_ptr<testing::ScriptedMessages> messages_;
-    std::unique_ptr<testing::ScriptedFileDialogs> files_;
-    std::unique_ptr<testing::ScriptedDialogs> dialogs_;
-    std::unique_ptr<testing::ScriptedOpener> opener_;
 
     QString folder() const { return storage::attachmentFolderPath(); }
     QString source(const QString& name, const QByteArray& bytes)
@@ -121,31 +116,22 @@ private:
     }
     std::optional<AttachmentSlots> run(const AttachmentSlots& held, Script script, const QString& word = "dvd")
     {
-        dialogs_->next(std::move(script));
+        dialogs->next(std::move(script));
         return output::editAttachments(nullptr, word, held);
     }
 
 private slots:
     void init()
     {
-        program_ = std::make_unique<QTemporaryDir>();
+        WindowTest::init();
         outside_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(program_->isValid() && outside_->isValid());
-        storage::setProgramFolder(program_->path());
-        messages_ = std::make_unique<testing::ScriptedMessages>();
-        files_ = std::make_unique<testing::ScriptedFileDialogs>();
-        dialogs_ = std::make_unique<testing::ScriptedDialogs>();
-        opener_ = std::make_unique<testing::ScriptedOpener>();
+        QVERIFY(outside_->isValid());
         TfrmAllegaCartella::setProgressDelay(400);
     }
     void cleanup()
     {
-        opener_.reset();
-        dialogs_.reset();
-        files_.reset();
-        messages_.reset();
         outside_.reset();
-        program_.reset();
+        WindowTest::cleanup();
     }
 
     void windowShowsTheCardsSlots()
@@ -189,7 +175,7 @@ private slots:
             return cancel(d);
         });
         QVERIFY(!result);
-        QCOMPARE(dialogs_->shown(), QStringList{"TfrmAllegaCartella"});
+        QCOMPARE(dialogs->shown(), QStringList{"TfrmAllegaCartella"});
     }
 
     void chooseCopiesAtOnce_data()
@@ -203,7 +189,7 @@ private slots:
     {
         QFETCH(int, slot);
         const QByteArray bytes = "%PDF-1.4 scheda tecnica";
-        files_->answerNext(source("  Scheda tecnica.pdf", bytes)); // the name is trimmed
+        files->answerNext(source("  Scheda tecnica.pdf", bytes)); // the name is trimmed
         const auto result = run(cardSlots({"", "", ""}), [&](QDialog& d) {
             [&] {
                 click(d, "btnSfoglia" + n2(slot));
@@ -215,17 +201,17 @@ private slots:
             }();
             return apply(d);
         });
-        QCOMPARE(files_->asked().size(), 1);
-        QCOMPARE(files_->asked().first().title, "Selezionare il file da allegare:");
-        QCOMPARE(ui::toQtFilter(files_->asked().first().filter).count(";;"), 0); // a single entry
-        QVERIFY(files_->asked().first().filter.startsWith("Tutti i file (*.*)|"));
+        QCOMPARE(files->asked().size(), 1);
+        QCOMPARE(files->asked().first().title, "Selezionare il file da allegare:");
+        QCOMPARE(ui::toQtFilter(files->asked().first().filter).count(";;"), 0); // a single entry
+        QVERIFY(files->asked().first().filter.startsWith("Tutti i file (*.*)|"));
         QVERIFY(result);
         AttachmentSlots expected;
         expected.files[slot - 1] = "Scheda tecnica.pdf";
         expected.descriptions[slot - 1] = "Scheda";
         QCOMPARE(*result, expected);
         QCOMPARE(folderEntries(), QStringList{"Scheda tecnica.pdf"});
-        QCOMPARE(messages_->count(), 0);
+        QCOMPARE(messages->count(), 0);
     }
 
     // Card A attaches one IMG_0001.JPG, card B a different one: both files stay
@@ -238,16 +224,16 @@ private slots:
         const QString second = source("telefono/IMG_0001.JPG", "JPEG di B");
         const QString third = source("img_0001.jpg", "JPEG di C");
 
-        files_->answerNext(first);
+        files->answerNext(first);
         const auto cardA = run(cardSlots({"", "", ""}), [&](QDialog& d) {
             click(d, "btnSfoglia01");
             return apply(d);
         });
-        QCOMPARE(messages_->count(), 0);
+        QCOMPARE(messages->count(), 0);
         QVERIFY(cardA);
         QCOMPARE(cardA->files[0], "IMG_0001.JPG");
 
-        files_->answerNext(second);
+        files->answerNext(second);
         const auto cardB = run(cardSlots({"", "", ""}), [&](QDialog& d) {
             [&] {
                 click(d, "btnSfoglia02");
@@ -255,21 +241,21 @@ private slots:
             }();
             return apply(d);
         }, "anagrafica");
-        QCOMPARE(messages_->count(), 1);
-        QCOMPARE(messages_->lastKind(), ui::MessageKind::Information);
-        QCOMPARE(messages_->lastText(), copiedAs("IMG_0001 (2).JPG"));
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
+        QCOMPARE(messages->lastText(), copiedAs("IMG_0001 (2).JPG"));
         QVERIFY(cardB);
         QCOMPARE(cardB->files[1], "IMG_0001 (2).JPG");
 
         // A name that differs in letter case only is taken too.
-        files_->answerNext(third);
+        files->answerNext(third);
         const auto cardC = run(cardSlots({"", "", ""}), [&](QDialog& d) {
             click(d, "btnSfoglia03");
             return apply(d);
         }, "registi");
         QVERIFY(cardC);
         QCOMPARE(cardC->files[2], "img_0001 (3).jpg");
-        QCOMPARE(messages_->lastText(), copiedAs("img_0001 (3).jpg"));
+        QCOMPARE(messages->lastText(), copiedAs("img_0001 (3).jpg"));
 
         QCOMPARE(folderEntries(), (QStringList{"IMG_0001 (2).JPG", "IMG_0001.JPG", "img_0001 (3).jpg"}));
         QCOMPARE(fileBytes(folder() + "IMG_0001.JPG"), QByteArray("JPEG di A"));
@@ -277,23 +263,23 @@ private slots:
         QCOMPARE(fileBytes(folder() + "img_0001 (3).jpg"), QByteArray("JPEG di C"));
 
         // Choosing B's file again finds its copy: nothing copied, nothing said.
-        messages_->clear();
-        files_->answerNext(second);
+        messages->clear();
+        files->answerNext(second);
         const auto again = run(cardSlots({"", "", ""}), [&](QDialog& d) {
             click(d, "btnSfoglia01");
             return apply(d);
         });
         QVERIFY(again);
         QCOMPARE(again->files[0], "IMG_0001 (2).JPG");
-        QCOMPARE(messages_->count(), 0);
+        QCOMPARE(messages->count(), 0);
         QCOMPARE(folderEntries().size(), 3);
     }
 
     void oneCopyForTwoSlotsAndTwoCards()
     {
         const QString chosen = source("locandina.jpg", "JPEG");
-        files_->answerNext(chosen);
-        files_->answerNext(chosen);
+        files->answerNext(chosen);
+        files->answerNext(chosen);
         const auto first = run(cardSlots({"", "", ""}), [&](QDialog& d) {
             click(d, "btnSfoglia01");
             click(d, "btnSfoglia02");
@@ -301,30 +287,30 @@ private slots:
         });
         QVERIFY(first);
         QCOMPARE(first->files, (std::array<QString, 3>{"locandina.jpg", "locandina.jpg", ""}));
-        QCOMPARE(messages_->count(), 0); // the second choice finds the first copy
+        QCOMPARE(messages->count(), 0); // the second choice finds the first copy
 
         // Another card, another archive: the same file in the same folder.
-        files_->answerNext(chosen);
+        files->answerNext(chosen);
         const auto second = run(cardSlots({"", "", ""}), [&](QDialog& d) {
             click(d, "btnSfoglia03");
             return apply(d);
         }, "registi");
         QVERIFY(second);
         QCOMPARE(second->files[2], "locandina.jpg");
-        QCOMPARE(messages_->count(), 0);
+        QCOMPARE(messages->count(), 0);
         QCOMPARE(folderEntries(), QStringList{"locandina.jpg"});
         QCOMPARE(fileBytes(folder() + "locandina.jpg"), QByteArray("JPEG"));
 
         // Choosing the folder's own file copies nothing and asks nothing.
-        messages_->clear();
-        files_->answerNext(folder() + "locandina.jpg");
+        messages->clear();
+        files->answerNext(folder() + "locandina.jpg");
         const auto third = run(cardSlots({"", "", ""}), [&](QDialog& d) {
             click(d, "btnSfoglia01");
             return apply(d);
         }, "anagrafica");
         QVERIFY(third);
         QCOMPARE(third->files[0], "locandina.jpg");
-        QCOMPARE(messages_->count(), 0);
+        QCOMPARE(messages->count(), 0);
         QCOMPARE(folderEntries(), QStringList{"locandina.jpg"});
         QCOMPARE(fileBytes(folder() + "locandina.jpg"), QByteArray("JPEG"));
     }
@@ -348,8 +334,8 @@ private slots:
 
     void chooseThenCancelKeepsTheCopyOnly()
     {
-        files_->answerNext(source("intervista.mp3", "ID3"));
-        files_->answerNext(QString()); // the file dialog cancelled: nothing at all
+        files->answerNext(source("intervista.mp3", "ID3"));
+        files->answerNext(QString()); // the file dialog cancelled: nothing at all
         const auto result = run(cardSlots({"vecchio.txt", "", ""}, {"Vecchio", "", ""}), [](QDialog& d) {
             [&] {
                 click(d, "btnSfoglia01");
@@ -361,7 +347,7 @@ private slots:
             return cancel(d);
         });
         QVERIFY(!result);
-        QCOMPARE(files_->asked().size(), 2);
+        QCOMPARE(files->asked().size(), 2);
         QCOMPARE(folderEntries(), QStringList{"intervista.mp3"});
     }
 
@@ -396,22 +382,22 @@ private slots:
             QVERIFY(QDir().mkpath(folder()));
             QVERIFY(QFile::link(source("segreto.pdf", "PDF"), folder() + "Recensione 2.pdf"));
         }
-        opener_->answerNext(starts);
+        opener->answerNext(starts);
         const auto result = run(cardSlots({"", " Recensione 2.pdf ", ""}), [](QDialog& d) {
             click(d, "btnApri02");
             return cancel(d);
         });
         QVERIFY(!result);
         if (setup == "file")
-            QCOMPARE(opener_->opened(), (QList<QUrl>{QUrl::fromLocalFile(folder() + "Recensione 2.pdf")}));
+            QCOMPARE(opener->opened(), (QList<QUrl>{QUrl::fromLocalFile(folder() + "Recensione 2.pdf")}));
         else
-            QVERIFY(opener_->opened().isEmpty());
+            QVERIFY(opener->opened().isEmpty());
         if (warning.isEmpty()) {
-            QCOMPARE(messages_->count(), 0);
+            QCOMPARE(messages->count(), 0);
         } else {
-            QCOMPARE(messages_->count(), 1);
-            QCOMPARE(messages_->lastKind(), ui::MessageKind::Warning);
-            QCOMPARE(messages_->lastText(), warning);
+            QCOMPARE(messages->count(), 1);
+            QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
+            QCOMPARE(messages->lastText(), warning);
         }
     }
 
@@ -437,10 +423,10 @@ private slots:
             }();
             return apply(d);
         });
-        QVERIFY(opener_->opened().isEmpty());
-        QCOMPARE(messages_->count(), 1);
-        QCOMPARE(messages_->lastKind(), ui::MessageKind::Warning);
-        QVERIFY(messages_->lastText().startsWith("Attenzione: il nome del file allegato non è valido"));
+        QVERIFY(opener->opened().isEmpty());
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
+        QVERIFY(messages->lastText().startsWith("Attenzione: il nome del file allegato non è valido"));
         QVERIFY(!storage::attachmentPath(stored));
         // The record's text goes back as it came; nothing was written anywhere.
         QVERIFY(result);
@@ -451,14 +437,14 @@ private slots:
     // A damaged name in one slot does not stop a file being chosen over it.
     void choosingOverADamagedName()
     {
-        files_->answerNext(source("buono.txt", "ok"));
+        files->answerNext(source("buono.txt", "ok"));
         const auto result = run(cardSlots({"../../fuori.txt", "", ""}), [](QDialog& d) {
             click(d, "btnSfoglia01");
             return apply(d);
         });
         QVERIFY(result);
         QCOMPARE(result->files[0], "buono.txt");
-        QVERIFY(!QFileInfo::exists(program_->path() + "/../fuori.txt"));
+        QVERIFY(!QFileInfo::exists(dir->path() + "/../fuori.txt"));
         QCOMPARE(folderEntries(), QStringList{"buono.txt"});
     }
 
@@ -475,16 +461,16 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
-        files_->answerNext(source(name, "dati"));
+        files->answerNext(source(name, "dati"));
         const auto result = run(cardSlots({"prima.pdf", "", ""}), [](QDialog& d) {
             click(d, "btnSfoglia01");
             return apply(d);
         });
-        QCOMPARE(messages_->count(), 1);
-        QCOMPARE(messages_->lastKind(), ui::MessageKind::Warning);
-        QVERIFY2(messages_->lastText().startsWith("Attenzione: il nome del file scelto")
-                     && messages_->lastText().contains(message),
-                 qPrintable(messages_->lastText()));
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
+        QVERIFY2(messages->lastText().startsWith("Attenzione: il nome del file scelto")
+                     && messages->lastText().contains(message),
+                 qPrintable(messages->lastText()));
         QVERIFY(result);
         QCOMPARE(result->files[0], "prima.pdf");
         QVERIFY(folderEntries().isEmpty());
@@ -494,12 +480,12 @@ private slots:
     {
         // "è" is one byte in the record (two on this disc: 255 bytes in all).
         const QString name = QString(5, QChar(0xE8)) + QString(241, 'b') + ".txt";
-        files_->answerNext(source(name, "dati"));
+        files->answerNext(source(name, "dati"));
         const auto result = run(cardSlots({"", "", ""}), [](QDialog& d) {
             click(d, "btnSfoglia01");
             return apply(d);
         });
-        QCOMPARE(messages_->count(), 0);
+        QCOMPARE(messages->count(), 0);
         QVERIFY(result);
         QCOMPARE(result->files[0], name);
         QCOMPARE(fileBytes(folder() + name), QByteArray("dati"));
@@ -523,11 +509,11 @@ private slots:
             QVERIFY(QFile::remove(chosen));
         } else if (failure == "folder") {
             // A file where the folder should be: the folder cannot be made.
-            QVERIFY(writeBytes(program_->filePath("Documenti_Allegati"), "non una cartella"));
+            QVERIFY(writeBytes(dir->filePath("Documenti_Allegati"), "non una cartella"));
         } else {
             putInFolder("trailer.mkv", "vecchio");
         }
-        files_->answerNext(chosen);
+        files->answerNext(chosen);
         const auto result = run(cardSlots({"prima.pdf", "", ""}, {"Prima", "", ""}), [&](QDialog& d) {
             if (failure == "full") {
                 FileSizeLimit full;
@@ -537,14 +523,14 @@ private slots:
             }
             return apply(d);
         });
-        QCOMPARE(messages_->lastKind(), ui::MessageKind::Error);
-        QCOMPARE(messages_->count(), 1);
-        QVERIFY2(messages_->lastText().startsWith(message), qPrintable(messages_->lastText()));
-        QVERIFY(messages_->lastText().contains("\r\n\r\n"));
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Error);
+        QCOMPARE(messages->count(), 1);
+        QVERIFY2(messages->lastText().startsWith(message), qPrintable(messages->lastText()));
+        QVERIFY(messages->lastText().contains("\r\n\r\n"));
         QVERIFY(result);
         QCOMPARE(*result, cardSlots({"prima.pdf", "", ""}, {"Prima", "", ""}));
         if (failure == "folder") {
-            QCOMPARE(fileBytes(program_->filePath("Documenti_Allegati")), QByteArray("non una cartella"));
+            QCOMPARE(fileBytes(dir->filePath("Documenti_Allegati")), QByteArray("non una cartella"));
         } else {
             // The file of that name, which other cards may name, is whole; no temporary is left.
             QCOMPARE(fileBytes(folder() + "trailer.mkv"), QByteArray("vecchio"));
@@ -573,7 +559,7 @@ private slots:
             bytes[i] = char(i / 4096);
         QByteArray held = identical ? bytes : QByteArray("vecchio");
         putInFolder("trailer.mkv", held);
-        files_->answerNext(source("trailer.mkv", bytes));
+        files->answerNext(source("trailer.mkv", bytes));
         bool progressShown = false;
         const auto result = run(cardSlots({"", "", ""}), [&](QDialog& d) {
             // Runs while the copy does: the progress window is up, and is stopped.
@@ -598,15 +584,15 @@ private slots:
         QVERIFY(fileBytes(folder() + "trailer.mkv") == held);
         if (stop) {
             QCOMPARE(result->files[0], "");
-            QCOMPARE(messages_->count(), 0);
+            QCOMPARE(messages->count(), 0);
             QCOMPARE(folderEntries(), QStringList{"trailer.mkv"});
         } else if (identical) {
             QCOMPARE(result->files[0], "trailer.mkv");
-            QCOMPARE(messages_->count(), 0);
+            QCOMPARE(messages->count(), 0);
             QCOMPARE(folderEntries(), QStringList{"trailer.mkv"});
         } else {
             QCOMPARE(result->files[0], "trailer (2).mkv");
-            QCOMPARE(messages_->lastText(), copiedAs("trailer (2).mkv"));
+            QCOMPARE(messages->lastText(), copiedAs("trailer (2).mkv"));
             QCOMPARE(folderEntries(), (QStringList{"trailer (2).mkv", "trailer.mkv"}));
             QVERIFY(fileBytes(folder() + "trailer (2).mkv") == bytes);
         }

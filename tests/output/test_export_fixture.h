@@ -8,6 +8,7 @@
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
+#include "support/Bytes.h"
 #include "support/ScriptedSeams.h"
 #include "ui/PictureButton.h"
 
@@ -177,11 +178,7 @@ inline QByteArray expectedFile(Kind kind, const QList<QList<QByteArray>>& rows)
     return f;
 }
 
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing::fileBytes;
 
 // Byte-for-byte comparison that shows where two files part.
 #define COMPARE_FILE(actual, expected)                                                                               \

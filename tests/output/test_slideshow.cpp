@@ -10,6 +10,8 @@
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
+#include "support/Bytes.h"
+#include "support/TemporaryProgramFolder.h"
 #include "support/ScriptedSeams.h"
 #include "support/Unprivileged.h"
 #include "ui/PictureFrame.h"
@@ -41,13 +43,7 @@ const QColor red(220, 30, 30), green(30, 200, 40), blue(30, 40, 220);
 
 void writeCards(const Archive& archive, int cards)
 {
-    storage::RecordFile file(archive.path, archive.layout->recordSize());
-    QVERIFY(file.open());
-    for (int n = 1; n <= cards; ++n) {
-        storage::Record card(*archive.layout);
-        card.setAt(0, QStringLiteral("Scheda %1").arg(n));
-        QCOMPARE(file.append(card.encode()), qint64(n));
-    }
+    testing::writeCards(archive, cards, [](storage::Record& card, int n) { card.setAt(0, QStringLiteral("Scheda %1").arg(n)); });
 }
 
 void writeSolidPhoto(const Archive& archive, qint64 position, QColor colour, QSize size = {320, 200})
@@ -108,19 +104,14 @@ void runShow(const SlideshowDescriptor& descriptor, const Archive& archive, cons
 
 class TestSlideshow : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    testing::TemporaryProgramFolder dir_;
 
     Archive western() const { return Archive::dvdCollection(storage::programPath("Western.dvd"), " Western "); }
 
 private slots:
     void init()
     {
-        QVERIFY(dir_.isValid());
-        storage::setProgramFolder(dir_.path());
-        for (const QString& name : QDir(dir_.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFileInfo info(dir_.filePath(name));
-            QVERIFY(info.isDir() ? QDir(info.filePath()).removeRecursively() : QFile::remove(info.filePath()));
-        }
+        dir_.clear();
     }
 
     void opensMaximisedOnThePlaceholderWithTheTimerRunning()

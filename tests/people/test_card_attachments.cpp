@@ -7,7 +7,8 @@
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
-#include "support/ScriptedSeams.h"
+#include "support/Bytes.h"
+#include "support/WindowTest.h"
 #include "ui/PictureButton.h"
 
 #include <QDialog>
@@ -24,11 +25,7 @@ namespace {
 const storage::RecordLayout& layout() { return storage::personCardLayout(); }
 QString archiveFile() { return storage::programPath("Archivio_Attori.pro"); }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing::fileBytes;
 
 storage::Record card(const QString& name, const QString& file01, const QString& desc01)
 {
@@ -54,15 +51,13 @@ void clickPush(QDialog& d, const QString& name) { QTest::mouseClick(d.findChild<
 
 } // namespace
 
-class TestCardAttachments : public QObject {
+class TestCardAttachments : public testing::WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<testing::ScriptedMessages> messages_;
-    std::unique_ptr<testing::ScriptedFileDialogs> files_;
-    std::unique_ptr<testing::ScriptedDialogs> dialogs_;
-    std::unique_ptr<testing::ScriptedOpener> opener_;
+public:
+    TestCardAttachments() : WindowTest(Messages | FileDialogs | Dialogs | Opener) {}
 
+private:
     void writeArchive(const QList<storage::Record>& cards)
     {
         storage::RecordFile file(archiveFile(), layout().recordSize());
@@ -72,29 +67,11 @@ class TestCardAttachments : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        folder_ = std::make_unique<QTemporaryDir>();
-        storage::setProgramFolder(folder_->path());
-        messages_ = std::make_unique<testing::ScriptedMessages>();
-        files_ = std::make_unique<testing::ScriptedFileDialogs>();
-        dialogs_ = std::make_unique<testing::ScriptedDialogs>();
-        opener_ = std::make_unique<testing::ScriptedOpener>();
-    }
-    void cleanup()
-    {
-        opener_.reset();
-        dialogs_.reset();
-        files_.reset();
-        messages_.reset();
-        folder_.reset();
-    }
-
     void appliedSlotsReachTheCardWhenSaved()
     {
         writeArchive({card("Anna Magnani", "contratto.pdf", "Contratto")});
         const QByteArray stored = fileBytes(archiveFile());
-        const QString chosen = folder_->filePath("intervista.mp3");
+        const QString chosen = dir->filePath("intervista.mp3");
         {
             QFile f(chosen);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write("ID3") == 3);
@@ -107,7 +84,7 @@ private slots:
         QCOMPARE(label(ed, "lblPosizione"), "1");
 
         // "Annulla": the labels keep the card's slots.
-        dialogs_->next([](QDialog& d) {
+        dialogs->next([](QDialog& d) {
             [&] {
                 QCOMPARE(d.findChild<QLabel*>("lblMemory")->text(), "anagrafica");
                 QCOMPARE(d.findChild<QLineEdit*>("txtFile01")->text(), "contratto.pdf");
@@ -120,8 +97,8 @@ private slots:
         click(ed, "cmdFile");
         QCOMPARE(label(ed, "lblDesc01"), "Contratto");
 
-        files_->answerNext(chosen);
-        dialogs_->next([](QDialog& d) {
+        files->answerNext(chosen);
+        dialogs->next([](QDialog& d) {
             clickPush(d, "btnSfoglia02");
             QTest::keyClicks(d.findChild<QLineEdit*>("txtDesc02"), "   Intervista radio  ");
             d.findChild<QLineEdit*>("txtDesc01")->setText(" Contratto firmato ");
@@ -129,7 +106,7 @@ private slots:
             return d.result();
         });
         click(ed, "cmdFile");
-        QCOMPARE(dialogs_->shown(), (QStringList{"TfrmAllegaCartella", "TfrmAllegaCartella"}));
+        QCOMPARE(dialogs->shown(), (QStringList{"TfrmAllegaCartella", "TfrmAllegaCartella"}));
         QCOMPARE(label(ed, "lblFile01"), "contratto.pdf");
         QCOMPARE(label(ed, "lblDesc01"), "Contratto firmato");
         QCOMPARE(label(ed, "lblFile02"), "intervista.mp3");
@@ -139,7 +116,7 @@ private slots:
         QCOMPARE(fileBytes(archiveFile()), stored);
 
         click(ed, "cmdSalva");
-        QCOMPARE(messages_->lastText(), "Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+        QCOMPARE(messages->lastText(), "Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
         const storage::Record saved = storage::Record::decode(layout(), fileBytes(archiveFile()));
         QCOMPARE(saved.value("lblFile01"), "contratto.pdf");
         QCOMPARE(saved.value("lblDesc01"), "Contratto firmato");
@@ -150,22 +127,22 @@ private slots:
 
     void aDamagedStoredNameIsNeverOpened()
     {
-        const QString outside = folder_->filePath("segreto.txt");
+        const QString outside = dir->filePath("segreto.txt");
         writeArchive({card("Totò", "../segreto.txt", "Danneggiato")});
         TfrmAnagrafica ed;
         ed.show();
         QVERIFY(QTest::qWaitForWindowExposed(&ed));
         click(ed, "cmdPrimo");
         QCOMPARE(label(ed, "lblFile01"), "../segreto.txt");
-        dialogs_->next([](QDialog& d) {
+        dialogs->next([](QDialog& d) {
             clickPush(d, "btnApri01");
             clickPush(d, "btnAnnulla");
             return d.result();
         });
         click(ed, "cmdFile");
-        QVERIFY(opener_->opened().isEmpty());
-        QCOMPARE(messages_->count(), 1);
-        QVERIFY(messages_->lastText().startsWith("Attenzione: il nome del file allegato non è valido"));
+        QVERIFY(opener->opened().isEmpty());
+        QCOMPARE(messages->count(), 1);
+        QVERIFY(messages->lastText().startsWith("Attenzione: il nome del file allegato non è valido"));
         QVERIFY(!QFileInfo::exists(outside));
         QVERIFY(!QFileInfo::exists(storage::attachmentFolderPath()));
     }

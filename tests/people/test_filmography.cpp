@@ -9,7 +9,10 @@
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
 #include "output/PdfReader.h"
-#include "support/ScriptedSeams.h"
+#include "support/Bytes.h"
+#include "support/FileSizeLimit.h"
+#include "support/PersonTwin.h"
+#include "support/WindowTest.h"
 #include "support/Unprivileged.h"
 #include "ui/PictureButton.h"
 
@@ -28,6 +31,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -35,7 +39,8 @@ using people::PersonEditor;
 
 namespace {
 
-enum class Twin { Actors, Directors };
+using testing::Twin;
+using testing::fileBytes;
 constexpr int entrySize = 143;
 
 const QString inserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
@@ -49,12 +54,6 @@ QString filmFile(Twin twin, int card)
 {
     return storage::programPath((twin == Twin::Actors ? "Filmografia_Attore_" : "Filmografia_Regista_")
                                 + QString::number(card) + ".pro");
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // One entry in record order: year, title, genre, director or leading actor, running time.
@@ -163,16 +162,11 @@ public:
         QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner);
         for (const QString& name : QDir(folder_).entryList(QDir::Files))
             QFile::setPermissions(QDir(folder_).filePath(name), QFile::ReadOwner);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit none = previous_;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
+        limit_.emplace();
     }
     ~UnwritableFolder()
     {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
+        limit_.reset();
         QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         for (const QString& name : QDir(folder_).entryList(QDir::Files))
             QFile::setPermissions(QDir(folder_).filePath(name), QFile::ReadOwner | QFile::WriteOwner);
@@ -182,41 +176,25 @@ public:
 
 private:
     QString folder_;
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
+    std::optional<FileSizeLimit> limit_;
 };
 
 } // namespace
 
-class TestFilmography : public QObject {
+class TestFilmography : public testing::WindowTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<testing::ScriptedMessages> messages_;
-    std::unique_ptr<testing::ScriptedDialogs> dialogs_;
+public:
+    TestFilmography() : WindowTest(Messages | Dialogs) {}
 
-    static void twins()
-    {
-        QTest::addColumn<Twin>("twin");
-        QTest::newRow("attori") << Twin::Actors;
-        QTest::newRow("registi") << Twin::Directors;
-    }
+private:
+    static void twins() { testing::twinRows(); }
 
     // A person archive of `cards` cards.
     static void writeArchive(Twin twin, int cards)
     {
-        const storage::RecordLayout& layout = storage::personCardLayout();
-        const QString path =
-            storage::programPath(twin == Twin::Actors ? "Archivio_Attori.pro" : "Archivio_Registi.pro");
-        QFile::remove(path);
-        storage::RecordFile file(path, layout.recordSize());
-        QVERIFY(file.open());
-        for (int n = 1; n <= cards; ++n) {
-            storage::Record card(layout);
-            card.setValue("txtNome", QStringLiteral("Persona %1").arg(n));
-            QCOMPARE(file.append(card.encode()), qint64(n));
-        }
+        testing::writeCards(testing::archiveFile(twin), storage::personCardLayout(), cards,
+                            [](storage::Record& card, int n) { card.setValue("txtNome", QStringLiteral("Persona %1").arg(n)); });
     }
 
     // Opens the filmography of the last card of an archive of `cards` cards from
@@ -236,35 +214,20 @@ private:
         QCOMPARE(editor->positionLabel()->text(), QString::number(cards));
         editor->box("txtNome")->setText(name);
 
-        dialogs_->next([&](QDialog& d) {
+        dialogs->next([&](QDialog& d) {
             Film film{d};
             script(film);
             return int(QDialog::Rejected);
         });
-        const qsizetype before = dialogs_->shown().size();
+        const qsizetype before = dialogs->shown().size();
         editor->button("btnFilmografia")->click();
-        QCOMPARE(dialogs_->shown().size(), before + 1);
-        QCOMPARE(dialogs_->shown().last(), twin == Twin::Actors ? "TfrmFilmografiaAttori" : "TfrmFilmografiaRegisti");
+        QCOMPARE(dialogs->shown().size(), before + 1);
+        QCOMPARE(dialogs->shown().last(), twin == Twin::Actors ? "TfrmFilmografiaAttori" : "TfrmFilmografiaRegisti");
         // The window is destroyed once it closes.
         QVERIFY(!editor->findChild<QDialog*>());
     }
 
 private slots:
-    void init()
-    {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        storage::setProgramFolder(folder_->path());
-        messages_ = std::make_unique<testing::ScriptedMessages>();
-        dialogs_ = std::make_unique<testing::ScriptedDialogs>();
-    }
-    void cleanup()
-    {
-        dialogs_.reset();
-        messages_.reset();
-        folder_.reset();
-    }
-
     void firstOpeningCreatesAnEmptyFilmography_data() { twins(); }
     void firstOpeningCreatesAnEmptyFilmography()
     {
@@ -300,7 +263,7 @@ private slots:
             f.click("btnChiudi");
             QVERIFY(!f.d.isVisible());
         });
-        QCOMPARE(messages_->count(), 0);
+        QCOMPARE(messages->count(), 0);
     }
 
     void addSaveTwiceAndReopen_data() { twins(); }
@@ -319,19 +282,19 @@ private slots:
             QCOMPARE(f.focus(), "txtAnno");
             f.fill(twin, typed);
             f.click("btnSalva");
-            QCOMPARE(messages_->lastKind(), ui::MessageKind::Information);
-            QCOMPARE(messages_->lastText(), inserted);
+            QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
+            QCOMPARE(messages->lastText(), inserted);
             QCOMPARE(f.label("lblPosizione")->text(), "1");
             // A second "Salva" replaces the same entry.
             f.box(personBox(twin))->setText("Charles Bronson");
             f.click("btnSalva");
-            QCOMPARE(messages_->lastText(), modified);
+            QCOMPARE(messages->lastText(), modified);
             QVERIFY(f.onEntryPanel());
             QCOMPARE(f.values(twin), (typed.mid(0, 3) + QStringList{"Charles Bronson", typed.at(4)}));
             f.click("cmdClose");
             QVERIFY(!f.d.isVisible());
         });
-        QCOMPARE(messages_->count(), 2);
+        QCOMPARE(messages->count(), 2);
         QCOMPARE(fileBytes(filmFile(twin, 2)).size(), entrySize);
         Entry expected = stored;
         expected[3] = "Charles Bronson";
@@ -394,8 +357,8 @@ private slots:
             QCOMPARE(f.label("lblPosizione")->text(), "3");
             f.box("txtGenere")->setText("Dramma");
             f.click("btnSalva");
-            QCOMPARE(messages_->lastKind(), ui::MessageKind::Information);
-            QCOMPARE(messages_->lastText(), modified);
+            QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
+            QCOMPARE(messages->lastText(), modified);
         });
         const QByteArray after = fileBytes(filmFile(twin, 1));
         QCOMPARE(after.size(), before.size());
@@ -433,7 +396,7 @@ private slots:
             QCOMPARE(f.label("lblPosizione")->text(), QString::number(row + 1));
             f.box("txtDurata")->setText("320 min");
             f.click("btnSalva");
-            QCOMPARE(messages_->lastText(), modified);
+            QCOMPARE(messages->lastText(), modified);
         });
         QCOMPARE(storedEntry(twin, 2, row + 1).at(4), "320 min");
         QCOMPARE(storedEntry(twin, 2, 2 - row).at(4), "317 min");
@@ -445,20 +408,20 @@ private slots:
         QFETCH(Twin, twin);
         openFilmography(twin, 1, "Totò", [&](Film& f) {
             f.click("btnModifica");
-            QCOMPARE(messages_->lastKind(), ui::MessageKind::Information);
-            QCOMPARE(messages_->lastText(), "Modifica non applicabile: la lista non contiene nessuna voce.");
+            QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
+            QCOMPARE(messages->lastText(), "Modifica non applicabile: la lista non contiene nessuna voce.");
             QVERIFY(!f.onEntryPanel());
         });
         writeFilms(twin, 1, {{"1953", "Un turco napoletano", "Commedia", "Mario Mattoli", "89 min"}});
         openFilmography(twin, 1, "Totò", [&](Film& f) {
             QCOMPARE(f.selected(), -1);
             f.click("btnModifica");
-            QCOMPARE(messages_->lastKind(), ui::MessageKind::Warning);
-            QCOMPARE(messages_->lastText(),
+            QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
+            QCOMPARE(messages->lastText(),
                      "Attenzione: selezionare una voce dall'elenco prima di premere il pulsante di modifica.");
             QVERIFY(!f.onEntryPanel());
         });
-        QCOMPARE(messages_->count(), 2);
+        QCOMPARE(messages->count(), 2);
     }
 
     void saveWarnsAboutTheFirstEmptyBox_data() { twins(); }
@@ -487,11 +450,11 @@ private slots:
                 f.box("txtTitolo")->setFocus();
                 if (k == 1)
                     f.box("txtAnno")->setFocus();
-                messages_->clear();
+                messages->clear();
                 f.click("btnSalva");
-                QCOMPARE(messages_->count(), 1);
-                QCOMPARE(messages_->lastKind(), ui::MessageKind::Warning);
-                QCOMPARE(messages_->lastText(), warnings.at(k));
+                QCOMPARE(messages->count(), 1);
+                QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
+                QCOMPARE(messages->lastText(), warnings.at(k));
                 QCOMPARE(f.focus(), boxes.at(k));
                 QCOMPARE(f.label("lblPosizione")->text(), QString());
             }
@@ -508,7 +471,7 @@ private slots:
             // empty list a press would show a message.
             QTest::keyClick(f.box("txtTrova"), Qt::Key_Return);
             QCOMPARE(f.focus(), "btnTrova");
-            QCOMPARE(messages_->count(), 0);
+            QCOMPARE(messages->count(), 0);
 
             f.click("btnAggiungi");
             const QStringList cycle = {"txtTitolo", "txtGenere", personBox(twin), "txtDurata", "txtAnno"};
@@ -516,7 +479,7 @@ private slots:
                 QTest::keyClick(f.d.focusWidget(), Qt::Key_Return);
                 QCOMPARE(f.focus(), next);
             }
-            QCOMPARE(messages_->count(), 0); // Enter never saves
+            QCOMPARE(messages->count(), 0); // Enter never saves
             QCOMPARE(fileBytes(filmFile(twin, 1)).size(), 0);
 
             // Kind A: yellow while the box has the focus, alice blue otherwise,
@@ -570,13 +533,13 @@ private slots:
             key->clear();
             f.click("btnTrova");
             QCOMPARE(f.selected(), 0);
-            QCOMPARE(messages_->count(), 0);
+            QCOMPARE(messages->count(), 0);
         });
         openFilmography(Twin::Directors, 1, "Ettore Scola", [&](Film& f) {
             f.box("txtTrova")->setText("film");
             f.click("btnTrova");
-            QCOMPARE(messages_->lastKind(), ui::MessageKind::Plain);
-            QCOMPARE(messages_->lastText(), "Ricerca non applicabile: la lista non contiene nessuna voce.");
+            QCOMPARE(messages->lastKind(), ui::MessageKind::Plain);
+            QCOMPARE(messages->lastText(), "Ricerca non applicabile: la lista non contiene nessuna voce.");
         });
     }
 
@@ -606,7 +569,7 @@ private slots:
             f.click("btnAggiungi");
             f.fill(twin, {"1957", "Le notti di Cabiria", "Dramma", "Federico Fellini", "110 min"});
             f.click("btnSalva");
-            QCOMPARE(messages_->lastText(), inserted);
+            QCOMPARE(messages->lastText(), inserted);
             QCOMPARE(f.label("lblPosizione")->text(), "3");
         });
         QCOMPARE(fileBytes(filmFile(twin, 1)).size(), 3 * entrySize);
@@ -622,12 +585,12 @@ private slots:
             f.click("btnAggiungi");
             f.fill(twin, entry);
             {
-                UnwritableFolder locked(folder_->path());
+                UnwritableFolder locked(dir->path());
                 f.click("btnSalva");
             }
-            QCOMPARE(messages_->count(), 1);
-            QCOMPARE(messages_->lastKind(), ui::MessageKind::Warning);
-            QCOMPARE(messages_->lastText(), accessError);
+            QCOMPARE(messages->count(), 1);
+            QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
+            QCOMPARE(messages->lastText(), accessError);
             QVERIFY(f.onEntryPanel());
             QCOMPARE(f.values(twin), entry);
             QCOMPARE(f.label("lblPosizione")->text(), QString());
@@ -643,7 +606,7 @@ private slots:
         const Entry film = {"1960", "La dolce vita", "Commedia", "Federico Fellini", "174 min"};
         writeFilms(Twin::Actors, 1, {film});
         writeArchive(Twin::Actors, 1);
-        testsupport::openToEveryone(folder_->path());
+        testsupport::openToEveryone(dir->path());
         QFile::setPermissions(filmFile(Twin::Actors, 1), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         RUN_UNPRIVILEGED([&]() -> QString {
             QStringList lines;
@@ -651,7 +614,7 @@ private slots:
             bool entryPanel = true;
             openFilmography(Twin::Actors, 1, "Anita Ekberg", [&](Film& f) {
                 lines = f.lines();
-                warningsAtShow = messages_->count();
+                warningsAtShow = messages->count();
                 f.select(0);
                 f.click("btnModifica");
                 f.click("btnAggiungi");
@@ -661,10 +624,10 @@ private slots:
                 return "the filmography did not open as the unprivileged user";
             if (lines != QStringList{expectedLine(Twin::Actors, film)})
                 return "listed: " + lines.join(" | ");
-            if (warningsAtShow != 1 || messages_->count() != 3 || entryPanel)
+            if (warningsAtShow != 1 || messages->count() != 3 || entryPanel)
                 return QStringLiteral("warnings at show %1, in all %2, entry panel %3")
-                    .arg(warningsAtShow).arg(messages_->count()).arg(entryPanel);
-            for (const ui::MessageRequest& asked : messages_->asked())
+                    .arg(warningsAtShow).arg(messages->count()).arg(entryPanel);
+            for (const ui::MessageRequest& asked : messages->asked())
                 if (asked.kind != ui::MessageKind::Warning || asked.text != accessError)
                     return "asked: " + asked.text;
             return {};
@@ -689,7 +652,7 @@ private slots:
             QCOMPARE(f.values(Twin::Actors),
                      (QStringList{"1966", "Ostre sledované vlaky ", "Commedia", "Jirí Menzel", "Città"}));
             f.click("btnSalva");
-            QCOMPARE(messages_->lastText(), inserted);
+            QCOMPARE(messages->lastText(), inserted);
         });
         QCOMPARE(storedEntry(Twin::Actors, 1, 1),
                  (Entry{"1966", "Ostre sledované vlaky", "Commedia", "Jirí Menzel", "Città"}));
@@ -707,7 +670,7 @@ private slots:
             f.click("btnModifica");
             QVERIFY(!f.d.isVisible());
         });
-        QCOMPARE(messages_->count(), 0);
+        QCOMPARE(messages->count(), 0);
     }
 
     // The printed list read back from the PDF: the title, the entries in file
@@ -722,7 +685,7 @@ private slots:
             {"1960", "Rocco e i suoi fratelli", "Drammatico", "Luchino Visconti", "177 min"},
         };
         writeFilms(Twin::Actors, 1, films);
-        testing::ScriptedPrinting printing(folder_->path());
+        testing::ScriptedPrinting printing(dir->path());
         openFilmography(Twin::Actors, 1, "Alain Delon", [&](Film& f) { f.click("btnStampa"); });
         openFilmography(Twin::Directors, 1, "Luchino Visconti", [&](Film& f) { f.click("btnStampa"); });
         QCOMPARE(printing.jobs().size(), 2);

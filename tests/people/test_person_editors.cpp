@@ -1,14 +1,14 @@
 // The actor and director card editors driven through their real widgets: the
 // empty card on every showing, the required fields, the sex box, saving,
 // duplicating, the photo buttons and the filmography checks.
-#include "people/Anagrafica.h"
-#include "people/Registi.h"
+#include "people/PersonEditors.h"
 #include "storage/ArchiveMessages.h"
 #include "storage/CardLayouts.h"
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
-#include "support/ScriptedSeams.h"
+#include "support/Bytes.h"
+#include "support/WindowTest.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureFrame.h"
 #include "ui/StatusLine.h"
@@ -25,28 +25,13 @@ using people::PersonEditor;
 
 namespace {
 
-enum class Archive { Actors, Directors };
-
-std::unique_ptr<PersonEditor> makeEditor(Archive archive)
-{
-    if (archive == Archive::Actors)
-        return std::make_unique<TfrmAnagrafica>();
-    return std::make_unique<TfrmRegisti>();
-}
+using Archive = testing::Twin;
+using testing::archiveFile;
+using testing::fileBytes;
+using testing::makeEditor;
+using testing::photoFile;
 
 const storage::RecordLayout& layout() { return storage::personCardLayout(); }
-
-QString archiveFile(Archive archive)
-{
-    return storage::programPath(archive == Archive::Actors ? "Archivio_Attori.pro" : "Archivio_Registi.pro");
-}
-
-QString photoFile(Archive archive, int position)
-{
-    return storage::programPath(QStringLiteral("Anagrafica/")
-                                + (archive == Archive::Actors ? "Scheda_Attore_" : "Scheda_Regista_")
-                                + QString::number(position) + ".jpg");
-}
 
 // Card n of a fixture: every one of the 26 text fields filled with its name and
 // the card number, attachments only where asked.
@@ -65,16 +50,8 @@ storage::Record fixtureCard(int n, bool withAttachments = false)
 
 void writeArchive(Archive archive, int cards, int withAttachments = 0)
 {
-    storage::RecordFile file(archiveFile(archive), layout().recordSize());
-    QVERIFY(file.open());
-    for (int n = 1; n <= cards; ++n)
-        QVERIFY(file.append(fixtureCard(n, n == withAttachments).encode()) == n);
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    testing::writeCards(archiveFile(archive), layout(), cards,
+                        [=](storage::Record& card, int n) { card = fixtureCard(n, n == withAttachments); });
 }
 
 QByteArray recordBytes(Archive archive, int position)
@@ -113,20 +90,14 @@ bool isMostly(const QImage& image, QColor colour)
 
 } // namespace
 
-class TestPersonEditors : public QObject {
+class TestPersonEditors : public testing::WindowTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<testing::ScriptedMessages> messages_;
-    std::unique_ptr<testing::ScriptedFileDialogs> dialogs_;
+public:
+    TestPersonEditors() : WindowTest(Messages | FileDialogs) {}
 
-    static void archives()
-    {
-        QTest::addColumn<Archive>("archive");
-        QTest::newRow("attori") << Archive::Actors;
-        QTest::newRow("registi") << Archive::Directors;
-    }
+private:
+    static void archives() { testing::twinRows("archive"); }
 
     static QLineEdit* box(PersonEditor& ed, const char* name)
     {
@@ -161,28 +132,13 @@ private:
     // The bytes a JPEG of this editor's blank picture has on disk.
     QByteArray blankJpeg(PersonEditor& ed)
     {
-        const QString path = folder_->filePath("blank_reference.jpg");
+        const QString path = dir->filePath("blank_reference.jpg");
         if (!storage::writePhoto(path, blank(ed)))
             return {};
         return fileBytes(path);
     }
 
 private slots:
-    void init()
-    {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        storage::setProgramFolder(folder_->path());
-        messages_ = std::make_unique<testing::ScriptedMessages>();
-        dialogs_ = std::make_unique<testing::ScriptedFileDialogs>();
-    }
-    void cleanup()
-    {
-        dialogs_.reset();
-        messages_.reset();
-        folder_.reset();
-    }
-
     void twinsDifferOnlyInTheirTexts_data() { archives(); }
     void twinsDifferOnlyInTheirTexts()
     {
@@ -237,7 +193,7 @@ private slots:
             QCOMPARE(ed->findChild<QLabel*>(hidden)->text(), QString());
         QCOMPARE(photo(*ed), blank(*ed));
         QCOMPARE(ed->focusWidget(), box(*ed, "txtNome"));
-        QCOMPARE(messages_->count(), 0);
+        QCOMPARE(messages->count(), 0);
         QCOMPARE(fileBytes(archiveFile(archive)).size(), 3 * layout().recordSize());
     }
 
@@ -289,9 +245,9 @@ private slots:
         box(*ed, "txtNote")->setFocus();
         click(*ed, "cmdSalva");
 
-        QCOMPARE(messages_->count(), 1);
-        QCOMPARE(messages_->lastKind(), ui::MessageKind::Warning);
-        QCOMPARE(messages_->lastText(), warning);
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
+        QCOMPARE(messages->lastText(), warning);
         QCOMPARE(ed->focusWidget()->objectName(), focus);
         QCOMPARE(position(*ed), QString());
         QCOMPARE(fileBytes(archiveFile(archive)).size(), 0);
@@ -327,7 +283,7 @@ private slots:
         QFETCH(Archive, archive);
         writeArchive(archive, 7);
         const QByteArray before = fileBytes(archiveFile(archive));
-        const QString chosen = folder_->filePath("ritratto.jpg");
+        const QString chosen = dir->filePath("ritratto.jpg");
         QVERIFY(solidPicture(Qt::green, QSize(200, 300)).save(chosen, "JPEG"));
 
         auto ed = makeEditor(archive);
@@ -336,14 +292,14 @@ private slots:
         box(*ed, "txtSesso")->clear();
         QTest::keyClicks(box(*ed, "txtSesso"), "f");
         box(*ed, "txtNome")->setText("  Anna Magnani  ");
-        dialogs_->answerNext(chosen);
+        files->answerNext(chosen);
         click(*ed, "btnCaricaFoto");
-        QCOMPARE(dialogs_->asked().size(), 1);
-        QCOMPARE(dialogs_->asked().first().title, "Selezionare un file di immagine in formato Jpeg o Bitmap.");
+        QCOMPARE(files->asked().size(), 1);
+        QCOMPARE(files->asked().first().title, "Selezionare un file di immagine in formato Jpeg o Bitmap.");
 
         click(*ed, "cmdSalva");
-        QCOMPARE(messages_->lastText(), "La scheda corrente è stata inserita in archivio.");
-        QCOMPARE(messages_->lastKind(), ui::MessageKind::Information);
+        QCOMPARE(messages->lastText(), "La scheda corrente è stata inserita in archivio.");
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
         QCOMPARE(position(*ed), "8");
         QByteArray after = fileBytes(archiveFile(archive));
         QCOMPARE(after.size(), 8 * layout().recordSize());
@@ -360,14 +316,14 @@ private slots:
 
         box(*ed, "txtNote")->setText("Premio alla carriera");
         click(*ed, "cmdSalva");
-        QCOMPARE(messages_->lastText(), "Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+        QCOMPARE(messages->lastText(), "Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
         QCOMPARE(position(*ed), "8");
         after = fileBytes(archiveFile(archive));
         QCOMPARE(after.size(), 8 * layout().recordSize());
         QCOMPARE(after.left(before.size()), before);
         card8 = storage::Record::decode(layout(), recordBytes(archive, 8));
         QCOMPARE(card8.value("txtNote"), "Premio alla carriera");
-        QCOMPARE(messages_->count(), 2);
+        QCOMPARE(messages->count(), 2);
     }
 
     void duplicateSavesANewCard_data() { archives(); }
@@ -382,10 +338,10 @@ private slots:
         auto ed = makeEditor(archive);
         show(*ed);
         click(*ed, "cmdDuplica");
-        QCOMPARE(messages_->lastText(),
+        QCOMPARE(messages->lastText(),
                  "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata inserita "
                  "in archivio.");
-        messages_->clear();
+        messages->clear();
 
         click(*ed, "cmdPrimo");
         click(*ed, "cmdAvanti");
@@ -393,8 +349,8 @@ private slots:
         QCOMPARE(position(*ed), "3");
         QVERIFY(isMostly(photo(*ed), Qt::red));
         click(*ed, "cmdDuplica");
-        QCOMPARE(messages_->lastKind(), ui::MessageKind::Information);
-        QCOMPARE(messages_->lastText(), "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
+        QCOMPARE(messages->lastText(), "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                                         "Al termine premere Salva per inserire la scheda in archivio.");
         QCOMPARE(position(*ed), QString());
         QCOMPARE(photo(*ed), blank(*ed));
@@ -402,7 +358,7 @@ private slots:
         QCOMPARE(ed->focusWidget(), box(*ed, "txtNome"));
 
         click(*ed, "cmdSalva");
-        QCOMPARE(messages_->lastText(), "La scheda corrente è stata inserita in archivio.");
+        QCOMPARE(messages->lastText(), "La scheda corrente è stata inserita in archivio.");
         QCOMPARE(position(*ed), "8");
         const storage::Record copy = storage::Record::decode(layout(), recordBytes(archive, 8));
         const storage::Record original = storage::Record::decode(layout(), card3Before);
@@ -429,8 +385,8 @@ private slots:
         box(*ed, "txtNome")->setText("Sophia Loren");
         box(*ed, "txtTel")->setFocus();
         click(*ed, "btnFilmografia");
-        QCOMPARE(messages_->lastKind(), ui::MessageKind::Warning);
-        QCOMPARE(messages_->lastText(),
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
+        QCOMPARE(messages->lastText(),
                  actors ? "Attenzione: la gestione della filmografia può avvenire soltanto dopo che la scheda "
                           "dell'attore è stata salvata in archivio."
                         : "Attenzione: la gestione della filmografia può avvenire soltanto dopo che la scheda "
@@ -442,13 +398,13 @@ private slots:
         box(*ed, "txtNome")->setText("   ");
         box(*ed, "txtTel")->setFocus();
         click(*ed, "btnFilmografia");
-        QCOMPARE(messages_->lastText(),
+        QCOMPARE(messages->lastText(),
                  actors ? "Attenzione: per accedere alla gestione della filmografia è necessario indicare il nome "
                           "d'arte dell'attore."
                         : "Attenzione: per accedere alla gestione della filmografia è necessario indicare il nome "
                           "d'arte del regista.");
         QCOMPARE(ed->focusWidget(), box(*ed, "txtNome"));
-        QCOMPARE(messages_->count(), 2);
+        QCOMPARE(messages->count(), 2);
         QCOMPARE(windows.shown().size(), 0);
 
         // With both checks passed, the window of the card's number opens, titled
@@ -460,7 +416,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         click(*ed, "btnFilmografia");
-        QCOMPARE(messages_->count(), 2);
+        QCOMPARE(messages->count(), 2);
         QCOMPARE(windows.shown(), QStringList{actors ? "TfrmFilmografiaAttori" : "TfrmFilmografiaRegisti"});
         QCOMPARE(title, "Filmografia di Vittorio De Sica");
         QVERIFY(QFile::exists(storage::programPath(actors ? "Filmografia_Attore_5.pro" : "Filmografia_Regista_5.pro")));
@@ -490,7 +446,7 @@ private slots:
         // ...removing and saving replaces it with the blank picture.
         click(*ed, "btnCancFoto");
         click(*ed, "cmdSalva");
-        QCOMPARE(messages_->lastText(), "Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+        QCOMPARE(messages->lastText(), "Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
         QCOMPARE(fileBytes(photoFile(archive, 2)), blankJpeg(*ed));
     }
 
@@ -501,7 +457,7 @@ private slots:
         writeArchive(archive, 3);
         QVERIFY(storage::writePhoto(photoFile(archive, 2), solidPicture(Qt::red)));
         const QByteArray stored = fileBytes(photoFile(archive, 2));
-        const QString chosen = folder_->filePath("nuova.bmp");
+        const QString chosen = dir->filePath("nuova.bmp");
         QVERIFY(solidPicture(Qt::green).save(chosen, "BMP"));
 
         auto ed = makeEditor(archive);
@@ -509,7 +465,7 @@ private slots:
         click(*ed, "cmdUltimo");
         click(*ed, "cmdIndietro");
         QCOMPARE(position(*ed), "2");
-        dialogs_->answerNext(chosen);
+        files->answerNext(chosen);
         click(*ed, "btnCaricaFoto");
         QVERIFY(isMostly(photo(*ed), Qt::green));
 
@@ -519,12 +475,12 @@ private slots:
         QCOMPARE(fileBytes(photoFile(archive, 2)), stored);
         click(*ed, "cmdIndietro");
         QVERIFY(isMostly(photo(*ed), Qt::red));
-        QCOMPARE(messages_->count(), 0);
+        QCOMPARE(messages->count(), 0);
     }
 
     void bothArchivesWriteTheSameRecordInTheirOwnFiles()
     {
-        const QString chosen = folder_->filePath("ritratto.jpg");
+        const QString chosen = dir->filePath("ritratto.jpg");
         QVERIFY(solidPicture(Qt::red).save(chosen, "JPEG"));
         auto actors = makeEditor(Archive::Actors);
         auto directors = makeEditor(Archive::Directors);
@@ -534,13 +490,13 @@ private slots:
                 box(*ed, layout().name(i).toLatin1())->setText(" " + layout().name(i) + " à ");
             box(*ed, "txtSesso")->setText("M");
             if (ed == actors.get()) {
-                dialogs_->answerNext(chosen);
+                files->answerNext(chosen);
                 click(*ed, "btnCaricaFoto");
             }
             click(*ed, "cmdSalva");
             QCOMPARE(position(*ed), "1");
         }
-        QCOMPARE(messages_->count(), 2);
+        QCOMPARE(messages->count(), 2);
 
         const QByteArray actor = recordBytes(Archive::Actors, 1);
         const QByteArray director = recordBytes(Archive::Directors, 1);
@@ -570,7 +526,7 @@ private slots:
             QTest::keyClick(ed->focusWidget(), Qt::Key_Return);
             QCOMPARE(ed->focusWidget()->objectName(), layout().name(i % 26));
         }
-        QCOMPARE(messages_->count(), 0); // Enter never saves
+        QCOMPARE(messages->count(), 0); // Enter never saves
         QVERIFY(!QFile::exists(archiveFile(archive)));
     }
 };

@@ -1,11 +1,10 @@
 // The two person editors as windows: their status-line hints against the texts
 // themselves, the Tab chain, the grid at its design size (nothing cut, nothing
 // overlapping) and an archive that cannot be opened.
-#include "people/Anagrafica.h"
-#include "people/Registi.h"
+#include "people/PersonEditors.h"
 #include "storage/ProgramFolder.h"
 #include "support/ArchiveTexts.h"
-#include "support/ScriptedSeams.h"
+#include "support/WindowTest.h"
 #include "ui/PictureButton.h"
 #include "ui/StatusLine.h"
 
@@ -21,14 +20,8 @@ using people::PersonEditor;
 
 namespace {
 
-enum class Kind { Actors, Directors };
-
-std::unique_ptr<PersonEditor> makeEditor(Kind kind)
-{
-    if (kind == Kind::Actors)
-        return std::make_unique<TfrmAnagrafica>();
-    return std::make_unique<TfrmRegisti>();
-}
+using Kind = testing::Twin;
+using testing::makeEditor;
 
 // The boxes in reading order, which is also the record order.
 const QStringList readingOrder = {
@@ -39,20 +32,14 @@ const QStringList readingOrder = {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Kind)
-
-class TestPersonWindows : public QObject {
+class TestPersonWindows : public testing::WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> folder_;
-    std::unique_ptr<testing::ScriptedMessages> messages_;
+public:
+    TestPersonWindows() : WindowTest(Messages) {}
 
-    static void kinds()
-    {
-        QTest::addColumn<Kind>("kind");
-        QTest::newRow("attori") << Kind::Actors;
-        QTest::newRow("registi") << Kind::Directors;
-    }
+private:
+    static void kinds() { testing::twinRows("kind"); }
     static void show(PersonEditor& ed)
     {
         ed.show();
@@ -61,19 +48,6 @@ class TestPersonWindows : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder_->isValid());
-        storage::setProgramFolder(folder_->path());
-        messages_ = std::make_unique<testing::ScriptedMessages>();
-    }
-    void cleanup()
-    {
-        messages_.reset();
-        folder_.reset();
-    }
-
     void hintsAreTheSystemsTexts_data() { kinds(); }
     void hintsAreTheSystemsTexts()
     {
@@ -122,7 +96,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), readingOrder[i % readingOrder.size()]);
         }
-        QCOMPARE(messages_->count(), 0);
+        QCOMPARE(messages->count(), 0);
     }
 
     void gridShowsEveryCaptionWholeAndNothingOverlaps_data() { kinds(); }
@@ -177,7 +151,7 @@ private slots:
         QFETCH(Kind, kind);
         QFETCH(QString, command);
         // A folder stands where the archive file should be.
-        QVERIFY(QDir(folder_->path()).mkdir(kind == Kind::Actors ? "Archivio_Attori.pro" : "Archivio_Registi.pro"));
+        QVERIFY(QDir(dir->path()).mkdir(kind == Kind::Actors ? "Archivio_Attori.pro" : "Archivio_Registi.pro"));
         auto ed = makeEditor(kind);
         show(*ed);
         ed->box("txtNome")->setText("Anna Magnani");
@@ -185,12 +159,12 @@ private slots:
         ed->box("txtCittadinanza")->setText("Italiana");
         ed->box("txtEstremi")->setText("Roma città aperta");
         QTest::mouseClick(ed->button(command), Qt::LeftButton);
-        QCOMPARE(messages_->count(), 1);
-        QCOMPARE(messages_->lastKind(), ui::MessageKind::Error);
-        QCOMPARE(messages_->lastText(), testing::archiveTexts::accessError);
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Error);
+        QCOMPARE(messages->lastText(), testing::archiveTexts::accessError);
         QCOMPARE(ed->box("txtNome")->text(), QStringLiteral("Anna Magnani")); // the card stays on screen
         QVERIFY(ed->positionLabel()->text().isEmpty());
-        QVERIFY(!QDir(folder_->filePath("Anagrafica")).exists()); // no photo written
+        QVERIFY(!QDir(dir->filePath("Anagrafica")).exists()); // no photo written
     }
 };
 

@@ -1,4 +1,5 @@
 #include "support/FileSizeLimit.h"
+#include "support/TemporaryProgramFolder.h"
 #include "shell/Crypt.h"
 #include "shell/PasswordFile.h"
 #include "storage/ProgramFolder.h"
@@ -24,15 +25,12 @@ void put(const QString& path, const QByteArray& bytes)
 
 class TestPasswordFile : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    testing::TemporaryProgramFolder dir_;
 
 private slots:
     void init()
     {
-        QVERIFY(dir_.isValid());
-        QDir(dir_.path()).removeRecursively();
-        QDir().mkpath(dir_.path());
-        storage::setProgramFolder(dir_.path());
+        dir_.clear();
     }
 
     void thePathIsInTheProgramFolder()

@@ -6,6 +6,8 @@
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
+#include "support/Bytes.h"
+#include "support/TemporaryProgramFolder.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -30,18 +32,8 @@ Record entry(const QString& title)
     return r;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
+using testing::fileBytes;
+using testing::writeBytes;
 
 // An archive of n entries titled "Film 1" .. "Film n".
 void makeArchive(const QString& path, int n, const QByteArray& tail = {})
@@ -55,16 +47,10 @@ void makeArchive(const QString& path, int n, const QByteArray& tail = {})
 
 class TestArchive : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    testing::TemporaryProgramFolder dir_;
     QString path(const QString& name) const { return dir_.filePath(name); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(dir_.isValid());
-        setProgramFolder(dir_.path());
-    }
-
     // --- the names of each kind -------------------------------------------
 
     // The names are the file format: an archive written by any installation is
@@ -441,5 +427,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestArchive)
+QTEST_GUILESS_MAIN(TestArchive)
 #include "test_archive.moc"

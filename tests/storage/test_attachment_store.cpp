@@ -5,6 +5,8 @@
 // is opened.
 #include "storage/AttachmentStore.h"
 #include "storage/ProgramFolder.h"
+#include "support/Bytes.h"
+#include "support/TemporaryProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +16,7 @@
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing::fileBytes;
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -47,15 +45,14 @@ using Files = QMap<QString, QByteArray>;
 class TestAttachmentStore : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> program_;
+    std::unique_ptr<testing::TemporaryProgramFolder> program_;
     std::unique_ptr<QTemporaryDir> outside_;
 
 private slots:
     void init()
     {
-        program_ = std::make_unique<QTemporaryDir>();
+        program_ = std::make_unique<testing::TemporaryProgramFolder>();
         outside_ = std::make_unique<QTemporaryDir>();
-        storage::setProgramFolder(program_->path());
     }
 
     void names_data()

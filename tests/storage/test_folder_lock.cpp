@@ -6,6 +6,7 @@
 #include "storage/CardLayouts.h"
 #include "storage/FolderLock.h"
 #include "storage/ProgramFolder.h"
+#include "support/TemporaryProgramFolder.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -42,10 +43,7 @@ class TestFolderLock : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(dir_.isValid());
-        folder_ = dir_.path() + QStringLiteral("/programma");
-        QDir(folder_).removeRecursively();
-        QVERIFY(QDir().mkpath(folder_));
+        folder_ = testing::emptyFolder(dir_.path() + QStringLiteral("/programma"));
     }
 
     void aSecondLockOnTheSameFolderIsRefused()

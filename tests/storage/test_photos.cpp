@@ -3,6 +3,7 @@
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "support/FileSizeLimit.h"
+#include "support/TemporaryProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,16 +24,13 @@ QImage sample(int w, int h)
 
 class TestPhotos : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    testing::TemporaryProgramFolder dir_;
     QString root() const { return dir_.path() + QLatin1Char('/'); }
 
 private slots:
     void init()
     {
-        QVERIFY(dir_.isValid());
-        setProgramFolder(dir_.path());
-        QDir(root() + QStringLiteral("Collezione_DVD")).removeRecursively();
-        QDir(root() + QStringLiteral("Anagrafica")).removeRecursively();
+        dir_.clear();
     }
 
     void namesFollowTheArchive()
@@ -227,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPhotos)
+QTEST_GUILESS_MAIN(TestPhotos)
 #include "test_photos.moc"

@@ -184,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRecords)
+QTEST_GUILESS_MAIN(TestRecords)
 #include "test_records.moc"

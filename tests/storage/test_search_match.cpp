@@ -189,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSearchMatch)
+QTEST_GUILESS_MAIN(TestSearchMatch)
 #include "test_search_match.moc"

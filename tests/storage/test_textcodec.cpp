@@ -140,5 +140,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextCodec)
+QTEST_GUILESS_MAIN(TestTextCodec)
 #include "test_textcodec.moc"

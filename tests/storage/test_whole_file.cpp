@@ -3,6 +3,7 @@
 // permissions as a replaced file had them, nothing left behind.
 #include "storage/WholeFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/TemporaryProgramFolder.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -48,10 +49,7 @@ class TestWholeFile : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(dir_.isValid());
-        folder_ = dir_.path() + QStringLiteral("/f");
-        QDir(folder_).removeRecursively();
-        QVERIFY(QDir().mkpath(folder_));
+        folder_ = testing::emptyFolder(dir_.path() + QStringLiteral("/f"));
     }
 
     void namesAsLongAsAFileNameMayBeAreReplaced_data()

@@ -1,0 +1,48 @@
+#include "support/TemporaryProgramFolder.h"
+
+#include "storage/ProgramFolder.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+namespace testing {
+
+TemporaryProgramFolder::TemporaryProgramFolder()
+{
+    if (!dir_.isValid())
+        QTest::qFail("cannot make a temporary program folder", __FILE__, __LINE__);
+    storage::setProgramFolder(dir_.path());
+}
+
+void TemporaryProgramFolder::clear()
+{
+    const QDir dir(dir_.path());
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                                 : QFile::remove(entry.filePath());
+        if (!removed)
+            QTest::qFail(qPrintable(QStringLiteral("cannot empty the program folder: ") + entry.filePath()), __FILE__,
+                         __LINE__);
+    }
+    storage::setProgramFolder(dir_.path());
+}
+
+QString emptyFolder(const QString& path)
+{
+    QDir(path).removeRecursively();
+    if (!QDir().mkpath(path))
+        QTest::qFail(qPrintable(QStringLiteral("cannot make the folder ") + path), __FILE__, __LINE__);
+    return path;
+}
+
+void TemporaryProgramFolder::keepWhenAsked()
+{
+    if (!qEnvironmentVariableIsSet("LUMIVO_KEEP_TEST_OUTPUT"))
+        return;
+    dir_.setAutoRemove(false);
+    qInfo() << "output in" << dir_.path();
+}
+
+} // namespace testing
