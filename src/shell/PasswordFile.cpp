@@ -34,7 +34,10 @@ struct Line {
 
 QList<Line> linesOf(QByteArray ini)
 {
-    if (ini.startsWith("\xEF\xBB\xBF")) // a byte-order mark left by a text editor
+    // Byte-order marks left by a text editor (one editor after another may
+    // leave several): all of them go, so that reading and rewriting the file
+    // see the same first line.
+    while (ini.startsWith("\xEF\xBB\xBF"))
         ini.remove(0, 3);
     QList<Line> lines;
     for (QByteArray& l : ini.split('\n')) {

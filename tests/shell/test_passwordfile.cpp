@@ -111,6 +111,12 @@ private slots:
         QTest::newRow("only the first key of the section")
             << QByteArray("[Accesso]\r\nValore=FF\r\nValore=EE\r\n")
             << QByteArray("[Accesso]\r\nValore=0D\r\nValore=EE\r\n");
+        // Reading and rewriting must see the same first line: with a second
+        // mark left in place the section was missed, a new one appended, and
+        // the old value read back first.
+        QTest::newRow("two byte-order marks")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Accesso]\r\nValore=FF\r\n")
+            << QByteArray("[Accesso]\r\nValore=0D\r\n");
     }
     void writingKeepsTheRestOfTheFile()
     {
