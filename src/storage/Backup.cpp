@@ -61,6 +61,23 @@ struct FileSource {
     zip_error_t error;
 };
 
+// The commands both of our sources answer alike: their error, freeing (the
+// state is ours), what they support, and a refusal of anything else.
+zip_int64_t otherCommand(zip_error_t* error, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    switch (command) {
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(error, data, length);
+    case ZIP_SOURCE_FREE:
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        return fail(error, ZIP_ER_OPNOTSUPP);
+    }
+}
+
 zip_int64_t fileCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
 {
     auto* s = static_cast<FileSource*>(state);
@@ -98,15 +115,8 @@ zip_int64_t fileCallback(void* state, void* data, zip_uint64_t length, zip_sourc
         st->valid = ZIP_STAT_MTIME;
         return sizeof(zip_stat_t);
     }
-    case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&s->error, data, length);
-    case ZIP_SOURCE_FREE:
-        return 0;
-    case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
-        return fail(&s->error, ZIP_ER_OPNOTSUPP);
+        return otherCommand(&s->error, data, length, command);
     }
 }
 
@@ -156,15 +166,8 @@ zip_int64_t manifestCallback(void* state, void* data, zip_uint64_t length, zip_s
         st->valid = ZIP_STAT_MTIME;
         return sizeof(zip_stat_t);
     }
-    case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&s->error, data, length);
-    case ZIP_SOURCE_FREE:
-        return 0;
-    case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
-        return fail(&s->error, ZIP_ER_OPNOTSUPP);
+        return otherCommand(&s->error, data, length, command);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "output/ExportWindow.h"
 #include "output/core/ExportModel.h"
 #include "output/test_export_fixture.h"
+#include "support/Csv.h"
 #include "storage/TextCodec.h"
 
 #include <QDir>
@@ -98,53 +99,13 @@ Case caseOf(Kind kind)
     return c;
 }
 
-// One CSV record per line; `separator` between fields, quoted fields with "" for a quote.
-Table parseCsv(const QString& text, QChar separator)
-{
-    Table rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == separator) {
-            row.append(field);
-            field.clear();
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            row.append(field);
-            rows.append(row);
-            row.clear();
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty()) {
-        row.append(field);
-        rows.append(row);
-    }
-    return rows;
-}
 
 Table readCsv(const QString& path, QChar separator = u',')
 {
     QString text = QString::fromUtf8(fileBytes(path));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    Table rows = parseCsv(text, separator);
+    Table rows = testing::parseCsv(text, separator);
     // Readers may leave out trailing empty cells.
     for (QStringList& row : rows)
         while (row.size() < 25)

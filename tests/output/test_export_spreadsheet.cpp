@@ -2,6 +2,7 @@
 // export to CSV and every cell must be the stored value, trimmed. Skipped where
 // LibreOffice is not installed.
 #include "output/test_export_fixture.h"
+#include "support/Csv.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -12,45 +13,7 @@ using namespace fixture;
 namespace {
 
 // One CSV record per line, fields separated by commas, quoted fields with "" for a quote.
-QList<QStringList> parseCsv(const QString& text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            row.append(field);
-            field.clear();
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            row.append(field);
-            rows.append(row);
-            row.clear();
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty()) {
-        row.append(field);
-        rows.append(row);
-    }
-    return rows;
-}
+QList<QStringList> parseCsv(const QString& text) { return testing::parseCsv(text, u','); }
 
 } // namespace
 
