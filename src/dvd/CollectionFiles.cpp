@@ -1,6 +1,7 @@
 #include "dvd/CollectionFiles.h"
 
 #include "storage/ArchiveKinds.h"
+#include "storage/Loans.h"
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "storage/TextCodec.h"
@@ -106,6 +107,12 @@ bool collectionExists(const QString& path)
 CreateResult createEmptyCollection(const QString& path)
 {
     QFile file(path);
+    // A loans file left by an earlier collection of the same name belongs to
+    // cards that are gone: the new collection starts with nothing lent. The
+    // loans of a collection that is there are never touched (its creation fails).
+    QString error;
+    if (!collectionExists(path) && !storage::removeLoans(path, &error))
+        return {false, error};
     // NewOnly: the file is created here or not at all, so nothing that appeared
     // meanwhile (or a link pointing elsewhere) is ever cut short.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -116,6 +123,11 @@ CreateResult createEmptyCollection(const QString& path)
 
 bool deleteCollection(const QString& path, QString* error)
 {
+    // The loans go first: a collection left without its loans file has nothing
+    // lent, while a loans file left without its collection would lend the cards
+    // of the next collection of that name.
+    if (!storage::removeLoans(path, error))
+        return false;
     QFile file(path);
     file.remove();
     if (!collectionExists(path))

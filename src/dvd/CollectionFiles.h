@@ -45,11 +45,13 @@ struct CreateResult {
     QString error; // the system's description of the failure
 };
 // Creates an empty collection file. An existing file is never opened or cut
-// short: the creation then fails.
+// short: the creation then fails. A loans file left by an earlier collection of
+// that name is removed first.
 CreateResult createEmptyCollection(const QString& path);
 
-// Deletes the collection file only (its photos stay); true when it is gone,
-// otherwise error holds the system's description of the failure.
+// Deletes the collection's loans file, then the collection file (its photos
+// stay); true when both are gone, otherwise error holds the system's
+// description of the failure.
 bool deleteCollection(const QString& path, QString* error = nullptr);
 
 } // namespace dvd

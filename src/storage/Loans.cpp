@@ -1,0 +1,247 @@
+#include "storage/Loans.h"
+
+#include "storage/ArchiveKinds.h"
+#include "storage/CatalogueFiles.h"
+#include "storage/RecordFile.h"
+#include "storage/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+#include <limits>
+
+namespace storage {
+namespace {
+
+// The fields are named after the loan window's boxes; the first one holds the
+// card's position as decimal digits.
+const QString cardField = QStringLiteral("lblScheda");
+const QString borrowerField = QStringLiteral("txtPrestatoA");
+const QString lentField = QStringLiteral("txtDataPrestito");
+const QString dueField = QStringLiteral("txtRestituzionePrevista");
+const QString returnedField = QStringLiteral("txtDataRestituzione");
+const QString noteField = QStringLiteral("txtNote");
+
+QDate fixedToday;
+
+// A card position: decimal digits only, at least 1.
+qint64 cardPosition(const QString& text)
+{
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return 0;
+    bool ok = false;
+    const qint64 position = text.toLongLong(&ok);
+    return ok && position > 0 ? position : 0;
+}
+
+} // namespace
+
+const RecordLayout& loanLayout()
+{
+    static const RecordLayout layout {
+        {"lblScheda", 10},       {"txtPrestatoA", 60},        {"txtDataPrestito", 10},
+        {"txtRestituzionePrevista", 10}, {"txtDataRestituzione", 10}, {"txtNote", 120},
+    };
+    return layout;
+}
+
+QString loansPath(const QString& collectionPath)
+{
+    const QString& dvd = archiveIdentity(ArchiveKind::Dvd).fileName;
+    QString stem = collectionPath;
+    if (stem.endsWith(dvd))
+        stem.chop(dvd.size());
+    return stem + loansExtension;
+}
+
+QDate LoanToday::date() { return fixedToday.isValid() ? fixedToday : QDate::currentDate(); }
+
+void LoanToday::set(const QDate& fixed) { fixedToday = fixed; }
+
+QString loanDateText(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QDate parseLoanDate(const QString& text)
+{
+    const QString t = trimmed(text);
+    if (t.size() != 10)
+        return {};
+    return QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+}
+
+bool Loan::isOpen() const { return isBlank(returnedOn); }
+
+bool Loan::isOverdue(const QDate& today) const
+{
+    const QDate due = parseLoanDate(dueOn);
+    return isOpen() && due.isValid() && due < today;
+}
+
+Record Loan::toRecord() const
+{
+    Record r(loanLayout());
+    r.setValue(cardField, QString::number(card));
+    r.setValue(borrowerField, borrower);
+    r.setValue(lentField, lentOn);
+    r.setValue(dueField, dueOn);
+    r.setValue(returnedField, returnedOn);
+    r.setValue(noteField, note);
+    return r;
+}
+
+Loan Loan::fromRecord(const Record& r, qint64 position)
+{
+    Loan loan;
+    loan.record = position;
+    loan.card = cardPosition(r.value(cardField));
+    loan.borrower = r.value(borrowerField);
+    loan.lentOn = r.value(lentField);
+    loan.dueOn = r.value(dueField);
+    loan.returnedOn = r.value(returnedField);
+    loan.note = r.value(noteField);
+    return loan;
+}
+
+QList<Loan> LoanList::historyOf(qint64 card) const
+{
+    // Newest first: a loan is appended when it is made, so the file's order is
+    // the order of lending whatever dates were typed.
+    QList<Loan> history;
+    for (auto it = loans.crbegin(); it != loans.crend(); ++it)
+        if (it->card == card)
+            history.append(*it);
+    return history;
+}
+
+std::optional<Loan> LoanList::openLoanOf(qint64 card) const
+{
+    for (auto it = loans.crbegin(); it != loans.crend(); ++it)
+        if (it->card == card && it->isOpen())
+            return *it;
+    return std::nullopt;
+}
+
+QStringList LoanList::borrowers() const
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (const Loan& loan : loans) {
+        const QString key = lowerAscii(loan.borrower);
+        if (!isBlank(loan.borrower) && !seen.contains(key)) {
+            seen.insert(key);
+            names.append(loan.borrower);
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int folded = compareAsciiCaseless(a, b);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
+}
+
+LoanList readLoans(const QString& loansFilePath)
+{
+    LoanList list;
+    const RecordLayout& layout = loanLayout();
+    RecordFile file(loansFilePath, layout.recordSize());
+    switch (file.openForReading()) {
+    case RecordFile::ReadOpen::Missing:
+        list.status = LoanList::Status::Missing;
+        return list;
+    case RecordFile::ReadOpen::Failed:
+        list.status = LoanList::Status::Failed;
+        return list;
+    case RecordFile::ReadOpen::Opened:
+        break;
+    }
+    const qint64 count = file.count();
+    QByteArray bytes;
+    const qint64 read = count > 0 ? file.readRun(1, count, bytes) : 0;
+    if (read < 0) {
+        list.status = LoanList::Status::Failed;
+        return list;
+    }
+    list.status = LoanList::Status::Read;
+    list.loans.reserve(read);
+    const int size = layout.recordSize();
+    for (qint64 i = 0; i < read; ++i) {
+        const Loan loan =
+            Loan::fromRecord(Record::decode(layout, bytes.mid(i * size, size)), i + 1);
+        if (loan.card > 0)
+            list.loans.append(loan);
+        else
+            ++list.skipped;
+    }
+    return list;
+}
+
+OpenLoans OpenLoans::read(const QString& loansFilePath)
+{
+    OpenLoans open;
+    const LoanList list = readLoans(loansFilePath);
+    for (const Loan& loan : list.loans) {
+        if (loan.isOpen())
+            open.byCard_.insert(loan.card, loan); // a later record of the same card wins
+    }
+    return open;
+}
+
+const Loan* OpenLoans::of(qint64 card) const
+{
+    const auto it = byCard_.constFind(card);
+    return it == byCard_.cend() ? nullptr : &it.value();
+}
+
+LoanWrite appendLoan(const QString& loansFilePath, const Loan& loan)
+{
+    LoanWrite result;
+    RecordFile file(loansFilePath, loanLayout().recordSize());
+    if (!file.open()) {
+        result.error = file.errorString();
+        return result;
+    }
+    result.record = file.append(loan.toRecord().encode());
+    result.ok = result.record > 0;
+    if (!result.ok)
+        result.error = file.errorString();
+    return result;
+}
+
+LoanWrite rewriteLoan(const QString& loansFilePath, const Loan& loan)
+{
+    LoanWrite result;
+    RecordFile file(loansFilePath, loanLayout().recordSize());
+    // Only an existing file is rewritten: opening it must not create one.
+    if (!QFileInfo(loansFilePath).isFile() || !file.open()) {
+        result.error = file.errorString();
+        return result;
+    }
+    if (loan.record < 1 || loan.record > file.count()) {
+        result.error = QStringLiteral("Record %1 not in the file").arg(loan.record);
+        return result;
+    }
+    result.ok = file.overwrite(loan.record, loan.toRecord().encode());
+    result.record = result.ok ? loan.record : 0;
+    if (!result.ok)
+        result.error = file.errorString();
+    return result;
+}
+
+bool removeLoans(const QString& collectionPath, QString* error)
+{
+    const QString path = loansPath(collectionPath);
+    QFile file(path);
+    file.remove();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+} // namespace storage

@@ -1,0 +1,98 @@
+#pragma once
+// The loans of a DVD collection: one file beside the collection, named after
+// it with ".prestiti" in place of ".dvd", of fixed records in the program's
+// code page. Lending appends a record; correcting an open loan or recording
+// its return rewrites that one record. Reading never creates the file: a
+// collection without one has nothing lent. No widgets here.
+#include "storage/RecordLayout.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace storage {
+
+// Card position (10), borrower (60), loan date (10), due date (10), return
+// date (10), note (120): 226 bytes. Dates are written dd/mm/yyyy.
+const RecordLayout& loanLayout();
+
+// The loans file of a collection file: "<folder>/Western.dvd" -> "<folder>/Western.prestiti".
+QString loansPath(const QString& collectionPath);
+
+// The date every loan is measured against. The clock unless a test fixed it.
+class LoanToday {
+public:
+    static QDate date();
+    // An invalid date gives the clock back.
+    static void set(const QDate& fixed);
+};
+
+// "dd/mm/yyyy" and back; an empty or malformed text is an invalid date.
+QString loanDateText(const QDate& date);
+QDate parseLoanDate(const QString& text);
+
+struct Loan {
+    qint64 record = 0; // its place in the loans file (1-based); 0 until stored
+    qint64 card = 0;   // the lent card's position in the collection
+    QString borrower;
+    QString lentOn;     // as stored, dd/mm/yyyy
+    QString dueOn;      // empty: no date agreed
+    QString returnedOn; // empty while the disc is out
+    QString note;
+
+    bool isOpen() const;
+    // Open, with a due date that has passed by `today`.
+    bool isOverdue(const QDate& today) const;
+
+    Record toRecord() const;
+    static Loan fromRecord(const Record& record, qint64 position);
+};
+
+struct LoanList {
+    enum class Status { Read, Missing, Failed };
+    Status status = Status::Missing;
+    // Every record that names a card, in file order. Records that name none
+    // (a damaged file) are skipped, and a short tail is no record.
+    QList<Loan> loans;
+    qint64 skipped = 0;
+
+    // This card's loans, newest first.
+    QList<Loan> historyOf(qint64 card) const;
+    // The open loan of a card, if any (the latest, should a damaged file hold two).
+    std::optional<Loan> openLoanOf(qint64 card) const;
+    // Everyone this collection has lent to, once each, sorted.
+    QStringList borrowers() const;
+};
+
+LoanList readLoans(const QString& loansFilePath);
+
+// The open loans of a collection by card, built in one pass over the file.
+class OpenLoans {
+public:
+    static OpenLoans read(const QString& loansFilePath);
+    const Loan* of(qint64 card) const;
+    qsizetype size() const { return byCard_.size(); }
+
+private:
+    QHash<qint64, Loan> byCard_;
+};
+
+struct LoanWrite {
+    bool ok = false;
+    qint64 record = 0; // where the loan now lies
+    QString error;     // the system's description of a failure
+};
+
+// Appends a new loan (the file is created when missing).
+LoanWrite appendLoan(const QString& loansFilePath, const Loan& loan);
+// Rewrites loan.record with one record write. The record must be in the file.
+LoanWrite rewriteLoan(const QString& loansFilePath, const Loan& loan);
+
+// Removes the loans file of a collection; true when none is left there
+// (a missing file is fine), otherwise `error` says why.
+bool removeLoans(const QString& collectionPath, QString* error = nullptr);
+
+} // namespace storage

@@ -1,0 +1,76 @@
+#include "storage/OpenLoanLines.h"
+
+#include "storage/CardLayouts.h"
+#include "storage/CodePageBytes.h"
+#include "storage/RecordFile.h"
+#include "storage/TextCodec.h"
+
+#include <algorithm>
+
+namespace storage {
+
+OpenLoanLines openLoanLines(const QString& collectionPath, const QDate& today)
+{
+    OpenLoanLines result;
+    const LoanList all = readLoans(loansPath(collectionPath));
+    if (all.status == LoanList::Status::Failed) {
+        result.status = OpenLoanLines::Status::Failed;
+        return result;
+    }
+
+    // The open loans, each card once (the latest record wins, should a damaged
+    // file hold two open loans of one card).
+    QHash<qint64, qsizetype> latest;
+    for (qsizetype i = 0; i < all.loans.size(); ++i)
+        if (all.loans.at(i).isOpen())
+            latest.insert(all.loans.at(i).card, i);
+    struct Entry {
+        const Loan* loan;
+        bool overdue;
+        QDate lent;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(latest.size()));
+    for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
+        const Loan& loan = all.loans.at(it.value());
+        entries.push_back({&loan, loan.isOverdue(today), parseLoanDate(loan.lentOn)});
+    }
+    // Overdue first; within each group the longest out first, then by card.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.overdue != b.overdue)
+            return a.overdue;
+        if (a.lent != b.lent)
+            return a.lent.isValid() && (!b.lent.isValid() || a.lent < b.lent);
+        return a.loan->card < b.loan->card;
+    });
+
+    const RecordLayout& cards = dvdCardLayout();
+    const int title = cards.indexOf(QStringLiteral("txtTitolo"));
+    RecordFile collection(collectionPath, cards.recordSize());
+    if (!entries.empty() && collection.openForReading() != RecordFile::ReadOpen::Opened) {
+        result.status = OpenLoanLines::Status::Failed;
+        return result;
+    }
+
+    CodePageLines lines;
+    lines.reserve(qsizetype(entries.size()), qsizetype(entries.size()) * 120);
+    QByteArray record;
+    for (const Entry& e : entries) {
+        QString cardTitle;
+        if (collection.read(e.loan->card, record))
+            cardTitle = fromCodePage(trimmedBytes(fieldBytes(record.constData(), cards.offset(title),
+                                                             cards.capacity(title)))
+                                         .toByteArray());
+        const QString line = filledTo(e.overdue ? overdueMark : QString(), loanMarkWidth)
+                             + filledTo(cardTitle, loanTitleWidth) + QLatin1Char(' ')
+                             + filledTo(e.loan->borrower, loanBorrowerWidth) + QLatin1Char(' ')
+                             + filledTo(e.loan->lentOn, 10) + QStringLiteral("  ") + e.loan->dueOn;
+        lines.add(toCodePage(line), e.loan->card);
+        if (e.overdue)
+            ++result.overdue;
+    }
+    result.lines = LineList(std::move(lines), LineList::Order::AsAdded);
+    return result;
+}
+
+} // namespace storage

@@ -1,0 +1,32 @@
+#pragma once
+// The lines of the open-loans list: every open loan of a collection with the
+// title of its card, overdue loans first and marked, each line carrying the
+// card's position so that a chosen line loads that card. The loans file is
+// read once; each lent card is read with one positioned read.
+#include "storage/ListLines.h"
+#include "storage/Loans.h"
+
+#include <QDate>
+#include <QString>
+
+namespace storage {
+
+// The widths of the list's columns, in characters.
+inline constexpr int loanMarkWidth = 9, loanTitleWidth = 40, loanBorrowerWidth = 30;
+// What marks an overdue line in its first column.
+inline const QString overdueMark = QStringLiteral("SCADUTO");
+
+struct OpenLoanLines {
+    enum class Status { Read, Failed };
+    Status status = Status::Read;
+    LineList lines;
+    qsizetype overdue = 0;
+};
+
+// `collectionPath`: the collection file whose cards are lent. A missing loans
+// file gives an empty list; a loans file or collection that cannot be read
+// gives Failed. A loan of a card the collection no longer holds is listed with
+// an empty title.
+OpenLoanLines openLoanLines(const QString& collectionPath, const QDate& today);
+
+} // namespace storage

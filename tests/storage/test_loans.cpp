@@ -1,0 +1,201 @@
+// The loans file of a collection at byte level: where each field lies, lending
+// (append), correcting and returning (one record rewritten in place), the
+// history and open loan of a card, a damaged file read as far as it goes, a
+// missing file never created by reading, and the open-loans list lines.
+#include "storage/CardLayouts.h"
+#include "storage/Loans.h"
+#include "storage/OpenLoanLines.h"
+#include "storage/ProgramFolder.h"
+#include "storage/TextCodec.h"
+#include "support/Bytes.h"
+#include "support/TemporaryProgramFolder.h"
+
+#include <QtTest>
+
+using namespace storage;
+
+namespace {
+
+Loan loan(qint64 card, const QString& borrower, const QString& lent, const QString& due = {},
+          const QString& returned = {}, const QString& note = {})
+{
+    Loan l;
+    l.card = card;
+    l.borrower = borrower;
+    l.lentOn = lent;
+    l.dueOn = due;
+    l.returnedOn = returned;
+    l.note = note;
+    return l;
+}
+
+QStringList borrowersOf(const QList<Loan>& loans)
+{
+    QStringList names;
+    for (const Loan& l : loans)
+        names << l.borrower;
+    return names;
+}
+
+} // namespace
+
+class TestLoans : public QObject {
+    Q_OBJECT
+
+    testing::TemporaryProgramFolder folder_;
+    QString collection() const { return programPath(QStringLiteral("Western.dvd")); }
+    QString loans() const { return programPath(QStringLiteral("Western.prestiti")); }
+
+private slots:
+    void init() { folder_.clear(); }
+
+    void fieldsSitAtTheirFixedOffsetsInTheCodePage()
+    {
+        const RecordLayout& layout = loanLayout();
+        QCOMPARE(layout.recordSize(), 226);
+        const QList<int> offsets{0, 11, 72, 83, 94, 105};
+        for (int i = 0; i < offsets.size(); ++i)
+            QCOMPARE(layout.offset(i), offsets.at(i));
+
+        QCOMPARE(loansPath(collection()), loans());
+        const LoanWrite w = appendLoan(
+            loans(), loan(7, QStringLiteral("Niccolò"), QStringLiteral("01/03/2026"), QStringLiteral("15/03/2026"),
+                          QString(), QStringLiteral("Custodia rotta")));
+        QVERIFY(w.ok);
+        QCOMPARE(w.record, 1);
+        const QByteArray bytes = testing::fileBytes(loans());
+        QCOMPARE(bytes.size(), 226);
+        QCOMPARE(bytes.mid(0, 2), QByteArray("\x01" "7"));
+        QCOMPARE(bytes.mid(11, 8), QByteArray("\x07" "Niccol\xF2"));
+        QCOMPARE(bytes.mid(72, 11), QByteArray("\x0A" "01/03/2026"));
+        QCOMPARE(bytes.mid(83, 11), QByteArray("\x0A" "15/03/2026"));
+        QCOMPARE(bytes.at(94), '\0');
+        QCOMPARE(bytes.mid(105, 15), QByteArray("\x0E" "Custodia rotta"));
+        QCOMPARE(bytes.mid(120), QByteArray(106, '\0'));
+    }
+
+    void lendCorrectAndReturnTouchOneRecordEach()
+    {
+        QVERIFY(appendLoan(loans(), loan(2, QStringLiteral("Anna"), QStringLiteral("01/02/2026"),
+                                          QString(), QStringLiteral("10/02/2026"))).ok);
+        QVERIFY(appendLoan(loans(), loan(3, QStringLiteral("Bruno"), QStringLiteral("05/02/2026"))).ok);
+        const LoanWrite third = appendLoan(loans(), loan(2, QStringLiteral("Carla"), QStringLiteral("01/03/2026")));
+        QCOMPARE(third.record, 3);
+        const QByteArray before = testing::fileBytes(loans());
+
+        // A typo in the borrower's name, corrected while the loan is open.
+        std::optional<Loan> open = readLoans(loans()).openLoanOf(2);
+        QVERIFY(open);
+        QCOMPARE(open->record, 3);
+        open->borrower = QStringLiteral("Carlo");
+        QVERIFY(rewriteLoan(loans(), *open).ok);
+        QByteArray after = testing::fileBytes(loans());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.left(2 * 226), before.left(2 * 226));
+        QCOMPARE(readLoans(loans()).openLoanOf(2)->borrower, QStringLiteral("Carlo"));
+
+        open->returnedOn = QStringLiteral("20/03/2026");
+        QVERIFY(rewriteLoan(loans(), *open).ok);
+        const LoanList list = readLoans(loans());
+        QCOMPARE(list.status, LoanList::Status::Read);
+        QVERIFY(!list.openLoanOf(2));
+        QCOMPARE(list.openLoanOf(3)->borrower, QStringLiteral("Bruno"));
+        // Newest first.
+        QCOMPARE(borrowersOf(list.historyOf(2)), (QStringList{QStringLiteral("Carlo"), QStringLiteral("Anna")}));
+        QCOMPARE(list.borrowers(), (QStringList{QStringLiteral("Anna"), QStringLiteral("Bruno"), QStringLiteral("Carlo")}));
+        QCOMPARE(testing::fileBytes(loans()).size(), 3 * 226);
+
+        // A record the file does not hold is never written (nor the file grown).
+        Loan stray = *open;
+        stray.record = 9;
+        QVERIFY(!rewriteLoan(loans(), stray).ok);
+        QCOMPARE(testing::fileBytes(loans()).size(), 3 * 226);
+    }
+
+    void readingNeverCreatesTheFile()
+    {
+        QCOMPARE(readLoans(loans()).status, LoanList::Status::Missing);
+        QCOMPARE(OpenLoans::read(loans()).size(), 0);
+        QVERIFY(!rewriteLoan(loans(), loan(1, QStringLiteral("Anna"), QStringLiteral("01/01/2026"))).ok);
+        QVERIFY(openLoanLines(collection(), QDate(2026, 1, 1)).lines.isEmpty());
+        QVERIFY(!QFileInfo::exists(loans()));
+        // A folder in the file's place cannot be read: no claim that nothing is lent.
+        QVERIFY(QDir().mkpath(loans()));
+        QCOMPARE(readLoans(loans()).status, LoanList::Status::Failed);
+        QCOMPARE(openLoanLines(collection(), QDate(2026, 1, 1)).status, OpenLoanLines::Status::Failed);
+    }
+
+    void aDamagedFileListsWhatItCan()
+    {
+        QVERIFY(appendLoan(loans(), loan(1, QStringLiteral("Anna"), QStringLiteral("01/02/2026"))).ok);
+        QVERIFY(appendLoan(loans(), loan(2, QStringLiteral("Bruno"), QStringLiteral("02/02/2026"))).ok);
+        QVERIFY(appendLoan(loans(), loan(3, QStringLiteral("Carla"), QStringLiteral("03/02/2026"))).ok);
+        QByteArray bytes = testing::fileBytes(loans());
+        bytes.replace(226, 3, QByteArray("\x02" "x9")); // card 2's position is no number
+        bytes[2 * 226 + 11] = char(0xFF);               // Carla's length byte runs past the field
+        bytes += QByteArray(100, 'z');                  // a short tail
+        testing::writeBytes(loans(), bytes);
+
+        const LoanList list = readLoans(loans());
+        QCOMPARE(list.status, LoanList::Status::Read);
+        QCOMPARE(list.skipped, 1);
+        QCOMPARE(list.loans.size(), 2);
+        QCOMPARE(list.loans.at(0).borrower, QStringLiteral("Anna"));
+        QCOMPARE(list.loans.at(1).card, 3);
+        QCOMPARE(list.loans.at(1).record, 3);
+        // The length byte is clamped to the field: the next field stays its own.
+        QCOMPARE(list.loans.at(1).borrower, QStringLiteral("Carla"));
+        QCOMPARE(list.loans.at(1).lentOn, QStringLiteral("03/02/2026"));
+    }
+
+    void overdueIsMeasuredAgainstTheDateGiven_data()
+    {
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("returned");
+        QTest::addColumn<bool>("overdue");
+        QTest::newRow("due yesterday") << "14/03/2026" << "" << true;
+        QTest::newRow("due today") << "15/03/2026" << "" << false;
+        QTest::newRow("no due date") << "" << "" << false;
+        QTest::newRow("returned late") << "01/03/2026" << "10/03/2026" << false;
+        QTest::newRow("unreadable due date") << "31/02/2026" << "" << false;
+    }
+
+    void overdueIsMeasuredAgainstTheDateGiven()
+    {
+        QFETCH(QString, due);
+        QFETCH(QString, returned);
+        QFETCH(bool, overdue);
+        const Loan l = loan(1, QStringLiteral("Anna"), QStringLiteral("01/02/2026"), due, returned);
+        QCOMPARE(l.isOverdue(QDate(2026, 3, 15)), overdue);
+    }
+
+    void theOpenLoansListPutsOverdueFirstWithTheirCardsTitles()
+    {
+        testing::writeCards(collection(), dvdCardLayout(), 4, [](Record& card, int n) {
+            card.setValue(QStringLiteral("txtTitolo"), QStringList{"Ombre rosse", "Il fiume rosso", "Sentieri selvaggi",
+                                                                   "Un dollaro d'onore"}.at(n - 1));
+        });
+        QVERIFY(appendLoan(loans(), loan(1, QStringLiteral("Anna"), QStringLiteral("01/01/2026"))).ok);
+        QVERIFY(appendLoan(loans(), loan(2, QStringLiteral("Bruno"), QStringLiteral("05/01/2026"), QStringLiteral("01/03/2026"))).ok);
+        QVERIFY(appendLoan(loans(), loan(3, QStringLiteral("Carla"), QStringLiteral("02/01/2026"), QString(),
+                                          QStringLiteral("03/01/2026"))).ok);
+        QVERIFY(appendLoan(loans(), loan(4, QStringLiteral("Dario"), QStringLiteral("10/01/2026"), QStringLiteral("20/01/2026"))).ok);
+        QVERIFY(appendLoan(loans(), loan(9, QStringLiteral("Elena"), QStringLiteral("11/01/2026"))).ok); // card gone
+
+        const OpenLoanLines open = openLoanLines(collection(), QDate(2026, 3, 15));
+        QCOMPARE(open.status, OpenLoanLines::Status::Read);
+        QCOMPARE(open.overdue, 2);
+        QCOMPARE(open.lines.size(), 4);
+        const QList<qint64> positions{open.lines.positionAt(0), open.lines.positionAt(1), open.lines.positionAt(2),
+                                      open.lines.positionAt(3)};
+        QCOMPARE(positions, (QList<qint64>{2, 4, 1, 9}));
+        QVERIFY(open.lines.at(0).startsWith(QStringLiteral("SCADUTO  Il fiume rosso")));
+        QVERIFY(open.lines.at(0).contains(QStringLiteral("Bruno")));
+        QVERIFY(open.lines.at(0).endsWith(QStringLiteral("05/01/2026  01/03/2026")));
+        QVERIFY(open.lines.at(2).startsWith(QStringLiteral("         Ombre rosse")));
+        QVERIFY(open.lines.at(3).contains(QStringLiteral("Elena")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLoans)
+#include "test_loans.moc"
