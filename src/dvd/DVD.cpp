@@ -1,12 +1,31 @@
 #include "dvd/DVD.h"
 
 #include "dvd/DvdDescriptor.h"
+#include "dvd/LoanBand.h"
+#include "dvd/PrestitiInCorso.h"
+#include "dvd/Prestito.h"
 #include "editor/Trova.h"
 #include "people/PersonSearch.h"
+#include "editor/Shape.h"
 #include "storage/Archive.h"
+#include "storage/TextCodec.h"
+#include "ui/Messages.h"
 #include "ui/PictureButton.h"
+#include "ui/PictureFrame.h"
+#include "ui/StatusLine.h"
 
 #include <QLabel>
+
+namespace {
+const QString loanHint = QStringLiteral("Registra il prestito della scheda o la sua restituzione.");
+const QString openLoansHint = QStringLiteral("Visualizza l'elenco dei DVD della collezione in prestito.");
+const QString loanUnsaved = QStringLiteral(
+    "Attenzione: il prestito di una scheda può avvenire soltanto dopo che questa è stata inserita in archivio.");
+
+// The tool bar's free place between the summaries and the exit box.
+constexpr QRect loanBox(842, 8, 46, 46);
+constexpr QRect loanButton(6, 6, 34, 34);
+} // namespace
 
 TfrmDVD::TfrmDVD(QWidget* parent) : editor::CardEditor(dvd::dvdCardDescriptor(), parent)
 {
@@ -14,12 +33,90 @@ TfrmDVD::TfrmDVD(QWidget* parent) : editor::CardEditor(dvd::dvdCardDescriptor(),
         connect(b, &QAbstractButton::clicked, this, &TfrmDVD::impRegistaClick);
     if (ui::PictureButton* b = button(QStringLiteral("impAttore")))
         connect(b, &QAbstractButton::clicked, this, &TfrmDVD::impAttoreClick);
+
+    // The loan button, in a tool-bar box of its own drawn like the others.
+    auto* box = new editor::Shape(Qt::white, container());
+    box->setObjectName(QStringLiteral("shpPrestito"));
+    box->setRadius(5);
+    box->setStroke(QColor::fromRgba(0xFFB8CCE0), 1);
+    box->setGeometry(loanBox);
+    auto* lend = new ui::PictureButton(QStringLiteral(":/dvd/prestito.svg"), box);
+    lend->setObjectName(QStringLiteral("cmdPrestito"));
+    lend->setGeometry(loanButton);
+    connect(lend, &QAbstractButton::clicked, this, &TfrmDVD::cmdPrestitoClick);
+    statusLine()->addHint(lend, loanHint);
+    statusLine()->addBackground(box);
+
+    ui::PictureButton* list =
+        addNotesRowButton(QStringLiteral("btnPrestiti"), QStringLiteral(":/dvd/prestiti_in_corso.svg"), openLoansHint);
+    connect(list, &QAbstractButton::clicked, this, &TfrmDVD::btnPrestitiClick);
+
+    band_ = new dvd::LoanBand(photoFrame());
+    // A duplicate is a new card: it is not lent.
+    if (ui::PictureButton* b = button(QStringLiteral("cmdDuplica")))
+        connect(b, &QAbstractButton::clicked, this, &TfrmDVD::showLoanBand);
 }
 
 void TfrmDVD::openCollection(const QString& path, const QString& name)
 {
     label(QStringLiteral("lblFile"))->setText(path);
     label(QStringLiteral("lblNome"))->setText(name);
+    refreshLoans();
+}
+
+void TfrmDVD::refreshLoans()
+{
+    loansIndexed_ = storage::loansPath(archivePath());
+    openLoans_ = storage::OpenLoans::read(loansIndexed_);
+    showLoanBand();
+}
+
+void TfrmDVD::showLoanBand()
+{
+    if (!band_)
+        return;
+    if (storage::isBlank(archivePath())) {
+        band_->showLoan(nullptr, QDate());
+        return;
+    }
+    // The collection may have been handed over without openCollection().
+    if (loansIndexed_ != storage::loansPath(archivePath())) {
+        refreshLoans();
+        return;
+    }
+    const QString position = storage::trimmed(positionLabel()->text());
+    const qint64 card = position.isEmpty() ? 0 : position.toLongLong();
+    band_->showLoan(card > 0 ? openLoans_.of(card) : nullptr, storage::LoanToday::date());
+}
+
+void TfrmDVD::cardCleared() { showLoanBand(); }
+
+void TfrmDVD::cardShown(qint64 position)
+{
+    Q_UNUSED(position)
+    showLoanBand();
+}
+
+void TfrmDVD::cardSaved(qint64 position)
+{
+    Q_UNUSED(position)
+    showLoanBand();
+}
+
+void TfrmDVD::cmdPrestitoClick()
+{
+    if (storage::isBlank(positionLabel()->text())) {
+        ui::Messages::warning(this, loanUnsaved);
+        return;
+    }
+    if (dvd::openLoanWindow(*this))
+        refreshLoans();
+}
+
+void TfrmDVD::btnPrestitiClick()
+{
+    if (dvd::showOpenLoans(*this))
+        showLoanBand();
 }
 
 // The person searches know this editor by its caller word, and put the chosen

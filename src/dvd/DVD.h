@@ -3,6 +3,11 @@
 // collection list hands it a collection before showing it; the photos are named
 // after that collection's name.
 #include "editor/CardEditor.h"
+#include "storage/Loans.h"
+
+namespace dvd {
+class LoanBand;
+}
 
 class TfrmDVD : public editor::CardEditor {
     Q_OBJECT
@@ -18,4 +23,28 @@ public slots:
     // txtRegista, the actor search into txtProtagonista; nothing else of the card changes.
     void impRegistaClick();
     void impAttoreClick();
+    // The loan window of the card on screen; a card not yet saved cannot be lent.
+    void cmdPrestitoClick();
+    // The open loans of the collection.
+    void btnPrestitiClick();
+
+public:
+    // The band over the poster frame while the card on screen is lent.
+    dvd::LoanBand* loanBand() const { return band_; }
+    // Reads the collection's open loans again and shows the card's band.
+    void refreshLoans();
+
+protected:
+    void cardCleared() override;
+    void cardShown(qint64 position) override;
+    void cardSaved(qint64 position) override;
+
+private:
+    // The band of the card on screen, from the open loans read when the
+    // collection was first shown (read again after the loan window wrote).
+    void showLoanBand();
+
+    dvd::LoanBand* band_ = nullptr;
+    storage::OpenLoans openLoans_;
+    QString loansIndexed_; // the loans file openLoans_ was read from
 };

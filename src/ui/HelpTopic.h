@@ -11,6 +11,7 @@ enum class HelpTopic {
     ExportActors,
     ExportDirectors,
     Backup,          // the hub's backup and restore of the whole catalogue
+    Loans,           // the DVD editor's loan window and the list of open loans
 };
 
 } // namespace ui

@@ -126,6 +126,8 @@ QString helpTopicName(HelpTopic topic)
         return QStringLiteral("esporta_registi");
     case HelpTopic::Backup:
         return QStringLiteral("copia");
+    case HelpTopic::Loans:
+        return QStringLiteral("prestiti");
     }
     return {};
 }

@@ -1,0 +1,51 @@
+#include "dvd/LoanBand.h"
+
+#include "storage/Loans.h"
+#include "ui/Look.h"
+
+namespace dvd {
+namespace {
+constexpr int bandHeight = 58;
+constexpr QRgb lentFill = 0xE0202080;    // the editor's dark blue, a little see-through
+constexpr QRgb overdueFill = 0xE8C01818; // red
+} // namespace
+
+QString loanBandText(const storage::Loan& loan)
+{
+    return QStringLiteral("In prestito a ") + loan.borrower + QStringLiteral(" dal ") + loan.lentOn;
+}
+
+LoanBand::LoanBand(QWidget* frame) : QLabel(frame->parentWidget())
+{
+    setObjectName(QStringLiteral("lblPrestito"));
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignCenter);
+    setFont(ui::look::verdana(11, true));
+    setAttribute(Qt::WA_TransparentForMouseEvents); // clicks reach the frame below
+    const QRect f = frame->geometry();
+    setGeometry(f.left(), f.bottom() + 1 - bandHeight, f.width(), bandHeight);
+    hide();
+}
+
+void LoanBand::showLoan(const storage::Loan* loan, const QDate& today)
+{
+    if (!loan) {
+        overdue_ = false;
+        clear();
+        hide();
+        return;
+    }
+    overdue_ = loan->isOverdue(today);
+    const QColor fill = QColor::fromRgba(overdue_ ? overdueFill : lentFill);
+    setStyleSheet(QStringLiteral("color: white; background-color: rgba(%1, %2, %3, %4); padding: 4px;")
+                      .arg(fill.red())
+                      .arg(fill.green())
+                      .arg(fill.blue())
+                      .arg(fill.alpha()));
+    setText(loanBandText(*loan));
+    raise();
+    show();
+}
+
+} // namespace dvd

@@ -1,0 +1,32 @@
+#pragma once
+// The band over the DVD editor's poster frame while the card on screen is
+// lent: "In prestito a <nome> dal <data>", red once the due date has passed.
+// It is a widget of its own lying over the frame, never drawn into the
+// picture, so the photo that a save stores is the photo as it is.
+#include <QDate>
+#include <QLabel>
+
+namespace storage {
+struct Loan;
+}
+
+namespace dvd {
+
+class LoanBand : public QLabel {
+    Q_OBJECT
+public:
+    // Lies along the bottom edge of `frame`, a child of the frame's parent.
+    explicit LoanBand(QWidget* frame);
+
+    // Shows the loan (null: hides the band), measured against `today`.
+    void showLoan(const storage::Loan* loan, const QDate& today);
+    bool overdue() const { return overdue_; }
+
+private:
+    bool overdue_ = false;
+};
+
+// "In prestito a Anna dal 01/03/2026".
+QString loanBandText(const storage::Loan& loan);
+
+} // namespace dvd
