@@ -37,12 +37,18 @@ void LoanBand::showLoan(const storage::Loan* loan, const QDate& today)
         return;
     }
     overdue_ = loan->isOverdue(today);
-    const QColor fill = QColor::fromRgba(overdue_ ? overdueFill : lentFill);
-    setStyleSheet(QStringLiteral("color: white; background-color: rgba(%1, %2, %3, %4); padding: 4px;")
-                      .arg(fill.red())
-                      .arg(fill.green())
-                      .arg(fill.blue())
-                      .arg(fill.alpha()));
+    // The style is set only when the colour changes: browsing from one lent
+    // card to the next changes the text alone.
+    const int colour = overdue_ ? 1 : 0;
+    if (colour != styledAs_) {
+        styledAs_ = colour;
+        const QColor fill = QColor::fromRgba(overdue_ ? overdueFill : lentFill);
+        setStyleSheet(QStringLiteral("color: white; background-color: rgba(%1, %2, %3, %4); padding: 4px;")
+                          .arg(fill.red())
+                          .arg(fill.green())
+                          .arg(fill.blue())
+                          .arg(fill.alpha()));
+    }
     setText(loanBandText(*loan));
     raise();
     show();

@@ -24,6 +24,7 @@ public:
 
 private:
     bool overdue_ = false;
+    int styledAs_ = -1; // the colour the style sheet now gives: 0 lent, 1 overdue, -1 none yet
 };
 
 // "In prestito a Anna dal 01/03/2026".

@@ -2,6 +2,7 @@
 
 #include "storage/ArchiveKinds.h"
 #include "storage/CatalogueFiles.h"
+#include "storage/CodePageBytes.h"
 #include "storage/RecordFile.h"
 #include "storage/TextCodec.h"
 
@@ -143,7 +144,24 @@ QStringList LoanList::borrowers() const
     return names;
 }
 
-LoanList readLoans(const QString& loansFilePath)
+namespace {
+
+// The card position of a stored record, straight from its bytes; 0 when the
+// field holds anything but decimal digits.
+qint64 cardOfBytes(QByteArrayView digits)
+{
+    if (digits.isEmpty() || digits.size() > 18)
+        return 0;
+    qint64 position = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return 0;
+        position = position * 10 + (c - '0');
+    }
+    return position;
+}
+
+LoanList readRecords(const QString& loansFilePath, bool openOnly)
 {
     LoanList list;
     const RecordLayout& layout = loanLayout();
@@ -168,21 +186,30 @@ LoanList readLoans(const QString& loansFilePath)
     list.status = LoanList::Status::Read;
     list.loans.reserve(read);
     const int size = layout.recordSize();
+    const int cardAt = layout.offset(0), returnedAt = layout.offset(layout.indexOf(returnedField));
     for (qint64 i = 0; i < read; ++i) {
-        const Loan loan =
-            Loan::fromRecord(Record::decode(layout, bytes.mid(i * size, size)), i + 1);
-        if (loan.card > 0)
-            list.loans.append(loan);
-        else
+        const char* record = bytes.constData() + i * size;
+        if (cardOfBytes(trimmedBytes(fieldBytes(record, cardAt, layout.capacity(0)))) == 0) {
             ++list.skipped;
+            continue;
+        }
+        if (openOnly && !trimmedBytes(fieldBytes(record, returnedAt, layout.capacity(4))).isEmpty())
+            continue;
+        list.loans.append(Loan::fromRecord(Record::decode(layout, QByteArray(record, size)), i + 1));
     }
     return list;
 }
 
+} // namespace
+
+LoanList readLoans(const QString& loansFilePath) { return readRecords(loansFilePath, false); }
+
+LoanList readOpenLoans(const QString& loansFilePath) { return readRecords(loansFilePath, true); }
+
 OpenLoans OpenLoans::read(const QString& loansFilePath)
 {
     OpenLoans open;
-    const LoanList list = readLoans(loansFilePath);
+    const LoanList list = readOpenLoans(loansFilePath);
     for (const Loan& loan : list.loans) {
         if (loan.isOpen())
             open.byCard_.insert(loan.card, loan); // a later record of the same card wins

@@ -68,6 +68,10 @@ struct LoanList {
 };
 
 LoanList readLoans(const QString& loansFilePath);
+// Only the open loans, in file order: the records still out are decoded, the
+// returned ones only looked at (the list of open loans and the editor's band
+// read a file of many returned loans this way).
+LoanList readOpenLoans(const QString& loansFilePath);
 
 // The open loans of a collection by card, built in one pass over the file.
 class OpenLoans {

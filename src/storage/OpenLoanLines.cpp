@@ -12,7 +12,7 @@ namespace storage {
 OpenLoanLines openLoanLines(const QString& collectionPath, const QDate& today)
 {
     OpenLoanLines result;
-    const LoanList all = readLoans(loansPath(collectionPath));
+    const LoanList all = readOpenLoans(loansPath(collectionPath));
     if (all.status == LoanList::Status::Failed) {
         result.status = OpenLoanLines::Status::Failed;
         return result;

@@ -147,6 +147,17 @@ void attach(const QString& source)
     e->cmdFileClick();
 }
 
+// The loan window of DVD card `card`, where the user does `script`.
+void onLoan(int card, const std::function<void(QDialog&)>& script)
+{
+    auto e = westernEditor();
+    e->cmdPrimoClick();
+    for (int i = 1; i < card; ++i)
+        e->cmdAvantiClick();
+    inDialog("TfrmPrestito", script);
+    e->cmdPrestitoClick();
+}
+
 using Action = std::function<void()>;
 
 std::map<QString, Action> actions()
@@ -272,6 +283,24 @@ std::map<QString, Action> actions()
              hub.show();
              arm();
              hub.imgRipristinaClick();
+         }},
+        {"loan-lend",
+         [] {
+             onLoan(1, [](QDialog& d) {
+                 type(&d, "txtPrestatoA", QStringLiteral("Anna Rossi"));
+                 type(&d, "txtDataPrestito", QStringLiteral("01/03/2026"));
+                 type(&d, "txtRestituzionePrevista", QStringLiteral("15/03/2026"));
+                 arm();
+                 click(&d, "btnPresta");
+             });
+         }},
+        {"loan-return",
+         [] {
+             onLoan(2, [](QDialog& d) {
+                 type(&d, "txtDataRestituzione", QStringLiteral("10/03/2026"));
+                 arm();
+                 click(&d, "btnRestituito");
+             });
          }},
         {"collection-delete",
          [] {

@@ -15,6 +15,7 @@
 #include "storage/Backup.h"
 #include "storage/CardLayouts.h"
 #include "storage/FolderLock.h"
+#include "storage/Loans.h"
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
@@ -115,6 +116,16 @@ void layFixture(const QString& folder)
                                   storage::dvdCardLayout().recordSize());
         QVERIFY(spare.open());
         QCOMPARE(spare.append(dvdCard(QStringLiteral("Scarto"), QStringLiteral("Nessuno")).encode()), 1);
+    }
+    // Card 2 of Western is lent; the collection to delete has loans of its own.
+    {
+        storage::Loan lent;
+        lent.card = 2;
+        lent.borrower = QStringLiteral("Bruno Bianchi");
+        lent.lentOn = QStringLiteral("01/02/2026");
+        QVERIFY(storage::appendLoan(storage::programPath(QStringLiteral("Western.prestiti")), lent).ok);
+        lent.card = 1;
+        QVERIFY(storage::appendLoan(storage::programPath(QStringLiteral("Da buttare.prestiti")), lent).ok);
     }
     const storage::PhotoNaming western = storage::PhotoNaming::dvdCollection(QStringLiteral("Western"));
     QVERIFY(storage::writePhoto(western.path(1), solid(Qt::darkRed, QSize(200, 300))));
@@ -330,6 +341,7 @@ const QStringList allActions = {
     QStringLiteral("collection-delete"), QStringLiteral("film-save"),   QStringLiteral("attach-new"),
     QStringLiteral("attach-same-name"),  QStringLiteral("export"),      QStringLiteral("print-card"),
     QStringLiteral("backup"),            QStringLiteral("restore"),
+    QStringLiteral("loan-lend"),         QStringLiteral("loan-return"),
 };
 
 } // namespace
