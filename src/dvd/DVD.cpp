@@ -66,8 +66,9 @@ void TfrmDVD::openCollection(const QString& path, const QString& name)
 
 void TfrmDVD::refreshLoans()
 {
-    loansIndexed_ = storage::loansPath(archivePath());
-    openLoans_ = storage::OpenLoans::read(loansIndexed_);
+    indexedCollection_ = label(QStringLiteral("lblFile"))->text();
+    openLoans_ = storage::isBlank(indexedCollection_) ? storage::OpenLoans()
+                                                      : storage::OpenLoans::read(storage::loansPath(archivePath()));
     showLoanBand();
 }
 
@@ -75,12 +76,13 @@ void TfrmDVD::showLoanBand()
 {
     if (!band_)
         return;
-    if (storage::isBlank(archivePath())) {
+    const QString collection = label(QStringLiteral("lblFile"))->text();
+    if (storage::isBlank(collection)) {
         band_->showLoan(nullptr, QDate());
         return;
     }
     // The collection may have been handed over without openCollection().
-    if (loansIndexed_ != storage::loansPath(archivePath())) {
+    if (collection != indexedCollection_) {
         refreshLoans();
         return;
     }

@@ -46,5 +46,5 @@ private:
 
     dvd::LoanBand* band_ = nullptr;
     storage::OpenLoans openLoans_;
-    QString loansIndexed_; // the loans file openLoans_ was read from
+    QString indexedCollection_; // the collection file (lblFile) openLoans_ belongs to
 };

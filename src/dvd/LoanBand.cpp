@@ -49,9 +49,13 @@ void LoanBand::showLoan(const storage::Loan* loan, const QDate& today)
                           .arg(fill.blue())
                           .arg(fill.alpha()));
     }
-    setText(loanBandText(*loan));
-    raise();
-    show();
+    const QString shown = loanBandText(*loan);
+    if (shown != text())
+        setText(shown);
+    if (isHidden()) {
+        raise();
+        show();
+    }
 }
 
 } // namespace dvd

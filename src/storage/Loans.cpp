@@ -68,10 +68,23 @@ QString loanDateText(const QDate& date)
 
 QDate parseLoanDate(const QString& text)
 {
+    // Read by hand: the band and the lists measure many dates, and a format
+    // string is parsed anew at every call.
     const QString t = trimmed(text);
-    if (t.size() != 10)
+    if (t.size() != 10 || t.at(2) != u'/' || t.at(5) != u'/')
         return {};
-    return QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    int parts[3] = {0, 0, 0};
+    const int starts[3] = {0, 3, 6}, lengths[3] = {2, 2, 4};
+    for (int p = 0; p < 3; ++p) {
+        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            const char16_t c = t.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    }
+    const QDate date(parts[2], parts[1], parts[0]);
+    return date.isValid() ? date : QDate();
 }
 
 bool Loan::isOpen() const { return isBlank(returnedOn); }

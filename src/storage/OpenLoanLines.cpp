@@ -52,20 +52,32 @@ OpenLoanLines openLoanLines(const QString& collectionPath, const QDate& today)
         return result;
     }
 
+    // The lines are made in the code page: a title is taken from its card's
+    // bytes as stored, never decoded.
+    const auto fill = [](QByteArray& line, QByteArrayView text, int width) {
+        const qsizetype kept = std::min<qsizetype>(text.size(), width);
+        line.append(text.first(kept));
+        line.append(width - kept, ' ');
+    };
+    const QByteArray mark = toCodePage(overdueMark);
     CodePageLines lines;
-    lines.reserve(qsizetype(entries.size()), qsizetype(entries.size()) * 120);
+    lines.reserve(qsizetype(entries.size()), qsizetype(entries.size()) * 96);
     QByteArray record;
+    QByteArray line;
     for (const Entry& e : entries) {
-        QString cardTitle;
+        line.clear();
+        fill(line, e.overdue ? QByteArrayView(mark) : QByteArrayView(), loanMarkWidth);
+        QByteArrayView cardTitle;
         if (collection.read(e.loan->card, record))
-            cardTitle = fromCodePage(trimmedBytes(fieldBytes(record.constData(), cards.offset(title),
-                                                             cards.capacity(title)))
-                                         .toByteArray());
-        const QString line = filledTo(e.overdue ? overdueMark : QString(), loanMarkWidth)
-                             + filledTo(cardTitle, loanTitleWidth) + QLatin1Char(' ')
-                             + filledTo(e.loan->borrower, loanBorrowerWidth) + QLatin1Char(' ')
-                             + filledTo(e.loan->lentOn, 10) + QStringLiteral("  ") + e.loan->dueOn;
-        lines.add(toCodePage(line), e.loan->card);
+            cardTitle = trimmedBytes(fieldBytes(record.constData(), cards.offset(title), cards.capacity(title)));
+        fill(line, cardTitle, loanTitleWidth);
+        line.append(' ');
+        fill(line, toCodePage(e.loan->borrower), loanBorrowerWidth);
+        line.append(' ');
+        fill(line, toCodePage(e.loan->lentOn), 10);
+        line.append("  ");
+        line.append(toCodePage(e.loan->dueOn));
+        lines.add(line, e.loan->card);
         if (e.overdue)
             ++result.overdue;
     }

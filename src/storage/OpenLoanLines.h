@@ -12,7 +12,7 @@
 namespace storage {
 
 // The widths of the list's columns, in characters.
-inline constexpr int loanMarkWidth = 9, loanTitleWidth = 40, loanBorrowerWidth = 30;
+inline constexpr int loanMarkWidth = 8, loanTitleWidth = 30, loanBorrowerWidth = 22;
 // What marks an overdue line in its first column.
 inline const QString overdueMark = QStringLiteral("SCADUTO");
 

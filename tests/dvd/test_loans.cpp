@@ -293,9 +293,9 @@ private slots:
             auto* list = d.findChild<QListView*>(QStringLiteral("lstRecords"));
             QCOMPARE(list->model()->rowCount(), 2);
             const QString first = list->model()->index(0, 0).data().toString();
-            QVERIFY2(first.startsWith(QStringLiteral("SCADUTO  Titolo 4")), qPrintable(first));
+            QVERIFY2(first.startsWith(QStringLiteral("SCADUTO Titolo 4")), qPrintable(first));
             QVERIFY(first.contains(QStringLiteral("Carla")));
-            QVERIFY(list->model()->index(1, 0).data().toString().startsWith(QStringLiteral("         Titolo 1")));
+            QVERIFY(list->model()->index(1, 0).data().toString().startsWith(QStringLiteral("        Titolo 1")));
             QCOMPARE(d.findChild<QLabel*>(QStringLiteral("lblTrovate"))->text(),
                      QStringLiteral("Il presente elenco contiene 2 prestiti in corso, di cui 1 scaduto."));
 

@@ -189,10 +189,10 @@ private slots:
         const QList<qint64> positions{open.lines.positionAt(0), open.lines.positionAt(1), open.lines.positionAt(2),
                                       open.lines.positionAt(3)};
         QCOMPARE(positions, (QList<qint64>{2, 4, 1, 9}));
-        QVERIFY(open.lines.at(0).startsWith(QStringLiteral("SCADUTO  Il fiume rosso")));
+        QVERIFY(open.lines.at(0).startsWith(QStringLiteral("SCADUTO Il fiume rosso")));
         QVERIFY(open.lines.at(0).contains(QStringLiteral("Bruno")));
         QVERIFY(open.lines.at(0).endsWith(QStringLiteral("05/01/2026  01/03/2026")));
-        QVERIFY(open.lines.at(2).startsWith(QStringLiteral("         Ombre rosse")));
+        QVERIFY(open.lines.at(2).startsWith(QStringLiteral("        Ombre rosse")));
         QVERIFY(open.lines.at(3).contains(QStringLiteral("Elena")));
     }
 };
