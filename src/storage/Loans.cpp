@@ -189,26 +189,34 @@ LoanList readRecords(const QString& loansFilePath, bool openOnly)
     case RecordFile::ReadOpen::Opened:
         break;
     }
-    const qint64 count = file.count();
-    QByteArray bytes;
-    const qint64 read = count > 0 ? file.readRun(1, count, bytes) : 0;
-    if (read < 0) {
-        list.status = LoanList::Status::Failed;
-        return list;
-    }
-    list.status = LoanList::Status::Read;
-    list.loans.reserve(read);
+    // In runs of about a megabyte through one buffer: a file of many returned
+    // loans is never held whole.
     const int size = layout.recordSize();
-    const int cardAt = layout.offset(0), returnedAt = layout.offset(layout.indexOf(returnedField));
-    for (qint64 i = 0; i < read; ++i) {
-        const char* record = bytes.constData() + i * size;
-        if (cardOfBytes(trimmedBytes(fieldBytes(record, cardAt, layout.capacity(0)))) == 0) {
-            ++list.skipped;
-            continue;
+    const int cardAt = layout.offset(0), returnedIndex = layout.indexOf(returnedField);
+    const int returnedAt = layout.offset(returnedIndex);
+    const qint64 count = file.count();
+    const qint64 run = std::max<qint64>(1, (1 << 20) / size);
+    QByteArray bytes(qsizetype(std::min(count, run) * size), Qt::Uninitialized);
+    list.status = LoanList::Status::Read;
+    for (qint64 first = 1; first <= count; first += run) {
+        const qint64 read = file.readRunInto(first, std::min(run, count - first + 1), bytes.data());
+        if (read < 0) {
+            list.status = LoanList::Status::Failed;
+            list.loans.clear();
+            return list;
         }
-        if (openOnly && !trimmedBytes(fieldBytes(record, returnedAt, layout.capacity(4))).isEmpty())
-            continue;
-        list.loans.append(Loan::fromRecord(Record::decode(layout, QByteArray(record, size)), i + 1));
+        for (qint64 i = 0; i < read; ++i) {
+            const char* record = bytes.constData() + i * size;
+            if (cardOfBytes(trimmedBytes(fieldBytes(record, cardAt, layout.capacity(0)))) == 0) {
+                ++list.skipped;
+                continue;
+            }
+            if (openOnly && !trimmedBytes(fieldBytes(record, returnedAt, layout.capacity(returnedIndex))).isEmpty())
+                continue;
+            list.loans.append(Loan::fromRecord(Record::decode(layout, QByteArray(record, size)), first + i));
+        }
+        if (read < std::min(run, count - first + 1))
+            break; // the file became shorter meanwhile
     }
     return list;
 }
