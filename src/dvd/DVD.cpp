@@ -4,9 +4,9 @@
 #include "dvd/LoanBand.h"
 #include "dvd/PrestitiInCorso.h"
 #include "dvd/Prestito.h"
+#include "editor/Shape.h"
 #include "editor/Trova.h"
 #include "people/PersonSearch.h"
-#include "editor/Shape.h"
 #include "storage/Archive.h"
 #include "storage/TextCodec.h"
 #include "ui/Messages.h"
@@ -25,6 +25,7 @@ const QString loanUnsaved = QStringLiteral(
 // The tool bar's free place between the summaries and the exit box.
 constexpr QRect loanBox(842, 8, 46, 46);
 constexpr QRect loanButton(6, 6, 34, 34);
+constexpr QRgb toolBoxStroke = 0xFFB8CCE0; // the light blue outline of every tool-bar box
 } // namespace
 
 TfrmDVD::TfrmDVD(QWidget* parent) : editor::CardEditor(dvd::dvdCardDescriptor(), parent)
@@ -38,7 +39,7 @@ TfrmDVD::TfrmDVD(QWidget* parent) : editor::CardEditor(dvd::dvdCardDescriptor(),
     auto* box = new editor::Shape(Qt::white, container());
     box->setObjectName(QStringLiteral("shpPrestito"));
     box->setRadius(5);
-    box->setStroke(QColor::fromRgba(0xFFB8CCE0), 1);
+    box->setStroke(QColor::fromRgba(toolBoxStroke), 1);
     box->setGeometry(loanBox);
     auto* lend = new ui::PictureButton(QStringLiteral(":/dvd/prestito.svg"), box);
     lend->setObjectName(QStringLiteral("cmdPrestito"));
