@@ -1,5 +1,6 @@
 #include "output/core/WorkbookWriters.h"
 
+#include "output/core/ByteBlocks.h"
 #include "storage/CodePageBytes.h"
 #include "storage/TextCodec.h"
 
@@ -90,23 +91,28 @@ public:
     void putField(QByteArrayView text)
     {
         const Utf8Of& table = utf8Of();
-        // At most three bytes for each byte of the text, and the two quotes.
-        room(size_t(text.size()) * 3 + 2);
+        // At most three bytes for each byte of the text, the two quotes, and
+        // room for a whole block stored past the end.
+        room(size_t(text.size()) * 3 + 2 + blocks::size);
         char* p = buffer_.data() + used_;
         *p++ = '"';
-        const char* at = text.data();
-        const char* const end = at + text.size();
+        const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+        const unsigned char* const end = at + text.size();
+        const blocks::Block quote = blocks::all('"');
+        const blocks::Block ascii = blocks::all(0x80);
         while (at < end) {
-            // A run of plain ASCII without quotes goes over whole: most of a
-            // field is such a run.
-            const char* run = at;
-            while (run < end && static_cast<unsigned char>(*run) < 0x80 && *run != '"')
-                ++run;
-            std::memcpy(p, at, size_t(run - at));
-            p += run - at;
-            if (run == end)
-                break;
-            const auto b = static_cast<unsigned char>(*run);
+            // Plain ASCII without quotes goes over a block at a time: most of
+            // a field is such a run.
+            if (end - at >= blocks::size) {
+                const blocks::Block bytes = blocks::load(at);
+                const int plain = blocks::leading((bytes >= ascii) | (bytes == quote));
+                blocks::store(p, bytes); // what lies past `plain` is written over next
+                p += plain;
+                at += plain;
+                if (plain == blocks::size)
+                    continue;
+            }
+            const unsigned char b = *at++;
             if (b == '"') {
                 *p++ = '"';
                 *p++ = '"';
@@ -114,7 +120,6 @@ public:
                 std::memcpy(p, table.bytes[b].data(), 4);
                 p += table.length[b];
             }
-            at = run + 1;
         }
         *p++ = '"';
         used_ = size_t(p - buffer_.data());
