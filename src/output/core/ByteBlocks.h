@@ -9,8 +9,13 @@
 // work elsewhere). Comparing blocks gives a mask: every byte where the
 // comparison holds is all ones.
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace output::blocks {
 
@@ -28,6 +33,23 @@ inline Block load(const unsigned char* at)
 
 inline void store(char* at, Block block) { std::memcpy(at, &block, sizeof block); }
 
+// The last bytes of a text, fewer than a block, copied into the block at
+// `to` (zeroed by the caller) without a call: two overlapping words where
+// they fit.
+inline void copyTail(unsigned char* to, const unsigned char* from, std::size_t count)
+{
+    if (count >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + count - 4, from + count - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            to[i] = from[i];
+    }
+}
+
 // A block with every byte `byte`.
 inline Block all(unsigned char byte)
 {
@@ -40,6 +62,11 @@ inline Block all(unsigned char byte)
 // when it marks none.
 inline int leading(Mask mask)
 {
+#if defined(__SSE2__)
+    // One instruction gathers the top bit of every byte, byte k at bit k.
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(mask)));
+    return bits == 0 ? size : std::countr_zero(bits);
+#endif
     std::uint64_t half[2];
     std::memcpy(half, &mask, sizeof half);
     for (int h = 0; h < 2; ++h) {

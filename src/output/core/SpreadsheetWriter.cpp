@@ -113,28 +113,20 @@ public:
         char* out = room((end - at) * widest + blocks::size);
         char* const first = out;
 
-        // Whole blocks while a block and the byte after it are there. A byte
-        // is copied as it is unless it is a markup character, a control
-        // character or a space followed by a blank (the start of a run); a
-        // lone space between words is copied with the rest.
-        const blocks::Block space = blocks::all(' ');
-        const blocks::Block control = blocks::all(' ');
-        const blocks::Block blank = blocks::all(' ' + 1);
-        const blocks::Block amp = blocks::all('&'), lt = blocks::all('<'), gt = blocks::all('>');
-        while (end - at > blocks::size) {
-            const blocks::Block bytes = blocks::load(at);
-            const blocks::Block next = blocks::load(at + 1);
-            const blocks::Mask special = (bytes < control) | (bytes == amp) | (bytes == lt) | (bytes == gt)
-                                         | ((bytes == space) & (next < blank));
-            const int plain = blocks::leading(special);
-            blocks::store(out, bytes); // what lies past `plain` is written over next
-            out += plain;
-            at += plain;
-            if (plain < blocks::size)
-                rewrite(at, end, out);
+        // Whole blocks while a block and the byte after it are there; then
+        // the rest, at most a block, copied into a block of zeros so that
+        // nothing past the text is read (a zero byte counts as special, so
+        // the copy stops at the text's end).
+        while (end - at > blocks::size)
+            step(at, end, out);
+        if (at < end) {
+            unsigned char tail[blocks::size * 2] = {};
+            blocks::copyTail(tail, at, size_t(end - at));
+            const unsigned char* t = tail;
+            const unsigned char* const tailEnd = tail + (end - at);
+            while (t < tailEnd)
+                step(t, tailEnd, out);
         }
-        while (at < end)
-            rewrite(at, end, out);
         used_ += out - first;
     }
 
@@ -156,6 +148,26 @@ private:
                 buffer_.resize(size_t(size));
         }
         return buffer_.data() + used_;
+    }
+
+    // One block at `at` (with the byte after it, which must be readable):
+    // its ordinary bytes copied, then the first byte that needs rewriting, if
+    // any, rewritten. A byte is ordinary unless it is a markup character, a
+    // control character or a space followed by a blank (the start of a run);
+    // a lone space between words is copied with the rest.
+    static void step(const unsigned char*& at, const unsigned char* end, char*& out)
+    {
+        const blocks::Block bytes = blocks::load(at);
+        const blocks::Block next = blocks::load(at + 1);
+        const blocks::Mask special = (bytes < blocks::all(' ')) | (bytes == blocks::all('&'))
+                                     | (bytes == blocks::all('<')) | (bytes == blocks::all('>'))
+                                     | ((bytes == blocks::all(' ')) & (next <= blocks::all(' ')));
+        const int plain = blocks::leading(special);
+        blocks::store(out, bytes); // what lies past `plain` is written over next
+        out += plain;
+        at += plain;
+        if (plain < blocks::size && at < end)
+            rewrite(at, end, out);
     }
 
     // The byte at `at` and, for a blank, the rest of its run, rewritten.

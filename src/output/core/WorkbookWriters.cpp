@@ -90,7 +90,6 @@ public:
     // A quoted field: the text in UTF-8 with each quote doubled.
     void putField(QByteArrayView text)
     {
-        const Utf8Of& table = utf8Of();
         // At most three bytes for each byte of the text, the two quotes, and
         // room for a whole block stored past the end.
         room(size_t(text.size()) * 3 + 2 + blocks::size);
@@ -98,31 +97,44 @@ public:
         *p++ = '"';
         const auto* at = reinterpret_cast<const unsigned char*>(text.data());
         const unsigned char* const end = at + text.size();
-        const blocks::Block quote = blocks::all('"');
-        const blocks::Block ascii = blocks::all(0x80);
-        while (at < end) {
-            // Plain ASCII without quotes goes over a block at a time: most of
-            // a field is such a run.
-            if (end - at >= blocks::size) {
-                const blocks::Block bytes = blocks::load(at);
-                const int plain = blocks::leading((bytes >= ascii) | (bytes == quote));
-                blocks::store(p, bytes); // what lies past `plain` is written over next
-                p += plain;
-                at += plain;
-                if (plain == blocks::size)
-                    continue;
-            }
-            const unsigned char b = *at++;
-            if (b == '"') {
-                *p++ = '"';
-                *p++ = '"';
-            } else {
-                std::memcpy(p, table.bytes[b].data(), 4);
-                p += table.length[b];
-            }
+        const Utf8Of& table = utf8Of();
+        while (end - at >= blocks::size)
+            step(at, end, p, table);
+        if (at < end) {
+            // The rest, at most a block, from a block of zeros, so that
+            // nothing past the text is read.
+            unsigned char tail[blocks::size] = {};
+            blocks::copyTail(tail, at, size_t(end - at));
+            const unsigned char* t = tail;
+            const unsigned char* const tailEnd = tail + (end - at);
+            while (t < tailEnd)
+                step(t, tailEnd, p, table);
         }
         *p++ = '"';
         used_ = size_t(p - buffer_.data());
+    }
+
+    // One block at `at` (readable whole, though the text may end before it):
+    // its plain ASCII bytes without quotes copied, then the first other byte
+    // of the text, if any, written in UTF-8 or as a doubled quote.
+    static void step(const unsigned char*& at, const unsigned char* end, char*& p, const Utf8Of& table)
+    {
+        const blocks::Block bytes = blocks::load(at);
+        const int plain = int(std::min<qsizetype>(
+            blocks::leading((bytes >= blocks::all(0x80)) | (bytes == blocks::all('"'))), end - at));
+        blocks::store(p, bytes); // what lies past `plain` is written over next
+        p += plain;
+        at += plain;
+        if (at == end || plain == blocks::size)
+            return;
+        const unsigned char b = *at++;
+        if (b == '"') {
+            *p++ = '"';
+            *p++ = '"';
+        } else {
+            std::memcpy(p, table.bytes[b].data(), 4);
+            p += table.length[b];
+        }
     }
 
     bool flush()
