@@ -173,26 +173,6 @@ void FillGrid(benchmark::State& state)
     record("FillGrid", total, cpu, state);
 }
 
-void WriteExport(benchmark::State& state)
-{
-    const QString path = programPath(dvd::dvdExportDescriptor().outputFile);
-    const output::SheetContent content = fixture().content();
-    Clock::duration total{};
-    double cpu = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const double cpuStart = threadCpuSeconds();
-        storage::WholeFile file(path);
-        const bool ok = file.open(QIODevice::WriteOnly) && output::writeSpreadsheet(file, content) && file.commit();
-        total += Clock::now() - start;
-        cpu += threadCpuSeconds() - cpuStart;
-        if (!ok)
-            state.SkipWithError("the export failed");
-    }
-    state.SetBytesProcessed(state.iterations() * fixture().exportBytes);
-    record("WriteExport", total, cpu, state);
-}
-
 // `bytes` bytes written in large chunks, then synced to the disc.
 void rawWrite(const QString& path, qint64 bytes)
 {
@@ -217,12 +197,18 @@ qint64 rawRead(const QString& path)
     return bytes;
 }
 
+// Times `work` once per iteration. The file it writes is removed before each
+// one, outside the timing: every write makes a new file, so no iteration pays
+// for giving up the pages of the one before and the first alone does not.
 template <typename Work>
-void timed(const char* name, benchmark::State& state, Work work)
+void timed(const char* name, benchmark::State& state, const QString& written, Work work)
 {
     Clock::duration total{};
     double cpu = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(written);
+        state.ResumeTiming();
         const auto start = Clock::now();
         const double cpuStart = threadCpuSeconds();
         const bool ok = work();
@@ -234,20 +220,33 @@ void timed(const char* name, benchmark::State& state, Work work)
     record(name, total, cpu, state);
 }
 
+void WriteExport(benchmark::State& state)
+{
+    const QString path = programPath(dvd::dvdExportDescriptor().outputFile);
+    const output::SheetContent content = fixture().content();
+    timed("WriteExport", state, path, [&] {
+        storage::WholeFile file(path);
+        return file.open(QIODevice::WriteOnly) && output::writeSpreadsheet(file, content) && file.commit();
+    });
+    state.SetBytesProcessed(state.iterations() * fixture().exportBytes);
+}
+
 void RawReadWriteXls(benchmark::State& state)
 {
-    timed("RawReadWriteXls", state, [] {
+    const QString path = programPath(QStringLiteral("raw.xls"));
+    timed("RawReadWriteXls", state, path, [&] {
         rawRead(fixture().archivePath);
-        rawWrite(programPath(QStringLiteral("raw.xls")), fixture().exportBytes);
+        rawWrite(path, fixture().exportBytes);
         return true;
     });
 }
 
 void RawReadWriteCsv(benchmark::State& state)
 {
-    timed("RawReadWriteCsv", state, [] {
+    const QString path = programPath(QStringLiteral("raw.csv"));
+    timed("RawReadWriteCsv", state, path, [&] {
         rawRead(fixture().archivePath);
-        rawWrite(programPath(QStringLiteral("raw.csv")), fixture().csvBytes);
+        rawWrite(path, fixture().csvBytes);
         return true;
     });
 }
@@ -255,8 +254,9 @@ void RawReadWriteCsv(benchmark::State& state)
 void WriteCsv(benchmark::State& state)
 {
     const output::SheetContent content = fixture().content();
-    timed("WriteCsv", state, [&] {
-        storage::WholeFile file(programPath(QStringLiteral("Bench.csv")));
+    const QString path = programPath(QStringLiteral("Bench.csv"));
+    timed("WriteCsv", state, path, [&] {
+        storage::WholeFile file(path);
         return file.open(QIODevice::WriteOnly) && output::writeCsv(file, content) && file.commit();
     });
 }
@@ -266,7 +266,7 @@ void MinimalXlsx(benchmark::State& state)
     const QByteArray path = QFile::encodeName(programPath(QStringLiteral("minimal.xlsx")));
     QByteArray folder = QFile::encodeName(fixture().dir.path());
     const Fixture& f = fixture();
-    timed("MinimalXlsx", state, [&] {
+    timed("MinimalXlsx", state, QFile::decodeName(path), [&] {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.tmpdir = folder.data();
@@ -287,8 +287,9 @@ void WriteXlsx(benchmark::State& state)
 {
     const output::SheetContent content = fixture().content();
     const QString folder = fixture().dir.path();
-    timed("WriteXlsx", state, [&] {
-        storage::WholeFile file(programPath(QStringLiteral("Bench.xlsx")));
+    const QString path = programPath(QStringLiteral("Bench.xlsx"));
+    timed("WriteXlsx", state, path, [&] {
+        storage::WholeFile file(path);
         return file.open(QIODevice::WriteOnly) && output::writeWorkbook(file.fileName(), folder, content)
                && file.commit();
     });

@@ -101,9 +101,9 @@ public:
         while (end - at >= blocks::size)
             step(at, end, p, table);
         if (at < end) {
-            // The rest, at most a block, from a block of zeros, so that
-            // nothing past the text is read.
-            unsigned char tail[blocks::size] = {};
+            // The rest, less than a block, from zeros long enough for a block
+            // read at any byte of it, so that nothing past the text is read.
+            unsigned char tail[blocks::size * 2] = {};
             blocks::copyTail(tail, at, size_t(end - at));
             const unsigned char* t = tail;
             const unsigned char* const tailEnd = tail + (end - at);
