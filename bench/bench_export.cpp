@@ -5,17 +5,25 @@
 //    export window: the grid model takes the archive and gives the first
 //    screenful of cells) is measured against it. The model reads records as
 //    the grid shows them, so the whole archive is read only by the export.
-//  - RawWrite: as many bytes as the export file holds, written to a file in
-//    large chunks; WriteExport (the whole file streamed through the save file
-//    and committed) is measured against it.
+//  - WriteExport (the .xls file of the export, streamed through a temporary
+//    file and renamed over the target, as the window writes it) against
+//    RawReadWriteXls: the archive's bytes read once plus as many bytes as the
+//    .xls file holds written.
 //  - WriteCsv (the CSV file of "Salva come...") against RawReadWriteCsv: the
 //    archive's bytes read once plus as many bytes as the CSV file holds written.
 //  - WriteXlsx (the Excel workbook) against MinimalXlsx: a program that only
 //    hands libxlsxwriter the same cells (text cells with the text format),
 //    already in UTF-8, in constant-memory mode.
 //
-// The ratios are printed after the run. The size comes from --cards=N or the
-// environment variable LUMIVO_BENCH_CARDS (CI runs it small).
+// The raw writes of the baselines end with an fsync, as the exports do before
+// their rename: an export never gives up the old file before the new one is
+// on the disc, and a raw write that is as durable is the fair comparison (one
+// that leaves its bytes in the page cache would measure the disc's absence).
+// The raw writes neither rename nor check anything else.
+//
+// The ratios, in wall-clock time and in this thread's processor time, are
+// printed after the run. The size comes from --cards=N or the environment
+// variable LUMIVO_BENCH_CARDS (CI runs it small).
 #include "dvd/DvdExport.h"
 #include "output/core/ExportModel.h"
 #include "output/core/SpreadsheetWriter.h"
@@ -23,13 +31,11 @@
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordLayout.h"
-#include "storage/SaveWhole.h"
 #include "storage/TextCodec.h"
 #include "storage/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include "BenchFixtures.h"
@@ -44,6 +50,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+
+#include <unistd.h>
 
 using namespace storage;
 
@@ -165,55 +173,15 @@ void FillGrid(benchmark::State& state)
     record("FillGrid", total, cpu, state);
 }
 
-void RawWrite(benchmark::State& state)
-{
-    const QString path = programPath(QStringLiteral("raw.bin"));
-    const QByteArray chunk(1 << 20, 'x');
-    Clock::duration total{};
-    double cpu = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const double cpuStart = threadCpuSeconds();
-        QFile file(path);
-        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        for (qint64 left = fixture().exportBytes; left > 0; left -= chunk.size())
-            file.write(chunk.constData(), std::min<qint64>(left, chunk.size()));
-        file.close();
-        total += Clock::now() - start;
-        cpu += threadCpuSeconds() - cpuStart;
-    }
-    state.SetBytesProcessed(state.iterations() * fixture().exportBytes);
-    record("RawWrite", total, cpu, state);
-}
-
-void WriteExport(benchmark::State& state)
-{
-    const QString path = programPath(dvd::dvdExportDescriptor().outputFile);
-    const output::SheetContent content = fixture().content();
-    Clock::duration total{};
-    double cpu = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const double cpuStart = threadCpuSeconds();
-        QSaveFile file(path);
-        const bool ok = file.open(QIODevice::WriteOnly) && output::writeSpreadsheet(file, content)
-                        && storage::commitWhole(file);
-        total += Clock::now() - start;
-        cpu += threadCpuSeconds() - cpuStart;
-        if (!ok)
-            state.SkipWithError("the export failed");
-    }
-    state.SetBytesProcessed(state.iterations() * fixture().exportBytes);
-    record("WriteExport", total, cpu, state);
-}
-
+// `bytes` bytes written in large chunks, then synced to the disc.
 void rawWrite(const QString& path, qint64 bytes)
 {
     static const QByteArray chunk(1 << 20, 'x');
     QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
     for (qint64 left = bytes; left > 0; left -= chunk.size())
         file.write(chunk.constData(), std::min<qint64>(left, chunk.size()));
+    ::fsync(file.handle());
     file.close();
 }
 
@@ -229,12 +197,18 @@ qint64 rawRead(const QString& path)
     return bytes;
 }
 
+// Times `work` once per iteration. The file it writes is removed before each
+// one, outside the timing: every write makes a new file, so no iteration pays
+// for giving up the pages of the one before and the first alone does not.
 template <typename Work>
-void timed(const char* name, benchmark::State& state, Work work)
+void timed(const char* name, benchmark::State& state, const QString& written, Work work)
 {
     Clock::duration total{};
     double cpu = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(written);
+        state.ResumeTiming();
         const auto start = Clock::now();
         const double cpuStart = threadCpuSeconds();
         const bool ok = work();
@@ -246,11 +220,33 @@ void timed(const char* name, benchmark::State& state, Work work)
     record(name, total, cpu, state);
 }
 
+void WriteExport(benchmark::State& state)
+{
+    const QString path = programPath(dvd::dvdExportDescriptor().outputFile);
+    const output::SheetContent content = fixture().content();
+    timed("WriteExport", state, path, [&] {
+        storage::WholeFile file(path);
+        return file.open(QIODevice::WriteOnly) && output::writeSpreadsheet(file, content) && file.commit();
+    });
+    state.SetBytesProcessed(state.iterations() * fixture().exportBytes);
+}
+
+void RawReadWriteXls(benchmark::State& state)
+{
+    const QString path = programPath(QStringLiteral("raw.xls"));
+    timed("RawReadWriteXls", state, path, [&] {
+        rawRead(fixture().archivePath);
+        rawWrite(path, fixture().exportBytes);
+        return true;
+    });
+}
+
 void RawReadWriteCsv(benchmark::State& state)
 {
-    timed("RawReadWriteCsv", state, [] {
+    const QString path = programPath(QStringLiteral("raw.csv"));
+    timed("RawReadWriteCsv", state, path, [&] {
         rawRead(fixture().archivePath);
-        rawWrite(programPath(QStringLiteral("raw.csv")), fixture().csvBytes);
+        rawWrite(path, fixture().csvBytes);
         return true;
     });
 }
@@ -258,8 +254,9 @@ void RawReadWriteCsv(benchmark::State& state)
 void WriteCsv(benchmark::State& state)
 {
     const output::SheetContent content = fixture().content();
-    timed("WriteCsv", state, [&] {
-        storage::WholeFile file(programPath(QStringLiteral("Bench.csv")));
+    const QString path = programPath(QStringLiteral("Bench.csv"));
+    timed("WriteCsv", state, path, [&] {
+        storage::WholeFile file(path);
         return file.open(QIODevice::WriteOnly) && output::writeCsv(file, content) && file.commit();
     });
 }
@@ -269,7 +266,7 @@ void MinimalXlsx(benchmark::State& state)
     const QByteArray path = QFile::encodeName(programPath(QStringLiteral("minimal.xlsx")));
     QByteArray folder = QFile::encodeName(fixture().dir.path());
     const Fixture& f = fixture();
-    timed("MinimalXlsx", state, [&] {
+    timed("MinimalXlsx", state, QFile::decodeName(path), [&] {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         options.tmpdir = folder.data();
@@ -290,8 +287,9 @@ void WriteXlsx(benchmark::State& state)
 {
     const output::SheetContent content = fixture().content();
     const QString folder = fixture().dir.path();
-    timed("WriteXlsx", state, [&] {
-        storage::WholeFile file(programPath(QStringLiteral("Bench.xlsx")));
+    const QString path = programPath(QStringLiteral("Bench.xlsx"));
+    timed("WriteXlsx", state, path, [&] {
+        storage::WholeFile file(path);
         return file.open(QIODevice::WriteOnly) && output::writeWorkbook(file.fileName(), folder, content)
                && file.commit();
     });
@@ -341,8 +339,8 @@ int main(int argc, char** argv)
     f.make();
     {
         // The size of the export file, so that the raw write moves the same bytes.
-        QSaveFile file(programPath(QStringLiteral("size.xls")));
-        if (!file.open(QIODevice::WriteOnly) || !output::writeSpreadsheet(file, f.content()) || !commitWhole(file))
+        storage::WholeFile file(programPath(QStringLiteral("size.xls")));
+        if (!file.open(QIODevice::WriteOnly) || !output::writeSpreadsheet(file, f.content()) || !file.commit())
             qFatal("cannot write the export");
         f.exportBytes = QFile(programPath(QStringLiteral("size.xls"))).size();
         QFile::remove(programPath(QStringLiteral("size.xls")));
@@ -374,7 +372,7 @@ int main(int argc, char** argv)
 
     benchmark::RegisterBenchmark("RawReadArchive", RawReadArchive)->Arg(f.cards)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("FillGrid", FillGrid)->Arg(f.cards)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("RawWrite", RawWrite)->Arg(f.cards)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RawReadWriteXls", RawReadWriteXls)->Arg(f.cards)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("WriteExport", WriteExport)->Arg(f.cards)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RawReadWriteCsv", RawReadWriteCsv)->Arg(f.cards)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("WriteCsv", WriteCsv)->Arg(f.cards)->Unit(benchmark::kMillisecond);
@@ -384,7 +382,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     printRatio("opening the window (fill) / raw read", "FillGrid", "RawReadArchive", 2);
-    printRatio("export / raw write of the same bytes", "WriteExport", "RawWrite", 3);
+    printRatio("xls / raw read + raw write", "WriteExport", "RawReadWriteXls", 2);
     printRatio("csv / raw read + raw write", "WriteCsv", "RawReadWriteCsv", 1.5);
     printRatio("xlsx / libxlsxwriter alone", "WriteXlsx", "MinimalXlsx", 1.3);
     return 0;

@@ -296,8 +296,12 @@ bool ExportWindow::writeExport(const QString& path, FileType type)
     case FileType::Csv: written = writeCsv(file, content, progressed); break;
     case FileType::Workbook:
         // The workbook is written by name into the temporary file just made
-        // (it carries the program's mark), and its work files go beside it.
-        written = writeWorkbook(file.fileName(), QFileInfo(file.target()).absolutePath(), content, progressed);
+        // (it carries the program's mark). The library's own work files go to
+        // the system's temporary folder: it names them itself, so a crash in
+        // the moment between making one and unlinking it, or an unlink that
+        // fails, would leave a file no start-up cleanup knows in the user's
+        // folder.
+        written = writeWorkbook(file.fileName(), QDir::tempPath(), content, progressed);
         break;
     }
     if (!written || model_->readFailed()) {

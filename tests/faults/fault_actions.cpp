@@ -8,6 +8,7 @@
 #include "dvd/ApriDVD.h"
 #include "dvd/CreaDVD.h"
 #include "dvd/DVD.h"
+#include "output/ExportWindow.h"
 #include "people/Anagrafica.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
@@ -158,6 +159,21 @@ void onLoan(int card, const std::function<void(QDialog&)>& script)
     e->cmdPrestitoClick();
 }
 
+QString saveAsName; // what the next "Salva come..." dialog answers, in the program folder
+
+// "Salva come..." in the DVD export window: the dialog answers `name`, whose
+// extension chooses the kind of file.
+void saveAs(const QString& name)
+{
+    saveAsName = name;
+    auto e = westernEditor();
+    inDialog("TfrmExpDVD", [](QDialog& d) {
+        arm();
+        click(&d, "cmdSalvaCome");
+    });
+    e->cmdEsportaClick();
+}
+
 using Action = std::function<void()>;
 
 std::map<QString, Action> actions()
@@ -175,6 +191,9 @@ std::map<QString, Action> actions()
              });
              e->cmdEsportaClick();
          }},
+        {"save-as-xlsx", [] { saveAs(QStringLiteral("Western.xlsx")); }},
+        {"save-as-csv", [] { saveAs(QStringLiteral("Western.csv")); }},
+        {"save-as-xls", [] { saveAs(QStringLiteral("Western.xls")); }},
         {"print-card",
          [] {
              auto e = westernEditor();
@@ -345,6 +364,8 @@ int main(int argc, char** argv)
             return storage::programPath(QStringLiteral("Copia.zip"));
         if (request.title == QLatin1String("Ripristina copia"))
             return storage::programPath(QStringLiteral("Ripristino.zip"));
+        if (request.title == output::ExportWindow::saveAsTitle)
+            return storage::programPath(saveAsName);
         if (request.kind == ui::FileDialogRequest::Kind::Open)
             return chosenFile;
         return storage::programPath(QStringLiteral("Foto esportata.jpg"));

@@ -47,6 +47,41 @@ void addZip(Snapshot& files, QString relative, const QString& path)
     files.insert(relative, canonical);
 }
 
+quint32 le32(const QByteArray& bytes, qsizetype at)
+{
+    return quint32(quint8(bytes.at(at))) | quint32(quint8(bytes.at(at + 1))) << 8 | quint32(quint8(bytes.at(at + 2))) << 16
+           | quint32(quint8(bytes.at(at + 3))) << 24;
+}
+quint32 le16(const QByteArray& bytes, qsizetype at) { return quint32(quint8(bytes.at(at))) | quint32(quint8(bytes.at(at + 1))) << 8; }
+
+// A workbook carries the moment it was written in its properties: a whole one
+// is compared by the entries its zip directory lists (name, size and checksum,
+// the size alone for the dated properties), anything else byte for byte.
+QByteArray workbookCanonical(const QByteArray& bytes)
+{
+    const qsizetype end = bytes.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
+    if (end < 0 || end + 22 > bytes.size())
+        return bytes;
+    const quint32 entries = le16(bytes, end + 10);
+    qsizetype at = le32(bytes, end + 16);
+    QByteArray canonical = QByteArrayLiteral("<workbook>");
+    for (quint32 i = 0; i < entries; ++i) {
+        if (at < 0 || at + 46 > end || le32(bytes, at) != 0x02014b50)
+            return bytes;
+        const quint32 nameLength = le16(bytes, at + 28);
+        const qsizetype next = at + 46 + nameLength + le16(bytes, at + 30) + le16(bytes, at + 32);
+        const quint32 local = le32(bytes, at + 42);
+        if (next > end || qsizetype(local) + 30 > at || le32(bytes, local) != 0x04034b50)
+            return bytes;
+        const QByteArray name = bytes.mid(at + 46, nameLength);
+        canonical += '\n' + name + ' ' + QByteArray::number(le32(bytes, at + 24));
+        if (name != "docProps/core.xml")
+            canonical += ' ' + QByteArray::number(le32(bytes, at + 16), 16);
+        at = next;
+    }
+    return canonical;
+}
+
 Snapshot snapshot(const QString& folder)
 {
     Snapshot files;
@@ -64,7 +99,8 @@ Snapshot snapshot(const QString& folder)
             continue;
         }
         QFile f(path);
-        files.insert(relative, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArrayLiteral("<unreadable>"));
+        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArrayLiteral("<unreadable>");
+        files.insert(relative, relative.endsWith(QLatin1String(".xlsx")) ? workbookCanonical(bytes) : bytes);
     }
     return files;
 }
@@ -151,6 +187,12 @@ void layFixture(const QString& folder)
     old.write(QByteArray("an older poster"));
     old.close();
     QVERIFY(PasswordFile::write(Crypt::Encode(PasswordFile::normalised(QStringLiteral("vecchia")))));
+    // The files an earlier "Salva come..." left, which a failed one must keep.
+    for (const char* name : {"Western.xlsx", "Western.csv", "Western.xls"}) {
+        QFile earlier(storage::programPath(QLatin1String(name)));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write(QByteArray("an earlier export of the collection\n").repeated(50));
+    }
     // A backup of another catalogue, for the restore: a collection, an actor
     // with a photo, an attachment and its own password.
     const QString other = folder + QStringLiteral("/../altro_catalogo");
@@ -340,7 +382,8 @@ const QStringList allActions = {
     QStringLiteral("actor-new"),     QStringLiteral("password"),     QStringLiteral("collection-create"),
     QStringLiteral("collection-delete"), QStringLiteral("film-save"),   QStringLiteral("attach-new"),
     QStringLiteral("attach-same-name"),  QStringLiteral("export"),      QStringLiteral("print-card"),
-    QStringLiteral("backup"),            QStringLiteral("restore"),
+    QStringLiteral("backup"),            QStringLiteral("restore"),      QStringLiteral("save-as-xlsx"),
+    QStringLiteral("save-as-csv"),       QStringLiteral("save-as-xls"),
     QStringLiteral("loan-lend"),         QStringLiteral("loan-return"),
 };
 

@@ -33,8 +33,10 @@ void ExportModel::fill(const QString& path, const storage::RecordLayout& layout,
     readFailed_ = false;
     path_ = path;
     recordSize_ = layout.recordSize();
-    // Runs of about 2 MB: large enough that reading is the cost of the bytes.
-    runRows_ = std::max<qint64>(1, (2 << 20) / recordSize_);
+    // Runs of about 256 KB: large enough that reading is the cost of the bytes,
+    // small enough that a run just read is still in the processor's cache
+    // when its cells are taken.
+    runRows_ = std::max<qint64>(1, (256 << 10) / recordSize_);
     places_.clear();
     for (const ExportColumn& column : columns_) {
         const int index = layout.indexOf(column.field);

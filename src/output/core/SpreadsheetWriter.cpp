@@ -1,10 +1,11 @@
 #include "output/core/SpreadsheetWriter.h"
 
+#include "output/core/ByteBlocks.h"
 #include "storage/TextCodec.h"
 
 #include <QIODevice>
 
-#include <array>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -66,19 +67,10 @@ constexpr char rowClose[] = "</td></tr>";
 // Bytes gathered before each write to the device.
 constexpr qsizetype chunkSize = 1 << 20;
 
-bool isTrimmable(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool isBlank(unsigned char c) { return c <= 32; }
 
-// The bytes a cell's text cannot carry as they are: markup characters, and the
-// blanks (spaces and controls), whose runs a reader of HTML would fold into one.
-constexpr std::array<bool, 256> rewritten = [] {
-    std::array<bool, 256> table {};
-    for (int c = 0; c <= 32; ++c)
-        table[size_t(c)] = true;
-    table['&'] = table['<'] = table['>'] = true;
-    return table;
-}();
-
-bool needsRewriting(char c) { return rewritten[static_cast<unsigned char>(c)]; }
+// The longest a byte of a cell's text becomes: "&nbsp;".
+constexpr qsizetype widest = 6;
 
 // The bytes of the file gather in one buffer, written out whenever it fills;
 // the buffer is kept and reused, so writing costs no allocation.
@@ -99,54 +91,43 @@ public:
     {
         if (size <= 0)
             return; // an empty view may carry no data pointer at all
-        if (used_ + size > qsizetype(buffer_.size())) {
-            flush();
-            if (size > qsizetype(buffer_.size())) {
-                write(data, size);
-                return;
-            }
-        }
-        std::memcpy(buffer_.data() + used_, data, size_t(size));
+        std::memcpy(room(size), data, size_t(size));
         used_ += size;
     }
     void put(QByteArrayView bytes) { put(bytes.data(), bytes.size()); }
-    void put(char c) { put(&c, 1); }
 
-    // A cell's text: trimmed, markup characters escaped, control characters as spaces.
+    // A cell's text: trimmed, markup characters escaped, control characters as
+    // spaces, each inner run of n blanks as a space and n-1 non-breaking spaces.
     void putText(QByteArrayView text)
     {
-        qsizetype begin = 0;
-        qsizetype end = text.size();
-        while (begin < end && isTrimmable(text[begin]))
-            ++begin;
-        while (end > begin && isTrimmable(text[end - 1]))
+        const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+        const unsigned char* end = at + text.size();
+        while (at < end && isBlank(*at))
+            ++at;
+        while (end > at && isBlank(end[-1]))
             --end;
-        // Runs that need nothing are copied whole; only the few special bytes
-        // are written one by one.
-        qsizetype run = begin;
-        for (qsizetype i = begin; i < end; ++i) {
-            if (!needsRewriting(text[i]))
-                continue;
-            put(text.data() + run, i - run);
-            if (isTrimmable(text[i])) {
-                // A control character (a tab, a line break from a damaged file)
-                // counts as a blank: the file holds no line break.
-                // A run of n blanks (never at either end: the text is trimmed)
-                // goes out as one space and n-1 non-breaking spaces, which
-                // readers keep as they are and give back as ordinary spaces.
-                // A space after them would fold into the one before, so the
-                // ordinary one comes first.
-                put(' ');
-                while (i + 1 < end && isTrimmable(text[i + 1])) {
-                    put("&nbsp;");
-                    ++i;
-                }
-            } else {
-                putEscaped(text[i]);
-            }
-            run = i + 1;
+        if (at == end)
+            return;
+        // Room for the longest the text can become, and for a whole block
+        // stored past its end: from here on nothing needs checking.
+        char* out = room((end - at) * widest + blocks::size);
+        char* const first = out;
+
+        // Whole blocks while a block and the byte after it are there; then
+        // the rest, at most a block, copied into a block of zeros so that
+        // nothing past the text is read (a zero byte counts as special, so
+        // the copy stops at the text's end).
+        while (end - at > blocks::size)
+            step(at, end, out);
+        if (at < end) {
+            unsigned char tail[blocks::size * 2] = {};
+            blocks::copyTail(tail, at, size_t(end - at));
+            const unsigned char* t = tail;
+            const unsigned char* const tailEnd = tail + (end - at);
+            while (t < tailEnd)
+                step(t, tailEnd, out);
         }
-        put(text.data() + run, end - run);
+        used_ += out - first;
     }
 
     bool ok() const { return ok_; }
@@ -158,14 +139,64 @@ public:
     }
 
 private:
-    void putEscaped(char byte)
+    // At least `size` bytes free at the end of the buffer.
+    char* room(qsizetype size)
     {
+        if (used_ + size > qsizetype(buffer_.size())) {
+            flush();
+            if (size > qsizetype(buffer_.size()))
+                buffer_.resize(size_t(size));
+        }
+        return buffer_.data() + used_;
+    }
+
+    // One block at `at` (with the byte after it, which must be readable):
+    // its ordinary bytes copied, then the first byte that needs rewriting, if
+    // any, rewritten. A byte is ordinary unless it is a markup character, a
+    // control character or a space followed by a blank (the start of a run);
+    // a lone space between words is copied with the rest.
+    static void step(const unsigned char*& at, const unsigned char* end, char*& out)
+    {
+        const blocks::Block bytes = blocks::load(at);
+        const blocks::Block next = blocks::load(at + 1);
+        const blocks::Mask special = (bytes < blocks::all(' ')) | (bytes == blocks::all('&'))
+                                     | (bytes == blocks::all('<')) | (bytes == blocks::all('>'))
+                                     | ((bytes == blocks::all(' ')) & (next <= blocks::all(' ')));
+        const int plain = blocks::leading(special);
+        blocks::store(out, bytes); // what lies past `plain` is written over next
+        out += plain;
+        at += plain;
+        if (plain < blocks::size && at < end)
+            rewrite(at, end, out);
+    }
+
+    // The byte at `at` and, for a blank, the rest of its run, rewritten.
+    static void rewrite(const unsigned char*& at, const unsigned char* end, char*& out)
+    {
+        const unsigned char byte = *at++;
         switch (byte) {
-        case '&': put("&amp;"); break;
-        case '<': put("&lt;"); break;
-        default: put("&gt;"); break;
+        case '&': out = std::copy_n("&amp;", 5, out); return;
+        case '<': out = std::copy_n("&lt;", 4, out); return;
+        case '>': out = std::copy_n("&gt;", 4, out); return;
+        default: break;
+        }
+        if (!isBlank(byte)) {
+            *out++ = char(byte);
+            return;
+        }
+        // A control character (a tab, a line break from a damaged file)
+        // counts as a blank: the file holds no line break. A run of n blanks
+        // (never at either end: the text is trimmed) goes out as one space
+        // and n-1 non-breaking spaces, which readers keep as they are and
+        // give back as ordinary spaces. A space after them would fold into
+        // the one before, so the ordinary one comes first.
+        *out++ = ' ';
+        while (at < end && isBlank(*at)) {
+            out = std::copy_n("&nbsp;", 6, out);
+            ++at;
         }
     }
+
     void write(const char* data, qsizetype size)
     {
         if (ok_ && size > 0)
@@ -194,7 +225,7 @@ bool writeSpreadsheet(QIODevice& out, const SheetContent& content,
     for (const SheetHeader& header : content.headers) {
         sink.put(headerCellOpen);
         sink.put(QByteArray::number(header.width));
-        sink.put('>');
+        sink.put(">");
         sink.putText(storage::toCodePage(header.text));
         sink.put(cellClose);
     }

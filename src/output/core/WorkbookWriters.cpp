@@ -1,5 +1,6 @@
 #include "output/core/WorkbookWriters.h"
 
+#include "output/core/ByteBlocks.h"
 #include "storage/CodePageBytes.h"
 #include "storage/TextCodec.h"
 
@@ -89,35 +90,51 @@ public:
     // A quoted field: the text in UTF-8 with each quote doubled.
     void putField(QByteArrayView text)
     {
-        const Utf8Of& table = utf8Of();
-        // At most three bytes for each byte of the text, and the two quotes.
-        room(size_t(text.size()) * 3 + 2);
+        // At most three bytes for each byte of the text, the two quotes, and
+        // room for a whole block stored past the end.
+        room(size_t(text.size()) * 3 + 2 + blocks::size);
         char* p = buffer_.data() + used_;
         *p++ = '"';
-        const char* at = text.data();
-        const char* const end = at + text.size();
-        while (at < end) {
-            // A run of plain ASCII without quotes goes over whole: most of a
-            // field is such a run.
-            const char* run = at;
-            while (run < end && static_cast<unsigned char>(*run) < 0x80 && *run != '"')
-                ++run;
-            std::memcpy(p, at, size_t(run - at));
-            p += run - at;
-            if (run == end)
-                break;
-            const auto b = static_cast<unsigned char>(*run);
-            if (b == '"') {
-                *p++ = '"';
-                *p++ = '"';
-            } else {
-                std::memcpy(p, table.bytes[b].data(), 4);
-                p += table.length[b];
-            }
-            at = run + 1;
+        const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+        const unsigned char* const end = at + text.size();
+        const Utf8Of& table = utf8Of();
+        while (end - at >= blocks::size)
+            step(at, end, p, table);
+        if (at < end) {
+            // The rest, less than a block, from zeros long enough for a block
+            // read at any byte of it, so that nothing past the text is read.
+            unsigned char tail[blocks::size * 2] = {};
+            blocks::copyTail(tail, at, size_t(end - at));
+            const unsigned char* t = tail;
+            const unsigned char* const tailEnd = tail + (end - at);
+            while (t < tailEnd)
+                step(t, tailEnd, p, table);
         }
         *p++ = '"';
         used_ = size_t(p - buffer_.data());
+    }
+
+    // One block at `at` (readable whole, though the text may end before it):
+    // its plain ASCII bytes without quotes copied, then the first other byte
+    // of the text, if any, written in UTF-8 or as a doubled quote.
+    static void step(const unsigned char*& at, const unsigned char* end, char*& p, const Utf8Of& table)
+    {
+        const blocks::Block bytes = blocks::load(at);
+        const int plain = int(std::min<qsizetype>(
+            blocks::leading((bytes >= blocks::all(0x80)) | (bytes == blocks::all('"'))), end - at));
+        blocks::store(p, bytes); // what lies past `plain` is written over next
+        p += plain;
+        at += plain;
+        if (at == end || plain == blocks::size)
+            return;
+        const unsigned char b = *at++;
+        if (b == '"') {
+            *p++ = '"';
+            *p++ = '"';
+        } else {
+            std::memcpy(p, table.bytes[b].data(), 4);
+            p += table.length[b];
+        }
     }
 
     bool flush()
