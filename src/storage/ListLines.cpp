@@ -9,6 +9,7 @@
 #include <numeric>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace storage {
 namespace {
@@ -172,7 +173,7 @@ QByteArrayView CodePageLines::at(qsizetype i) const
     return QByteArrayView(text_.constData() + offset, length);
 }
 
-LineList::LineList(CodePageLines lines, Order order) : lines_(std::move(lines))
+LineList::LineList(CodePageLines lines, Order order) : lines_(std::move(lines)), size_(lines_.size())
 {
     const size_t n = size_t(lines_.size());
     if (order == Order::AsAdded) {
@@ -213,16 +214,37 @@ LineList::LineList(CodePageLines lines, Order order) : lines_(std::move(lines))
 
 LineList::LineList(QByteArray records, int recordSize, LineBuilder builder, std::vector<quint32> listed)
     : lazy_(std::make_shared<const Records>(Records {std::move(records), recordSize, std::move(builder)})),
-      order_(std::move(listed))
+      order_(std::move(listed)), size_(qsizetype(order_.size()))
 {
+}
+
+LineList::LineList(QByteArray records, int recordSize, LineBuilder builder)
+    : size_(recordSize > 0 ? records.size() / recordSize : 0)
+{
+    lazy_ = std::make_shared<const Records>(Records {std::move(records), recordSize, std::move(builder)});
+}
+
+LineList::LineList(LineList&& other) noexcept
+    : lines_(std::move(other.lines_)), lazy_(std::move(other.lazy_)), order_(std::move(other.order_)),
+      size_(std::exchange(other.size_, 0))
+{
+}
+
+LineList& LineList::operator=(LineList&& other) noexcept
+{
+    lines_ = std::move(other.lines_);
+    lazy_ = std::move(other.lazy_);
+    order_ = std::move(other.order_);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
 }
 
 QByteArrayView LineList::bytesAt(qsizetype i, QByteArray& scratch) const
 {
     if (!lazy_)
-        return lines_.at(order_[size_t(i)]);
+        return lines_.at(slot(i));
     scratch.resize(lazy_->builder.maxLength());
-    const char* record = lazy_->bytes.constData() + qsizetype(order_[size_t(i)]) * lazy_->recordSize;
+    const char* record = lazy_->bytes.constData() + qsizetype(slot(i)) * lazy_->recordSize;
     return QByteArrayView(scratch.constData(), lazy_->builder.writeTo(scratch.data(), record));
 }
 

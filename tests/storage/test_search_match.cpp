@@ -155,6 +155,83 @@ private slots:
         QVERIFY(inDirector.matches(bytes.constData()));
     }
 
+    // The list of an archive's titled records, read from the kept bytes, equals
+    // the same list worked out on each decoded record: titles that are only
+    // blanks and control codes, damaged length bytes, a short last record.
+    void listedRecordsAgreeWithDecodedRecords_data()
+    {
+        const RecordLayout& layout = filmographyLayout();
+        const int S = layout.recordSize();
+        const int title = layout.offset(layout.indexOf("txtTitolo"));
+        const auto entry = [&](const QString& name, const QString& director = "Fellini") {
+            Record record(layout);
+            record.setValue("txtAnno", "1963");
+            record.setValue("txtTitolo", name);
+            record.setValue("txtRegista", director);
+            return record.encode();
+        };
+        // A title whose stored bytes are exactly `raw`, the length byte saying `length`.
+        const auto storedTitle = [&](const QByteArray& raw, int length) {
+            QByteArray bytes = entry("");
+            bytes[title] = char(length);
+            bytes.replace(title + 1, raw.size(), raw);
+            return bytes;
+        };
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("required");
+        QTest::newRow("every title filled") << entry("Otto e mezzo") + entry("Amarcord") + entry("Roma") << "txtTitolo";
+        QTest::newRow("first and last untitled")
+            << entry("") + entry("Amarcord") + entry("   ") + entry("Roma") + entry("") << "txtTitolo";
+        QTest::newRow("blanks and control codes only")
+            << storedTitle(" \t\x01 ", 4) + entry("Amarcord") + storedTitle("\x1f x", 2)
+               + storedTitle("\x1f x", 3) << "txtTitolo";
+        QTest::newRow("length byte past the capacity")
+            << storedTitle(QByteArray(50, ' '), 255) + storedTitle(QByteArray(49, ' ') + 'Z', 200) + entry("Roma")
+            << "txtTitolo";
+        QTest::newRow("length byte hides the text") << storedTitle("Amarcord", 0) + entry("Roma") << "txtTitolo";
+        QTest::newRow("short last record") << entry("Roma") + entry("Amarcord").left(S - 1) << "txtTitolo";
+        QTest::newRow("only a short record") << entry("Roma").left(S / 2) << "txtTitolo";
+        QTest::newRow("empty file") << QByteArray() << "txtTitolo";
+        QTest::newRow("no field required") << entry("") + entry("Roma") + entry("").left(S - 3) << "";
+    }
+
+    void listedRecordsAgreeWithDecodedRecords()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, required);
+        const RecordLayout& layout = filmographyLayout();
+        const int S = layout.recordSize();
+        const LinePieces pieces = {LinePiece::field("txtAnno", 6), LinePiece::field("txtTitolo", 20),
+                                   LinePiece::literal(" | "), LinePiece::field("txtRegista")};
+        QTemporaryDir dir;
+        const QString path = dir.filePath("filmografia.dat");
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(file), file.size());
+        }
+        QStringList expectedLines;
+        QList<qint64> expectedPositions;
+        for (qsizetype k = 0; (k + 1) * S <= file.size(); ++k) {
+            const Record record = Record::decode(layout, file.mid(k * S, S));
+            if (!required.isEmpty() && trimmed(record.value(required)).isEmpty())
+                continue;
+            expectedLines.append(buildLine(pieces, record));
+            expectedPositions.append(k + 1);
+        }
+        std::optional<LineList> listed = listArchive(path, layout, pieces, required);
+        QVERIFY(listed);
+        QCOMPARE(listed->texts(), expectedLines);
+        QList<qint64> positions;
+        for (qsizetype i = 0; i < listed->size(); ++i)
+            positions.append(listed->positionAt(i));
+        QCOMPARE(positions, expectedPositions);
+        // A list handed on leaves an empty one behind.
+        LineList moved = std::move(*listed);
+        QCOMPARE(moved.size(), expectedLines.size());
+        QCOMPARE(listed->size(), 0);
+    }
+
     void matcherOnStoredBytes_data()
     {
         QTest::addColumn<QString>("field");
