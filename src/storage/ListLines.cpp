@@ -182,28 +182,30 @@ LineList::LineList(CodePageLines lines, Order order) : lines_(std::move(lines)),
         return;
     }
     const std::array<unsigned char, 256>& ranks = sortRanks();
-    // The first sixteen ranks of each line, as two numbers kept beside the line's
-    // index, settle most comparisons without leaving the array being sorted. A
-    // line shorter than that is padded with the lowest rank, so a line sorts
-    // before every longer line it begins.
+    // The first 32 ranks of each line, as four numbers kept beside the line's
+    // index, settle most comparisons without leaving the array being sorted:
+    // titles often share their first few words, and a tie sends the sort to
+    // the lines themselves, spread over the whole buffer. A line shorter than
+    // that is padded with the lowest rank, so a line sorts before every longer
+    // line it begins.
+    constexpr qsizetype keyWords = 4;
     struct Key {
-        quint64 head;
-        quint64 next;
+        std::array<quint64, keyWords> part;
         quint32 index;
     };
     std::vector<Key> keys(n);
     for (size_t i = 0; i < n; ++i) {
         const QByteArrayView line = lines_.at(qsizetype(i));
-        quint64 part[2] = {0, 0};
-        for (qsizetype j = 0; j < line.size() && j < 16; ++j)
-            part[j / 8] |= quint64(ranks[static_cast<unsigned char>(line[j])]) << (56 - 8 * (j % 8));
-        keys[i] = {part[0], part[1], quint32(i)};
+        Key& key = keys[i];
+        key.part.fill(0);
+        key.index = quint32(i);
+        const qsizetype head = std::min<qsizetype>(line.size(), keyWords * 8);
+        for (qsizetype j = 0; j < head; ++j)
+            key.part[size_t(j / 8)] |= quint64(ranks[static_cast<unsigned char>(line[j])]) << (56 - 8 * (j % 8));
     }
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        if (a.next != b.next)
-            return a.next < b.next;
+        if (a.part != b.part)
+            return a.part < b.part;
         const int c = compareRanked(lines_.at(a.index), lines_.at(b.index), 0);
         return c != 0 ? c < 0 : a.index < b.index; // equal lines keep the order they came in
     });

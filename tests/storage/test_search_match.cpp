@@ -59,6 +59,33 @@ private slots:
         QCOMPARE(expected.mid(0, 6), (QStringList {"[x", "_x", "a", "a b", "alfa", "Alfa"}));
     }
 
+    // Lines that share a long beginning are told apart by what follows it, the
+    // same way as short ones; equal lines keep the order they came in.
+    void longSharedBeginningsKeepTheListOrder()
+    {
+        const QString common = QString("Il tempo di un viaggio nella notte ").repeated(2);
+        QStringList lines;
+        for (const char* tail : {"b", "B", "a", "", "à", "A 2", "a", "Z", "_", "é", "a 1"})
+            for (int cut : {15, 16, 31, 32, 33, 40})
+                lines.append(common.left(cut) + QString::fromUtf8(tail));
+        CodePageLines bytes;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            bytes.add(toCodePage(lines.at(i)), i + 1);
+        QStringList expected = lines;
+        sortLines(expected);
+        const LineList sorted(bytes);
+        QCOMPARE(sorted.texts(), expected);
+        int equalPairs = 0;
+        for (qsizetype i = 1; i < sorted.size(); ++i) {
+            QCOMPARE(sorted.at(i), lines.at(sorted.positionAt(i) - 1)); // each line beside its own position
+            if (sorted.at(i) == sorted.at(i - 1)) {
+                QVERIFY(sorted.positionAt(i) > sorted.positionAt(i - 1));
+                ++equalPairs;
+            }
+        }
+        QCOMPARE(equalPairs, 6); // the fixture holds one pair of equal lines per cut
+    }
+
     // Each line keeps the position of its card: sorted search results and
     // filmography lists in file order alike, identical lines included.
     void linesKeepTheirCardsPositions()
