@@ -204,8 +204,9 @@ LineList::LineList(CodePageLines lines, Order order) : lines_(std::move(lines)),
             key.part[size_t(j / 8)] |= quint64(ranks[static_cast<unsigned char>(line[j])]) << (56 - 8 * (j % 8));
     }
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        if (a.part != b.part)
-            return a.part < b.part;
+        for (size_t w = 0; w < size_t(keyWords); ++w)
+            if (a.part[w] != b.part[w])
+                return a.part[w] < b.part[w];
         const int c = compareRanked(lines_.at(a.index), lines_.at(b.index), 0);
         return c != 0 ? c < 0 : a.index < b.index; // equal lines keep the order they came in
     });
