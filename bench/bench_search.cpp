@@ -1,11 +1,11 @@
 // The search windows on a DVD collection of 100,000 cards (LUMIVO_BENCH_CARDS or
-// --cards=N for another size), each beside a raw read of the same file in the
-// same run:
+// --cards=N for another size; LUMIVO_BENCH_SMALL=1 keeps 1,000 and runs each
+// benchmark once), each beside a raw read of the same file in the same run:
 //
 //  - RawRead: the file's bytes once, through one buffer: the baseline.
 //  - SearchOneKey: "Cerca" with one key that few cards hold (goal: <= 2x).
 //  - SearchEveryBoxEmpty: "Cerca" with every box empty, every card listed,
-//    sorted and shown (goal: <= 5x).
+//    sorted and shown (goal: <= 2x).
 //  - DoubleClickLast: the double-click on the last line of the full list, which
 //    reads the one card the line names (goal: <= 2x).
 //
@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include "BenchFixtures.h"
+#include "BenchSizes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -156,7 +157,7 @@ void summary()
     const struct {
         const char* name;
         double goal;
-    } rows[] = {{"SearchOneKey", 2}, {"SearchEveryBoxEmpty", 5}, {"DoubleClickLast", 2}};
+    } rows[] = {{"SearchOneKey", 2}, {"SearchEveryBoxEmpty", 2}, {"DoubleClickLast", 2}};
     for (const auto& row : rows) {
         const double each = ratios.seconds(row.name);
         if (each <= 0)
@@ -184,6 +185,8 @@ int main(int argc, char** argv)
             argv[kept++] = argv[i];
     }
     argc = kept;
+    if (lumivo::bench::smallRun())
+        cardCount = 1000;
     if (cardCount < 1)
         cardCount = 1;
 
@@ -193,10 +196,14 @@ int main(int argc, char** argv)
         return 1;
     fixture(); // laid down before any timing
     // Registered in this order so that the baseline runs first.
-    benchmark::RegisterBenchmark("RawRead", RawRead)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SearchOneKey", SearchOneKey)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SearchEveryBoxEmpty", SearchEveryBoxEmpty)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("DoubleClickLast", DoubleClickLast)->Unit(benchmark::kMillisecond);
+    for (auto* b : {benchmark::RegisterBenchmark("RawRead", RawRead),
+                    benchmark::RegisterBenchmark("SearchOneKey", SearchOneKey),
+                    benchmark::RegisterBenchmark("SearchEveryBoxEmpty", SearchEveryBoxEmpty),
+                    benchmark::RegisterBenchmark("DoubleClickLast", DoubleClickLast)}) {
+        b->Unit(benchmark::kMillisecond);
+        if (lumivo::bench::smallRun())
+            b->Iterations(1);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     summary();

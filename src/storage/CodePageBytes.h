@@ -40,6 +40,14 @@ inline QByteArrayView fieldBytes(const char* record, int offset, int capacity)
     return QByteArrayView(record + offset + 1, length);
 }
 
+// Whether the stored text of a field is empty once trimmed: the same answer as
+// trimmedBytes(fieldBytes(...)).isEmpty(), mostly settled by the first byte.
+inline bool isBlankField(const char* record, int offset, int capacity)
+{
+    const QByteArrayView text = fieldBytes(record, offset, capacity);
+    return std::all_of(text.begin(), text.end(), isTrimmableByte);
+}
+
 // A text in the code page, or nullopt when it holds a character the code page
 // lacks: no stored text can hold it.
 inline std::optional<QByteArray> exactCodePage(const QString& text)

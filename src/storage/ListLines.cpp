@@ -9,6 +9,7 @@
 #include <numeric>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace storage {
 namespace {
@@ -172,7 +173,7 @@ QByteArrayView CodePageLines::at(qsizetype i) const
     return QByteArrayView(text_.constData() + offset, length);
 }
 
-LineList::LineList(CodePageLines lines, Order order) : lines_(std::move(lines))
+LineList::LineList(CodePageLines lines, Order order) : lines_(std::move(lines)), size_(lines_.size())
 {
     const size_t n = size_t(lines_.size());
     if (order == Order::AsAdded) {
@@ -181,28 +182,31 @@ LineList::LineList(CodePageLines lines, Order order) : lines_(std::move(lines))
         return;
     }
     const std::array<unsigned char, 256>& ranks = sortRanks();
-    // The first sixteen ranks of each line, as two numbers kept beside the line's
-    // index, settle most comparisons without leaving the array being sorted. A
-    // line shorter than that is padded with the lowest rank, so a line sorts
-    // before every longer line it begins.
+    // The first 32 ranks of each line, as four numbers kept beside the line's
+    // index, settle most comparisons without leaving the array being sorted:
+    // titles often share their first few words, and a tie sends the sort to
+    // the lines themselves, spread over the whole buffer. A line shorter than
+    // that is padded with the lowest rank, so a line sorts before every longer
+    // line it begins.
+    constexpr qsizetype keyWords = 4;
     struct Key {
-        quint64 head;
-        quint64 next;
+        std::array<quint64, keyWords> part;
         quint32 index;
     };
     std::vector<Key> keys(n);
     for (size_t i = 0; i < n; ++i) {
         const QByteArrayView line = lines_.at(qsizetype(i));
-        quint64 part[2] = {0, 0};
-        for (qsizetype j = 0; j < line.size() && j < 16; ++j)
-            part[j / 8] |= quint64(ranks[static_cast<unsigned char>(line[j])]) << (56 - 8 * (j % 8));
-        keys[i] = {part[0], part[1], quint32(i)};
+        Key& key = keys[i];
+        key.part.fill(0);
+        key.index = quint32(i);
+        const qsizetype head = std::min<qsizetype>(line.size(), keyWords * 8);
+        for (qsizetype j = 0; j < head; ++j)
+            key.part[size_t(j / 8)] |= quint64(ranks[static_cast<unsigned char>(line[j])]) << (56 - 8 * (j % 8));
     }
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        if (a.head != b.head)
-            return a.head < b.head;
-        if (a.next != b.next)
-            return a.next < b.next;
+        for (size_t w = 0; w < size_t(keyWords); ++w)
+            if (a.part[w] != b.part[w])
+                return a.part[w] < b.part[w];
         const int c = compareRanked(lines_.at(a.index), lines_.at(b.index), 0);
         return c != 0 ? c < 0 : a.index < b.index; // equal lines keep the order they came in
     });
@@ -213,16 +217,37 @@ LineList::LineList(CodePageLines lines, Order order) : lines_(std::move(lines))
 
 LineList::LineList(QByteArray records, int recordSize, LineBuilder builder, std::vector<quint32> listed)
     : lazy_(std::make_shared<const Records>(Records {std::move(records), recordSize, std::move(builder)})),
-      order_(std::move(listed))
+      order_(std::move(listed)), size_(qsizetype(order_.size()))
 {
+}
+
+LineList::LineList(QByteArray records, int recordSize, LineBuilder builder)
+    : size_(recordSize > 0 ? records.size() / recordSize : 0)
+{
+    lazy_ = std::make_shared<const Records>(Records {std::move(records), recordSize, std::move(builder)});
+}
+
+LineList::LineList(LineList&& other) noexcept
+    : lines_(std::move(other.lines_)), lazy_(std::move(other.lazy_)), order_(std::move(other.order_)),
+      size_(std::exchange(other.size_, 0))
+{
+}
+
+LineList& LineList::operator=(LineList&& other) noexcept
+{
+    lines_ = std::move(other.lines_);
+    lazy_ = std::move(other.lazy_);
+    order_ = std::move(other.order_);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
 }
 
 QByteArrayView LineList::bytesAt(qsizetype i, QByteArray& scratch) const
 {
     if (!lazy_)
-        return lines_.at(order_[size_t(i)]);
+        return lines_.at(slot(i));
     scratch.resize(lazy_->builder.maxLength());
-    const char* record = lazy_->bytes.constData() + qsizetype(order_[size_t(i)]) * lazy_->recordSize;
+    const char* record = lazy_->bytes.constData() + qsizetype(slot(i)) * lazy_->recordSize;
     return QByteArrayView(scratch.constData(), lazy_->builder.writeTo(scratch.data(), record));
 }
 

@@ -98,15 +98,22 @@ public:
     // holds whole records of `builder`'s layout, record k at position k + 1;
     // `listed` names the records that are lines, in order.
     LineList(QByteArray records, int recordSize, LineBuilder builder, std::vector<quint32> listed);
+    // The same with every record a line.
+    LineList(QByteArray records, int recordSize, LineBuilder builder);
+    // A list moved from is empty.
+    LineList(const LineList&) = default;
+    LineList& operator=(const LineList&) = default;
+    LineList(LineList&& other) noexcept;
+    LineList& operator=(LineList&& other) noexcept;
 
-    qsizetype size() const { return qsizetype(order_.size()); }
-    bool isEmpty() const { return order_.empty(); }
+    qsizetype size() const { return size_; }
+    bool isEmpty() const { return size_ == 0; }
     // Line i in the code page; `scratch` holds a line built on asking.
     QByteArrayView bytesAt(qsizetype i, QByteArray& scratch) const;
     // The position of the record line i was built from.
     qint64 positionAt(qsizetype i) const
     {
-        return lazy_ ? qint64(order_[size_t(i)]) + 1 : lines_.positionAt(order_[size_t(i)]);
+        return lazy_ ? qint64(slot(i)) + 1 : lines_.positionAt(slot(i));
     }
     QString at(qsizetype i) const;
     QStringList texts() const; // every line, in order
@@ -117,9 +124,13 @@ private:
         int recordSize = 0;
         LineBuilder builder;
     };
+    // Line i's index into lines_, or its record; an empty order_ is every one in turn.
+    quint32 slot(qsizetype i) const { return order_.empty() ? quint32(i) : order_[size_t(i)]; }
+
     CodePageLines lines_;
     std::shared_ptr<const Records> lazy_; // set when lines are built on asking
     std::vector<quint32> order_; // indexes into lines_, or the listed records
+    qsizetype size_ = 0;
 };
 
 // Find in a list ("Trova"): the next line holding `key` (ASCII case folded).

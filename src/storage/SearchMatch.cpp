@@ -125,31 +125,39 @@ std::optional<LineList> listArchive(const QString& path, const RecordLayout& lay
         return std::nullopt;
     }
     // The whole file is kept and each line built only when the list shows it,
-    // so a long list opens at about the cost of reading its file. The file is
-    // read in runs straight into place, and each run is looked over while it
-    // is still in the cache.
+    // so a long list opens at about the cost of reading its file: one read
+    // straight into the buffer the list keeps, then one pass over the kept
+    // bytes for the records that are lines.
     const qint64 n = file.count();
-    const int required = layout.indexOf(requiredField);
-    const qint64 runCards = std::max<qint64>(1, (256 << 10) / S);
     QByteArray records(n * S, Qt::Uninitialized);
+    if (n > 0 && file.readRunInto(1, n, records.data()) != n)
+        return std::nullopt; // a read error, or a file cut short while it was read
+    file.close();
+    LineBuilder builder(line, layout);
+    const int required = layout.indexOf(requiredField);
+    if (required < 0)
+        return LineList(std::move(records), S, std::move(builder));
+    // While every record so far is a line nothing is noted; the first record
+    // left out starts the list of those that are.
+    const int offset = layout.offset(required);
+    const int capacity = layout.capacity(required);
+    const char* const data = records.constData();
     std::vector<quint32> listed;
-    listed.reserve(size_t(n));
-    for (qint64 first = 1; first <= n;) {
-        const qint64 got = file.readRunInto(first, std::min(runCards, n - first + 1), records.data() + (first - 1) * S);
-        if (got <= 0)
-            return std::nullopt;
-        for (qint64 k = first - 1; k < first - 1 + got; ++k) {
-            if (required >= 0
-                && trimmedBytes(fieldBytes(records.constData() + k * S, layout.offset(required),
-                                           layout.capacity(required)))
-                       .isEmpty())
-                continue;
+    bool leftOut = false;
+    for (qint64 k = 0; k < n; ++k) {
+        const bool blank = isBlankField(data + k * S, offset, capacity);
+        if (blank && !leftOut) {
+            leftOut = true;
+            listed.reserve(size_t(n - 1));
+            for (qint64 j = 0; j < k; ++j)
+                listed.push_back(quint32(j));
+        } else if (!blank && leftOut) {
             listed.push_back(quint32(k));
         }
-        first += got;
     }
-    file.close();
-    return LineList(std::move(records), S, LineBuilder(line, layout), std::move(listed));
+    if (!leftOut)
+        return LineList(std::move(records), S, std::move(builder));
+    return LineList(std::move(records), S, std::move(builder), std::move(listed));
 }
 
 } // namespace storage

@@ -59,6 +59,33 @@ private slots:
         QCOMPARE(expected.mid(0, 6), (QStringList {"[x", "_x", "a", "a b", "alfa", "Alfa"}));
     }
 
+    // Lines that share a long beginning are told apart by what follows it, the
+    // same way as short ones; equal lines keep the order they came in.
+    void longSharedBeginningsKeepTheListOrder()
+    {
+        const QString common = QString("Il tempo di un viaggio nella notte ").repeated(2);
+        QStringList lines;
+        for (const char* tail : {"b", "B", "a", "", "à", "A 2", "a", "Z", "_", "é", "a 1"})
+            for (int cut : {15, 16, 31, 32, 33, 40})
+                lines.append(common.left(cut) + QString::fromUtf8(tail));
+        CodePageLines bytes;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            bytes.add(toCodePage(lines.at(i)), i + 1);
+        QStringList expected = lines;
+        sortLines(expected);
+        const LineList sorted(bytes);
+        QCOMPARE(sorted.texts(), expected);
+        int equalPairs = 0;
+        for (qsizetype i = 1; i < sorted.size(); ++i) {
+            QCOMPARE(sorted.at(i), lines.at(sorted.positionAt(i) - 1)); // each line beside its own position
+            if (sorted.at(i) == sorted.at(i - 1)) {
+                QVERIFY(sorted.positionAt(i) > sorted.positionAt(i - 1));
+                ++equalPairs;
+            }
+        }
+        QCOMPARE(equalPairs, 6); // the fixture holds one pair of equal lines per cut
+    }
+
     // Each line keeps the position of its card: sorted search results and
     // filmography lists in file order alike, identical lines included.
     void linesKeepTheirCardsPositions()
@@ -153,6 +180,83 @@ private slots:
         QVERIFY(!inTitle.matches(bytes.constData()));
         const SearchMatcher inDirector(layout, {{"txtRegista", "fellini"}});
         QVERIFY(inDirector.matches(bytes.constData()));
+    }
+
+    // The list of an archive's titled records, read from the kept bytes, equals
+    // the same list worked out on each decoded record: titles that are only
+    // blanks and control codes, damaged length bytes, a short last record.
+    void listedRecordsAgreeWithDecodedRecords_data()
+    {
+        const RecordLayout& layout = filmographyLayout();
+        const int S = layout.recordSize();
+        const int title = layout.offset(layout.indexOf("txtTitolo"));
+        const auto entry = [&](const QString& name, const QString& director = "Fellini") {
+            Record record(layout);
+            record.setValue("txtAnno", "1963");
+            record.setValue("txtTitolo", name);
+            record.setValue("txtRegista", director);
+            return record.encode();
+        };
+        // A title whose stored bytes are exactly `raw`, the length byte saying `length`.
+        const auto storedTitle = [&](const QByteArray& raw, int length) {
+            QByteArray bytes = entry("");
+            bytes[title] = char(length);
+            bytes.replace(title + 1, raw.size(), raw);
+            return bytes;
+        };
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("required");
+        QTest::newRow("every title filled") << entry("Otto e mezzo") + entry("Amarcord") + entry("Roma") << "txtTitolo";
+        QTest::newRow("first and last untitled")
+            << entry("") + entry("Amarcord") + entry("   ") + entry("Roma") + entry("") << "txtTitolo";
+        QTest::newRow("blanks and control codes only")
+            << storedTitle(" \t\x01 ", 4) + entry("Amarcord") + storedTitle("\x1f x", 2)
+               + storedTitle("\x1f x", 3) << "txtTitolo";
+        QTest::newRow("length byte past the capacity")
+            << storedTitle(QByteArray(50, ' '), 255) + storedTitle(QByteArray(49, ' ') + 'Z', 200) + entry("Roma")
+            << "txtTitolo";
+        QTest::newRow("length byte hides the text") << storedTitle("Amarcord", 0) + entry("Roma") << "txtTitolo";
+        QTest::newRow("short last record") << entry("Roma") + entry("Amarcord").left(S - 1) << "txtTitolo";
+        QTest::newRow("only a short record") << entry("Roma").left(S / 2) << "txtTitolo";
+        QTest::newRow("empty file") << QByteArray() << "txtTitolo";
+        QTest::newRow("no field required") << entry("") + entry("Roma") + entry("").left(S - 3) << "";
+    }
+
+    void listedRecordsAgreeWithDecodedRecords()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, required);
+        const RecordLayout& layout = filmographyLayout();
+        const int S = layout.recordSize();
+        const LinePieces pieces = {LinePiece::field("txtAnno", 6), LinePiece::field("txtTitolo", 20),
+                                   LinePiece::literal(" | "), LinePiece::field("txtRegista")};
+        QTemporaryDir dir;
+        const QString path = dir.filePath("filmografia.dat");
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(file), file.size());
+        }
+        QStringList expectedLines;
+        QList<qint64> expectedPositions;
+        for (qsizetype k = 0; (k + 1) * S <= file.size(); ++k) {
+            const Record record = Record::decode(layout, file.mid(k * S, S));
+            if (!required.isEmpty() && trimmed(record.value(required)).isEmpty())
+                continue;
+            expectedLines.append(buildLine(pieces, record));
+            expectedPositions.append(k + 1);
+        }
+        std::optional<LineList> listed = listArchive(path, layout, pieces, required);
+        QVERIFY(listed);
+        QCOMPARE(listed->texts(), expectedLines);
+        QList<qint64> positions;
+        for (qsizetype i = 0; i < listed->size(); ++i)
+            positions.append(listed->positionAt(i));
+        QCOMPARE(positions, expectedPositions);
+        // A list handed on leaves an empty one behind.
+        LineList moved = std::move(*listed);
+        QCOMPARE(moved.size(), expectedLines.size());
+        QCOMPARE(listed->size(), 0);
     }
 
     void matcherOnStoredBytes_data()
