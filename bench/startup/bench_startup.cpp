@@ -14,7 +14,8 @@
 // Lumivo runs on a temporary program folder given with --cartella, seeded by a
 // warm-up run; each program has one warm-up run that is not counted.
 //
-// Prints each program's median wall and CPU time and peak memory, and the
+// Prints each program's median time to the window's mapping and to its first
+// drawing (the wall time), its CPU time and peak memory, and the
 // median, lowest and highest of the per-pair ratios against the goals
 // (at most 1.2x in wall and in CPU time). 20 pairs by default
 // (LUMIVO_BENCH_PAIRS=N or --pairs=N for another count); LUMIVO_BENCH_SMALL=1
@@ -220,6 +221,9 @@ public:
         return true;
     }
 
+    // When the first window of the last run was mapped (not yet drawn).
+    double mappedAt() const { return mappedAt_; }
+
     ~Watcher()
     {
         if (c_)
@@ -240,6 +244,7 @@ public:
     // is by the deadline or the child ended first.
     bool waitForViewable(pid_t child, int timeoutMs)
     {
+        mappedAt_ = 0;
         const double deadline = now() + timeoutMs / 1000.0;
         pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
         for (;;) {
@@ -275,6 +280,8 @@ private:
             const auto w = watched_.find(map->window);
             if (map->event == root_ && w != watched_.end()) {
                 mapped_.insert(map->window);
+                if (mappedAt_ == 0)
+                    mappedAt_ = now();
                 // The damage object was made before the window was mapped, so
                 // any drawing after this reply is reported; drawing that came
                 // before it shows on screen already.
@@ -321,11 +328,13 @@ private:
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
     uint8_t damageEvent_ = 0;
+    double mappedAt_ = 0;
     std::map<xcb_window_t, xcb_point_t> watched_;
     std::set<xcb_window_t> mapped_;
 };
 
 struct Run {
+    double mapped = 0;
     double wall = 0;
     double cpu = 0;
     double peakMiB = 0;
@@ -333,7 +342,12 @@ struct Run {
 
 class Program {
 public:
-    Program(std::string label, std::vector<std::string> command) : label_(std::move(label)), command_(std::move(command)) {}
+    // leftBehind: a file the killed program leaves that a program that ends
+    // normally removes (Lumivo's folder lock), removed after each run.
+    Program(std::string label, std::vector<std::string> command, fs::path leftBehind = {})
+        : label_(std::move(label)), command_(std::move(command)), leftBehind_(std::move(leftBehind))
+    {
+    }
 
     const std::string& label() const { return label_; }
 
@@ -366,11 +380,16 @@ public:
         rusage usage{};
         while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
         }
+        if (!leftBehind_.empty()) {
+            std::error_code ignored;
+            fs::remove(leftBehind_, ignored);
+        }
         if (!seen) {
             std::fprintf(stderr, "bench_startup: %s showed no window (see %s)\n", label_.c_str(), log.c_str());
             return std::nullopt;
         }
         Run r;
+        r.mapped = watcher.mappedAt() - start;
         r.wall = end - start;
         r.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                 double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
@@ -381,6 +400,7 @@ public:
 private:
     std::string label_;
     std::vector<std::string> command_;
+    fs::path leftBehind_;
 };
 
 struct Spread {
@@ -424,7 +444,10 @@ int main(int argc, char** argv)
         return 0;
     }
     const fs::path here = fs::canonical("/proc/self/exe").parent_path();
-    const fs::path lumivo = here / "lumivo";
+    fs::path lumivo = here / "lumivo";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--lumivo=", 9) == 0)
+            lumivo = argv[i] + 9;
     const fs::path minimal = here / "startup_minimal";
     for (const fs::path& p : {lumivo, minimal})
         if (access(p.c_str(), X_OK) != 0) {
@@ -448,7 +471,7 @@ int main(int argc, char** argv)
                          (scratch / "xvfb.log").c_str());
             return 1;
         }
-        Program programs[2] = {Program("lumivo", {lumivo.string(), "--cartella", folder.string()}),
+        Program programs[2] = {Program("lumivo", {lumivo.string(), "--cartella", folder.string()}, folder / ".lumivo.lock"),
                                Program("minimal", {minimal.string()})};
         const fs::path log = scratch / "programs.log";
         std::vector<Run> runs[2];
@@ -468,29 +491,35 @@ int main(int argc, char** argv)
             return 1;
         }
 
+        std::vector<double> mappedRatios;
         std::vector<double> wallRatios;
         std::vector<double> cpuRatios;
         std::vector<double> memoryRatios;
         for (size_t i = 0; i < runs[0].size(); ++i) {
+            mappedRatios.push_back(runs[0][i].mapped / runs[1][i].mapped);
             wallRatios.push_back(runs[0][i].wall / runs[1][i].wall);
             cpuRatios.push_back(runs[0][i].cpu / std::max(runs[1][i].cpu, 1e-6));
             memoryRatios.push_back(runs[0][i].peakMiB / runs[1][i].peakMiB);
         }
         std::printf("start-up to the first window viewable and drawn, %d pairs\n", pairs);
-        std::printf("%-8s %24s %24s %26s\n", "", "wall ms (min-max)", "cpu ms (min-max)", "peak MiB (min-max)");
+        std::printf("%-8s %24s %24s %24s %26s\n", "", "mapped ms (min-max)", "wall ms (min-max)", "cpu ms (min-max)",
+                    "peak MiB (min-max)");
         for (int which = 0; which < 2; ++which) {
-            std::vector<double> wall, cpu, peak;
+            std::vector<double> mapped, wall, cpu, peak;
             for (const Run& r : runs[which]) {
+                mapped.push_back(r.mapped * 1e3);
                 wall.push_back(r.wall * 1e3);
                 cpu.push_back(r.cpu * 1e3);
                 peak.push_back(r.peakMiB);
             }
-            const Spread w = spread(wall), c = spread(cpu), m = spread(peak);
-            std::printf("%-8s %8.1f (%6.1f-%6.1f) %8.1f (%6.1f-%6.1f) %8.1f (%6.1f-%6.1f)\n",
-                        programs[which].label().c_str(), w.median, w.low, w.high, c.median, c.low, c.high,
-                        m.median, m.low, m.high);
+            const Spread a = spread(mapped), w = spread(wall), c = spread(cpu), m = spread(peak);
+            std::printf("%-8s %8.1f (%6.1f-%6.1f) %8.1f (%6.1f-%6.1f) %8.1f (%6.1f-%6.1f) %8.1f (%6.1f-%6.1f)\n",
+                        programs[which].label().c_str(), a.median, a.low, a.high, w.median, w.low, w.high, c.median,
+                        c.low, c.high, m.median, m.low, m.high);
         }
-        const Spread w = spread(wallRatios), c = spread(cpuRatios), m = spread(memoryRatios);
+        const Spread a = spread(mappedRatios), w = spread(wallRatios), c = spread(cpuRatios),
+                     m = spread(memoryRatios);
+        std::printf("lumivo / minimal Qt window, mapped: %.2fx (%.2f-%.2f)\n", a.median, a.low, a.high);
         std::printf("lumivo / minimal Qt window, wall: %.2fx (%.2f-%.2f) (goal at most %.1fx: %s)\n", w.median,
                     w.low, w.high, wallGoal, w.median <= wallGoal ? "met" : "NOT met");
         std::printf("lumivo / minimal Qt window, cpu:  %.2fx (%.2f-%.2f) (goal at most %.1fx: %s)\n", c.median,
