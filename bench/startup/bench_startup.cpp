@@ -18,7 +18,9 @@
 // drawing (the wall time), its CPU time and peak memory, and the
 // median, lowest and highest of the per-pair ratios against the goals
 // (at most 1.2x in wall and in CPU time). 20 pairs by default
-// (LUMIVO_BENCH_PAIRS=N or --pairs=N for another count); LUMIVO_BENCH_SMALL=1
+// (LUMIVO_BENCH_PAIRS=N or --pairs=N for another count); --against=PATH pairs
+// Lumivo with another build of itself in place of the minimal window, to time
+// one change; LUMIVO_BENCH_SMALL=1
 // runs two, and without Xvfb on the machine the benchmark says so and stops.
 // The ratios are printed, never judged by the exit status: a failure to start a
 // program or to see its window is.
@@ -445,9 +447,13 @@ int main(int argc, char** argv)
     }
     const fs::path here = fs::canonical("/proc/self/exe").parent_path();
     fs::path lumivo = here / "lumivo";
-    for (int i = 1; i < argc; ++i)
+    fs::path otherLumivo;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--lumivo=", 9) == 0)
             lumivo = argv[i] + 9;
+        if (std::strncmp(argv[i], "--against=", 10) == 0)
+            otherLumivo = argv[i] + 10;
+    }
     const fs::path minimal = here / "startup_minimal";
     for (const fs::path& p : {lumivo, minimal})
         if (access(p.c_str(), X_OK) != 0) {
@@ -471,8 +477,12 @@ int main(int argc, char** argv)
                          (scratch / "xvfb.log").c_str());
             return 1;
         }
+        const Program baseline =
+            otherLumivo.empty()
+                ? Program("minimal", {minimal.string()})
+                : Program("against", {otherLumivo.string(), "--cartella", folder.string()}, folder / ".lumivo.lock");
         Program programs[2] = {Program("lumivo", {lumivo.string(), "--cartella", folder.string()}, folder / ".lumivo.lock"),
-                               Program("minimal", {minimal.string()})};
+                               baseline};
         const fs::path log = scratch / "programs.log";
         std::vector<Run> runs[2];
         // Warm-up: the first run of Lumivo also seeds the program folder.
@@ -519,12 +529,18 @@ int main(int argc, char** argv)
         }
         const Spread a = spread(mappedRatios), w = spread(wallRatios), c = spread(cpuRatios),
                      m = spread(memoryRatios);
-        std::printf("lumivo / minimal Qt window, mapped: %.2fx (%.2f-%.2f)\n", a.median, a.low, a.high);
-        std::printf("lumivo / minimal Qt window, wall: %.2fx (%.2f-%.2f) (goal at most %.1fx: %s)\n", w.median,
-                    w.low, w.high, wallGoal, w.median <= wallGoal ? "met" : "NOT met");
-        std::printf("lumivo / minimal Qt window, cpu:  %.2fx (%.2f-%.2f) (goal at most %.1fx: %s)\n", c.median,
-                    c.low, c.high, cpuGoal, c.median <= cpuGoal ? "met" : "NOT met");
-        std::printf("lumivo / minimal Qt window, peak memory: %.2fx (%.2f-%.2f)\n", m.median, m.low, m.high);
+        const char* const versus = otherLumivo.empty() ? "lumivo / minimal Qt window" : "lumivo / the other build";
+        std::printf("%s, mapped: %.2fx (%.2f-%.2f)\n", versus, a.median, a.low, a.high);
+        // The goals are against the minimal window only.
+        const auto goal = [&](double ratio, double limit) {
+            if (!otherLumivo.empty())
+                return std::string();
+            return " (goal at most " + std::to_string(limit).substr(0, 3) + "x: " + (ratio <= limit ? "met)" : "NOT met)");
+        };
+        std::printf("%s, wall: %.2fx (%.2f-%.2f)%s\n", versus, w.median, w.low, w.high,
+                    goal(w.median, wallGoal).c_str());
+        std::printf("%s, cpu:  %.2fx (%.2f-%.2f)%s\n", versus, c.median, c.low, c.high, goal(c.median, cpuGoal).c_str());
+        std::printf("%s, peak memory: %.2fx (%.2f-%.2f)\n", versus, m.median, m.low, m.high);
     }
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
