@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  libbenchmark-dev libzip-dev
+  libbenchmark-dev libzip-dev libxcb1-dev
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
   clang libclang-rt-14-dev
   poppler-utils libreoffice-calc-nogui

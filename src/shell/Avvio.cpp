@@ -178,10 +178,17 @@ void TfrmAvvio::FormCreate() { ui::applyTextSettings(); }
 
 void TfrmAvvio::setTiles(QWidget* anagrafica, QWidget* registi, QWidget* creaDVD, QWidget* apriDVD)
 {
-    tiles_[0] = anagrafica;
-    tiles_[1] = registi;
-    tiles_[2] = creaDVD;
-    tiles_[3] = apriDVD;
+    QWidget* const windows[4] = {anagrafica, registi, creaDVD, apriDVD};
+    for (int i = 0; i < 4; ++i)
+        tiles_[i] = [w = QPointer<QWidget>(windows[i])]() -> QWidget* { return w; };
+}
+
+void TfrmAvvio::setTiles(Source anagrafica, Source registi, Source creaDVD, Source apriDVD)
+{
+    tiles_[0] = std::move(anagrafica);
+    tiles_[1] = std::move(registi);
+    tiles_[2] = std::move(creaDVD);
+    tiles_[3] = std::move(apriDVD);
 }
 
 void TfrmAvvio::handOverTo(QWidget* target)

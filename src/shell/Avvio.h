@@ -3,13 +3,18 @@
 // here; its exit icon and its closing end the program.
 #include "ui/Form.h"
 
+#include <functional>
+
 class TfrmAvvio : public ui::Form {
     Q_OBJECT
 public:
     explicit TfrmAvvio(QWidget* parent = nullptr);
 
+    // Gives a tile's window; the window may be built the first time it is asked for.
+    using Source = std::function<QWidget*()>;
     // The windows of the four tiles, in tile order.
     void setTiles(QWidget* anagrafica, QWidget* registi, QWidget* creaDVD, QWidget* apriDVD);
+    void setTiles(Source anagrafica, Source registi, Source creaDVD, Source apriDVD);
     // The access window, shown again after a restore (the password may have changed).
     void setAccessWindow(QWidget* access) { access_ = access; }
 
@@ -18,10 +23,10 @@ signals:
     void endRequested();
 
 public slots:
-    void imgApp01Click() { handOverTo(tiles_[0]); }
-    void imgApp02Click() { handOverTo(tiles_[1]); }
-    void imgApp03Click() { handOverTo(tiles_[2]); }
-    void imgApp04Click() { handOverTo(tiles_[3]); }
+    void imgApp01Click() { handOverTo(tile(0)); }
+    void imgApp02Click() { handOverTo(tile(1)); }
+    void imgApp03Click() { handOverTo(tile(2)); }
+    void imgApp04Click() { handOverTo(tile(3)); }
     void imgInfoClick();
     void imgCreditiClick();
     void imgGuidaClick();
@@ -37,7 +42,8 @@ protected:
 private:
     void FormCreate();
     void handOverTo(QWidget* target);
+    QWidget* tile(int i) const { return tiles_[i] ? tiles_[i]() : nullptr; }
 
-    QPointer<QWidget> tiles_[4];
+    Source tiles_[4];
     QPointer<QWidget> access_;
 };

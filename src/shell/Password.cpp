@@ -79,13 +79,13 @@ void TfrmPassword::cmdOKClick()
     }
     // The access window is not seen again; the typed password need not stay in it.
     txtPassword->clear();
-    ui::showWindow(hub_);
+    ui::showWindow(hub_ ? hub_() : nullptr);
     hide();
 }
 
 void TfrmPassword::btnCambiaPasswordClick()
 {
-    ui::showWindow(changeWindow_);
+    ui::showWindow(changeWindow_ ? changeWindow_() : nullptr);
     hide();
 }
 

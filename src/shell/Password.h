@@ -2,6 +2,8 @@
 // The access window: the program's main window and the only way to the hub.
 #include "ui/Form.h"
 
+#include <functional>
+
 class QLineEdit;
 class QPushButton;
 
@@ -10,8 +12,18 @@ class TfrmPassword : public ui::Form {
 public:
     explicit TfrmPassword(QWidget* parent = nullptr);
 
-    void setHub(QWidget* hub) { hub_ = hub; }
-    void setChangeWindow(QWidget* window) { changeWindow_ = window; }
+    // A window that leads on is either given or, when it is built the first
+    // time it is needed, named by a source that builds it.
+    using Source = std::function<QWidget*()>;
+    void setHub(QWidget* hub) { hub_ = held(hub); }
+    void setHub(Source hub) { hub_ = std::move(hub); }
+    void setChangeWindow(QWidget* window) { changeWindow_ = held(window); }
+    void setChangeWindow(Source window) { changeWindow_ = std::move(window); }
+    // A source that gives the window while it lives, and nothing after.
+    static Source held(QWidget* window)
+    {
+        return [w = QPointer<QWidget>(window)]() -> QWidget* { return w; };
+    }
 
 signals:
     // The user left the program (Esci, or the window was closed).
@@ -34,6 +46,6 @@ private:
     QPushButton* cmdOK;
     QPushButton* btnCambiaPassword;
     QPushButton* cmdEsci;
-    QPointer<QWidget> hub_;
-    QPointer<QWidget> changeWindow_;
+    Source hub_;
+    Source changeWindow_;
 };

@@ -1,6 +1,10 @@
 #pragma once
-// The program's persistent windows, created once and hidden, and the hand-overs
-// between them. The access window comes first and is the main window.
+// The program's persistent windows and the hand-overs between them. The access
+// window comes first and is the main window; it is the only one built at
+// start-up. Each of the others is built, once, the first time it is asked for
+// (in practice just before it is first shown) and then lives, hidden when not
+// on screen, until the set is destroyed. A window is the same whenever it is
+// built, so when is not seen; only the start-up is quicker.
 #include <functional>
 #include <memory>
 
@@ -31,19 +35,23 @@ public:
     void start();
     void setEnder(Ender ender) { ender_ = std::move(ender); }
 
+    // Each builds its window the first time it is called.
     TfrmPassword* password() const { return password_.get(); }
-    TfrmAvvio* avvio() const { return avvio_.get(); }
-    TfrmCambiaPassword* cambiaPassword() const { return cambiaPassword_.get(); }
-    TfrmCreaDVD* creaDVD() const { return creaDVD_.get(); }
-    TfrmApriDVD* apriDVD() const { return apriDVD_.get(); }
-    TfrmDVD* dvd() const { return dvd_.get(); }
-    TfrmAnagrafica* anagrafica() const { return anagrafica_.get(); }
-    TfrmRegisti* registi() const { return registi_.get(); }
+    TfrmAvvio* avvio();
+    TfrmCambiaPassword* cambiaPassword();
+    TfrmCreaDVD* creaDVD();
+    TfrmApriDVD* apriDVD();
+    TfrmDVD* dvd();
+    TfrmAnagrafica* anagrafica();
+    TfrmRegisti* registi();
 
 private:
     void end();
+    // A working window hands over to the hub, which is built first.
+    template <typename Window>
+    Window* working(std::unique_ptr<Window>& window);
 
-    // Destroyed in the reverse order of creation.
+    // Destroyed in the reverse order of these lines, whatever order they were built in.
     std::unique_ptr<TfrmPassword> password_;
     std::unique_ptr<TfrmAvvio> avvio_;
     std::unique_ptr<TfrmCambiaPassword> cambiaPassword_;

@@ -156,6 +156,70 @@ private slots:
         QCOMPARE(f.ends, 1);
     }
 
+    // Only the access window exists at start-up; each other window is built by
+    // the move that first leads to it, and is the same window on every later move.
+    void theWindowsAreBuiltByTheMovesThatLeadToThem()
+    {
+        storage::setProgramFolder(dir_.path());
+        QVERIFY(PasswordFile::write(Crypt::Encode(QStringLiteral("SEGRETO"))));
+        testing::ScriptedMessages messages;
+        WindowSet windows;
+        windows.setEnder([] {});
+        const auto shown = [] {
+            QStringList names;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    names.append(w->objectName());
+            return names;
+        };
+        const auto built = [](const char* name) {
+            QWidget* found = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String(name)) {
+                    if (found)
+                        return static_cast<QWidget*>(nullptr); // two of one window
+                    found = w;
+                }
+            return found;
+        };
+        windows.start();
+        QCOMPARE(shown(), QStringList{QStringLiteral("TfrmPassword")});
+        QVERIFY(!built("TfrmAvvio"));
+
+        TfrmPassword* access = windows.password();
+        access->findChild<QPushButton*>(QStringLiteral("btnCambiaPassword"))->click();
+        QCOMPARE(shown(), QStringList{QStringLiteral("TfrmCambiaPassword")});
+        QWidget* change = built("TfrmCambiaPassword");
+        change->close();
+        QCOMPARE(shown(), QStringList{QStringLiteral("TfrmPassword")});
+
+        auto* entry = access->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
+        entry->setText(QStringLiteral("segreto"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        QCOMPARE(shown(), QStringList{QStringLiteral("TfrmAvvio")});
+        QWidget* hub = built("TfrmAvvio");
+        QVERIFY(hub);
+
+        const char* const tiles[4][2] = {{"imgApp01", "TfrmAnagrafica"},
+                                         {"imgApp02", "TfrmRegisti"},
+                                         {"btnApp03", "TfrmCreaDVD"},
+                                         {"imgApp04", "TfrmApriDVD"}};
+        for (int round = 0; round < 2; ++round) {
+            for (const auto& tile : tiles) {
+                const QString name = QLatin1String(tile[1]);
+                QTest::mouseClick(hub->findChild<QWidget*>(QLatin1String(tile[0])), Qt::LeftButton);
+                QCOMPARE(shown(), QStringList{name});
+                QWidget* window = built(tile[1]);
+                QVERIFY2(window, qPrintable(name));
+                window->close();
+                QCOMPARE(shown(), QStringList{QStringLiteral("TfrmAvvio")});
+            }
+        }
+        QVERIFY(built("TfrmDVD"));
+        QCOMPARE(built("TfrmCambiaPassword"), change);
+        QCOMPARE(messages.count(), 0);
+    }
+
     void theWebStripOpensTheMakersSiteAndTheHubStays()
     {
         HubFixture f;
