@@ -645,7 +645,7 @@ private slots:
             label("lblFile")->setText(dir->filePath(name + QStringLiteral(".dvd")));
             label("lblNome")->setText(name);
             click("cmdNuovo");
-            files->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(10 + name.size() * 10, 20), "jpg"));
+            files->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(10 + int(name.size()) * 10, 20), "jpg"));
             click("btnCaricaFoto");
             typeCard(QStringLiteral("Titolo"), QStringLiteral("Regista"));
             click("cmdSalva");

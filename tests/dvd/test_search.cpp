@@ -117,9 +117,9 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
 
-    // Presses `opener` and runs `drive` on the search window it opens; false
+    // Presses `button` and runs `drive` on the search window it opens; false
     // when the window did not open or the script failed.
-    bool runSearch(ui::PictureButton* opener, const std::function<void(SearchWindow&)>& drive)
+    bool runSearch(ui::PictureButton* button, const std::function<void(SearchWindow&)>& drive)
     {
         bool ran = false;
         dialogs->next([&](QDialog& d) {
@@ -130,7 +130,7 @@ private:
             drive(*w);
             return w->isVisible() ? int(QDialog::Rejected) : w->result();
         });
-        opener->click();
+        button->click();
         return ran && !QTest::currentTestFailed();
     }
 
@@ -364,7 +364,7 @@ private slots:
             QApplication::setActiveWindow(&w);
             QTRY_COMPARE(w.focusWidget(), w.box(cycle.first()));
             for (int i = 0; i <= cycle.size(); ++i) {
-                const int at = i % cycle.size();
+                const qsizetype at = i % cycle.size();
                 QLineEdit* b = w.box(cycle.at(at));
                 QCOMPARE(w.focusWidget(), b);
                 for (int f = 0; f < frames.size(); ++f)
@@ -659,7 +659,7 @@ private slots:
 
     void printsTheListInListOrder_data()
     {
-        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("TfrmTrovaDVD") << "cmdTrova" << "Riepilogo DVD in archivio"
@@ -678,7 +678,7 @@ private slots:
 
     void printsTheListInListOrder()
     {
-        QFETCH(QString, opener);
+        QFETCH(QString, button);
         QFETCH(QString, title);
         QFETCH(QStringList, lines);
         if (!pdf::haveTools())
@@ -698,7 +698,7 @@ private slots:
         }
         testing::ScriptedPrinting printing(dir->filePath(QStringLiteral("stampe")));
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("stampe")));
-        QVERIFY(runSearch(dvd->button(opener), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd->button(button), [&](SearchWindow& w) {
             cerca(w);
             QCOMPARE(w.lines(), lines);
             w.button(QStringLiteral("btnStampa"))->click();
