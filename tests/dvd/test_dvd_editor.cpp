@@ -166,7 +166,7 @@ private slots:
         click("cmdSalva");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
-        QCOMPARE(messages->lastText(), testing::archiveTexts::cardInserted);
+        QCOMPARE(messages->lastText(), testing::archivetexts::cardInserted);
         QCOMPARE(position(), QStringLiteral("1"));
 
         const QByteArray bytes = fileBytes(archive());
@@ -185,7 +185,7 @@ private slots:
         // The second save overwrites card 1 in place.
         QTest::keyClicks(box("txtGenere"), QStringLiteral("Commedia"));
         click("cmdSalva");
-        QCOMPARE(messages->lastText(), testing::archiveTexts::cardSaved);
+        QCOMPARE(messages->lastText(), testing::archivetexts::cardSaved);
         QCOMPARE(position(), QStringLiteral("1"));
         const QByteArray again = fileBytes(archive());
         QCOMPARE(again.size(), recordSize);
@@ -196,7 +196,7 @@ private slots:
     {
         typeCard(QStringLiteral("Titolo"), QStringLiteral("Regista"));
         click("cmdSalva");
-        QCOMPARE(messages->lastText(), testing::archiveTexts::cardInserted);
+        QCOMPARE(messages->lastText(), testing::archivetexts::cardInserted);
         const QImage written(photoPath(1));
         QVERIFY(!written.isNull());
         QCOMPARE(written.size(), blank().size());
@@ -304,7 +304,7 @@ private slots:
         box("txtNote")->setFocus();
         click("cmdDuplica");
         QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
-        QCOMPARE(messages->lastText(), testing::archiveTexts::duplicateReady);
+        QCOMPARE(messages->lastText(), testing::archivetexts::duplicateReady);
         QVERIFY(position().isEmpty());
         QCOMPARE(box("txtTitolo")->text(), cardTitle(4));
         for (const char* name : {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"})
@@ -313,7 +313,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), box("txtTitolo"));
 
         click("cmdSalva");
-        QCOMPARE(messages->lastText(), testing::archiveTexts::cardInserted);
+        QCOMPARE(messages->lastText(), testing::archivetexts::cardInserted);
         QCOMPARE(position(), QStringLiteral("8"));
         const QByteArray after = fileBytes(archive());
         QCOMPARE(after.size(), 8 * recordSize);
@@ -334,7 +334,7 @@ private slots:
         click("cmdDuplica");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
-        QCOMPARE(messages->lastText(), testing::archiveTexts::duplicateUnsaved);
+        QCOMPARE(messages->lastText(), testing::archivetexts::duplicateUnsaved);
         QCOMPARE(box("txtTitolo")->text(), QStringLiteral("Nuovo"));
         QCOMPARE(label("lblFile01")->text(), QStringLiteral("a.pdf"));
     }
@@ -347,13 +347,13 @@ private slots:
         label("lblPosizione")->setText(QStringLiteral("5")); // a stale number
         click("cmdAvanti");
         QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
-        QCOMPARE(messages->lastText(), testing::archiveTexts::emptyArchive);
+        QCOMPARE(messages->lastText(), testing::archivetexts::emptyArchive);
         QVERIFY(position().isEmpty()); // next also empties the label
         for (const char* b : {"cmdPrimo", "cmdIndietro", "cmdUltimo"}) {
             messages->clear();
             click(b);
             QCOMPARE(messages->count(), 1);
-            QCOMPARE(messages->lastText(), testing::archiveTexts::emptyArchive);
+            QCOMPARE(messages->lastText(), testing::archivetexts::emptyArchive);
         }
         typeCard(QStringLiteral("Primo"), QStringLiteral("Regista"));
         click("cmdSalva");
@@ -389,7 +389,7 @@ private slots:
         click(command.toLatin1().constData());
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Error);
-        QCOMPARE(messages->lastText(), testing::archiveTexts::accessError);
+        QCOMPARE(messages->lastText(), testing::archivetexts::accessError);
         QCOMPARE(box("txtTitolo")->text(), QStringLiteral("Sul mio schermo"));
         QCOMPARE(this->position(), position);
         QCOMPARE(photo(), before);
@@ -591,7 +591,7 @@ private slots:
         QVERIFY(form->keepsStoredPhoto());
         box("txtTitolo")->setText(QStringLiteral("Titolo corretto"));
         click("cmdSalva");
-        QCOMPARE(messages->lastText(), testing::archiveTexts::cardSaved);
+        QCOMPARE(messages->lastText(), testing::archivetexts::cardSaved);
         QFile::setPermissions(photoPath(1), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(fileBytes(photoPath(1)), stored); // byte for byte
         QCOMPARE(fieldAt(fileBytes(archive()), 0), QByteArray("Titolo corretto"));
@@ -627,14 +627,14 @@ private slots:
         click("cmdSalva");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Error);
-        QCOMPARE(messages->lastText(), testing::archiveTexts::photoNotSaved);
+        QCOMPARE(messages->lastText(), testing::archivetexts::photoNotSaved);
         QCOMPARE(position(), QStringLiteral("1")); // the card itself is stored
         QCOMPARE(fieldAt(fileBytes(archive()), 0), QByteArray("Titolo"));
         QCOMPARE(photo().size(), QSize(50, 60)); // and the picture stays for another try
 
         QVERIFY(QDir(photoPath(1)).removeRecursively());
         click("cmdSalva");
-        QCOMPARE(messages->lastText(), testing::archiveTexts::cardSaved);
+        QCOMPARE(messages->lastText(), testing::archivetexts::cardSaved);
         QCOMPARE(QImage(photoPath(1)).size(), QSize(50, 60));
     }
 
@@ -673,7 +673,7 @@ private slots:
         click("cmdPrimo");
         box("txtTitolo")->setText(QStringLiteral("Titolo"));
         click("cmdSalva");
-        QCOMPARE(messages->lastText(), testing::archiveTexts::cardSaved);
+        QCOMPARE(messages->lastText(), testing::archivetexts::cardSaved);
         const QByteArray bytes = fileBytes(archive());
         QCOMPARE(bytes.size(), recordSize);
         QCOMPARE(fieldAt(bytes, 0), QByteArray("Titolo"));

@@ -139,7 +139,7 @@ void layFixture(const QString& folder)
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write(QByteArray("an older poster"));
     old.close();
-    QVERIFY(PasswordFile::write(Crypt::Encode(PasswordFile::normalised(QStringLiteral("vecchia")))));
+    QVERIFY(passwordfile::write(scrambler::Encode(passwordfile::normalised(QStringLiteral("vecchia")))));
     // A backup of another catalogue, for the restore: a collection, an actor
     // with a photo, an attachment and its own password.
     const QString other = folder + QStringLiteral("/../altro_catalogo");
@@ -157,7 +157,7 @@ void layFixture(const QString& folder)
     QVERIFY(note.open(QIODevice::WriteOnly));
     note.write(QByteArray("Un classico.\n").repeated(300));
     note.close();
-    QVERIFY(PasswordFile::write(Crypt::Encode(PasswordFile::normalised(QStringLiteral("altra")))));
+    QVERIFY(passwordfile::write(scrambler::Encode(passwordfile::normalised(QStringLiteral("altra")))));
     QVERIFY(storage::writeBackup(other, folder + QStringLiteral("/Ripristino.zip")).ok());
     storage::setProgramFolder(folder);
 }
