@@ -19,14 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString hex = QString::fromLatin1(reinterpret_cast<const char*>(data), qsizetype(size));
     QString plain;
     try {
-        plain = Crypt::Decode(hex);
-    } catch (const Crypt::CryptError&) {
+        plain = scrambler::Decode(hex);
+    } catch (const scrambler::CryptError&) {
         return 0;
     }
     check(plain.size() == hex.size() / 2);
     for (QChar c : plain)
         check(c.unicode() <= 0xFF);
     // An odd last digit is ignored; digits of either case are read.
-    check(Crypt::Encode(plain) == hex.left(plain.size() * 2).toUpper());
+    check(scrambler::Encode(plain) == hex.left(plain.size() * 2).toUpper());
     return 0;
 }

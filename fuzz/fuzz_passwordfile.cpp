@@ -18,15 +18,15 @@ void check(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray ini(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString stored = PasswordFile::valueIn(ini);
+    const QString stored = passwordfile::valueIn(ini);
     try {
-        (void)Crypt::Decode(stored);
-    } catch (const Crypt::CryptError&) {
+        (void)scrambler::Decode(stored);
+    } catch (const scrambler::CryptError&) {
         // A damaged value is reported to the user; it must only not crash.
     }
-    const QString hex = Crypt::Encode(QStringLiteral("NUOVA PW"));
-    const QByteArray rewritten = PasswordFile::withValue(ini, hex);
-    check(PasswordFile::valueIn(rewritten) == hex);
+    const QString hex = scrambler::Encode(QStringLiteral("NUOVA PW"));
+    const QByteArray rewritten = passwordfile::withValue(ini, hex);
+    check(passwordfile::valueIn(rewritten) == hex);
     check(rewritten.endsWith("\r\n"));
     return 0;
 }

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins qt6-translations-l10n libgl-dev
   libbenchmark-dev libzip-dev libxcb1-dev
   xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   poppler-utils libreoffice-calc-nogui
   dpkg-dev fakeroot file lintian desktop-file-utils appstream xdotool util-linux
   libxlsxwriter-dev gnumeric python3

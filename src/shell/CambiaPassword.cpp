@@ -133,21 +133,21 @@ void TfrmCambiaPassword::cmdOKClick()
 {
     if (!cmdOK->isEnabled())
         return;
-    const std::optional<QString> stored = PasswordFile::storedPassword();
+    const std::optional<QString> stored = passwordfile::storedPassword();
     if (!stored) {
         ui::Messages::plain(this, changeError);
         return;
     }
-    if (*stored != PasswordFile::normalised(txtPasswordOld->text()))
+    if (*stored != passwordfile::normalised(txtPasswordOld->text()))
         return refuse(wrongOld, {txtPasswordOld}, txtPasswordOld);
     // Compared before upper-casing: a confirmation that differs only in letter
     // case does not confirm.
     if (storage::trimmed(txtPasswordNew->text()) != storage::trimmed(txtConferma->text()))
         return refuse(notConfirmed, {txtPasswordNew, txtConferma}, txtPasswordNew);
-    const QString newPassword = PasswordFile::normalised(txtPasswordNew->text());
-    if (!PasswordFile::fitsScrambler(newPassword))
+    const QString newPassword = passwordfile::normalised(txtPasswordNew->text());
+    if (!passwordfile::fitsScrambler(newPassword))
         return refuse(unusable, {txtPasswordNew, txtConferma}, txtPasswordNew);
-    if (!PasswordFile::write(Crypt::Encode(newPassword))) {
+    if (!passwordfile::write(scrambler::Encode(newPassword))) {
         ui::Messages::plain(this, changeError);
         return;
     }

@@ -54,7 +54,7 @@ int backUp(const QStringList& args)
     if (!folderChosen) {
         // The folder the program itself would use: beside the executable for a
         // portable copy, otherwise the user's data folder.
-        const DataFolder::Places places = DataFolder::placesOfThisRun();
+        const datafolder::Places places = datafolder::placesOfThisRun();
         const storage::FolderChoice choice =
             storage::chooseFolder(places.executableFolder, QString(), places.userDataFolder);
         if (choice.folder.isEmpty() || !QFileInfo(choice.folder).isDir())

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-namespace Crypt {
+namespace scrambler {
 namespace {
 // The next key. Computed in 32 bits and cut to 16: the result is the same as
 // arithmetic modulo 65536 throughout.
@@ -66,4 +66,4 @@ QString Decode(const QString& hex)
     return result;
 }
 
-} // namespace Crypt
+} // namespace scrambler

@@ -6,7 +6,7 @@
 #include <QString>
 #include <stdexcept>
 
-namespace Crypt {
+namespace scrambler {
 
 // Raised by Decode when a pair of digits is not a hexadecimal number.
 class CryptError : public std::runtime_error {
@@ -20,4 +20,4 @@ QString Encode(const QString& text);
 // before producing anything when a pair is not hexadecimal.
 QString Decode(const QString& hex);
 
-} // namespace Crypt
+} // namespace scrambler

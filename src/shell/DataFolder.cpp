@@ -10,14 +10,14 @@
 #include <QDir>
 #include <QStandardPaths>
 
-namespace DataFolder {
+namespace datafolder {
 
 Places placesOfThisRun()
 {
     Places places;
     places.executableFolder = QCoreApplication::applicationDirPath();
     places.userDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    places.packageFolders = Installer::packageFolders(places.executableFolder);
+    places.packageFolders = installer::packageFolders(places.executableFolder);
     return places;
 }
 
@@ -53,9 +53,9 @@ std::unique_ptr<storage::FolderLock> open(const Places& places)
         return unusable();
     // Seeded under the lock, so two programs started at once cannot both write
     // the first password file.
-    if (Installer::seed(places.packageFolders).password == Installer::Step::Failed)
+    if (installer::seed(places.packageFolders).password == installer::Step::Failed)
         return unusable();
     return lock;
 }
 
-} // namespace DataFolder
+} // namespace datafolder

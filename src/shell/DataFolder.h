@@ -10,7 +10,7 @@ namespace storage {
 class FolderLock;
 }
 
-namespace DataFolder {
+namespace datafolder {
 
 struct Places {
     QString executableFolder;
@@ -32,4 +32,4 @@ std::unique_ptr<storage::FolderLock> open(const Places& places);
 // The message shown when a data folder cannot be used.
 QString unusableText(const QString& folder);
 
-} // namespace DataFolder
+} // namespace datafolder

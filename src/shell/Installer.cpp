@@ -18,7 +18,7 @@
 #include <QStandardPaths>
 #include <QTextDocument>
 
-namespace Installer {
+namespace installer {
 namespace {
 
 // Plain text as Markdown that shows it as it is.
@@ -100,10 +100,10 @@ namespace {
 
 Step layDownPassword()
 {
-    if (QFileInfo::exists(PasswordFile::path()))
+    if (QFileInfo::exists(passwordfile::path()))
         return Step::Kept;
-    const QString initial = PasswordFile::normalised(QString::fromUtf8(buildconfig::initialPassword));
-    return PasswordFile::write(Crypt::Encode(initial)) ? Step::Written : Step::Failed;
+    const QString initial = passwordfile::normalised(QString::fromUtf8(buildconfig::initialPassword));
+    return passwordfile::write(scrambler::Encode(initial)) ? Step::Written : Step::Failed;
 }
 
 std::optional<QByteArray> contents(const QString& path)
@@ -200,4 +200,4 @@ QStringList packageFolders(const QString& executableFolder)
     return folders;
 }
 
-} // namespace Installer
+} // namespace installer

@@ -4,7 +4,7 @@
 // never put back to the initial one.
 #include <QString>
 
-namespace Installer {
+namespace installer {
 
 enum class Step { Written, Kept, Failed };
 
@@ -42,4 +42,4 @@ QString guideText();
 // Renders the guide as an A4 PDF, replacing path whole.
 bool writeGuide(const QString& path);
 
-} // namespace Installer
+} // namespace installer

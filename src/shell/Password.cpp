@@ -66,12 +66,12 @@ void TfrmPassword::cmdOKClick()
     // match the empty stored password.
     if (storage::isBlank(txtPassword->text()))
         return;
-    const std::optional<QString> stored = PasswordFile::storedPassword();
+    const std::optional<QString> stored = passwordfile::storedPassword();
     if (!stored) {
         ui::Messages::plain(this, readingError);
         return;
     }
-    if (*stored != PasswordFile::normalised(txtPassword->text())) {
+    if (*stored != passwordfile::normalised(txtPassword->text())) {
         ui::Messages::plain(this, wrongPassword);
         txtPassword->clear();
         txtPassword->setFocus();

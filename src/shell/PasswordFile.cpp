@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QList>
 
-namespace PasswordFile {
+namespace passwordfile {
 namespace {
 const QString section = QStringLiteral("Accesso");
 const QString key = QStringLiteral("Valore");
@@ -143,8 +143,8 @@ std::optional<QString> storedPassword()
     if (!hex)
         return std::nullopt;
     try {
-        return storage::trimmed(Crypt::Decode(*hex));
-    } catch (const Crypt::CryptError&) {
+        return storage::trimmed(scrambler::Decode(*hex));
+    } catch (const scrambler::CryptError&) {
         return std::nullopt;
     }
 }
@@ -157,4 +157,4 @@ bool fitsScrambler(const QString& text)
     return true;
 }
 
-} // namespace PasswordFile
+} // namespace passwordfile

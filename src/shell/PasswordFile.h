@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace PasswordFile {
+namespace passwordfile {
 
 QString path();
 
@@ -34,4 +34,4 @@ std::optional<QString> storedPassword();
 // cannot carry.
 bool fitsScrambler(const QString& text);
 
-} // namespace PasswordFile
+} // namespace passwordfile

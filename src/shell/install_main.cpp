@@ -6,12 +6,12 @@
 #include <QTextStream>
 
 namespace {
-const char* said(Installer::Step step)
+const char* said(installer::Step step)
 {
     switch (step) {
-    case Installer::Step::Written: return "scritto";
-    case Installer::Step::Kept: return "già presente, lasciato com'è";
-    case Installer::Step::Failed: return "ERRORE: non è stato possibile scriverlo";
+    case installer::Step::Written: return "scritto";
+    case installer::Step::Kept: return "già presente, lasciato com'è";
+    case installer::Step::Failed: return "ERRORE: non è stato possibile scriverlo";
     }
     return "";
 }
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
         err << "Uso: lumivo-install <cartella del programma>\n";
         return 1;
     }
-    const Installer::Result result = Installer::layDown(args[1]);
+    const installer::Result result = installer::layDown(args[1]);
     out << "unins000.dll: " << QString::fromUtf8(said(result.password)) << "\n";
     out << "Guida.pdf: " << QString::fromUtf8(said(result.guide)) << "\n";
     return result.ok() ? 0 : 2;

@@ -37,9 +37,9 @@ int main(int argc, char** argv)
     // One program per folder: a second one started on the same folder stops
     // here, before it shows or writes anything; so does one whose folder cannot
     // be made or written.
-    DataFolder::Places places = DataFolder::placesOfThisRun();
+    datafolder::Places places = datafolder::placesOfThisRun();
     places.chosen = parser.value(folderOption);
-    const std::unique_ptr<storage::FolderLock> folder = DataFolder::open(places);
+    const std::unique_ptr<storage::FolderLock> folder = datafolder::open(places);
     if (!folder)
         return 1;
     int result = 0;

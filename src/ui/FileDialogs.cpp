@@ -44,7 +44,7 @@ QString toQtFilter(const QString& classicFilter)
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString description = parts[i];
-        const int paren = description.lastIndexOf(QLatin1Char('('));
+        const qsizetype paren = description.lastIndexOf(QLatin1Char('('));
         if (paren > 0)
             description = description.left(paren).trimmed();
         QStringList masks = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);

@@ -64,14 +64,14 @@ public:
     TestCollections() : WindowTest(Messages) {}
 
 private:
-    QWidget* hub = nullptr;
-    TfrmDVD* editor = nullptr;
-    TfrmCreaDVD* crea = nullptr;
-    TfrmApriDVD* apri = nullptr;
+    QWidget* hub_ = nullptr;
+    TfrmDVD* editor_ = nullptr;
+    TfrmCreaDVD* crea_ = nullptr;
+    TfrmApriDVD* apri_ = nullptr;
 
-    QLineEdit* txtFile() const { return crea->findChild<QLineEdit*>("txtFile"); }
-    QListWidget* lstFiles() const { return apri->findChild<QListWidget*>("lstFiles"); }
-    QString lblCreati() const { return apri->findChild<QLabel*>("lblCreati")->text(); }
+    QLineEdit* txtFile() const { return crea_->findChild<QLineEdit*>("txtFile"); }
+    QListWidget* lstFiles() const { return apri_->findChild<QListWidget*>("lstFiles"); }
+    QString lblCreati() const { return apri_->findChild<QLabel*>("lblCreati")->text(); }
     static void click(QWidget* form, const char* name)
     {
         auto* button = form->findChild<ui::PictureButton*>(name);
@@ -102,7 +102,7 @@ private:
     void showFromHub(QWidget* window)
     {
         window->show();
-        hub->hide();
+        hub_->hide();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
     void selectItem(const QString& text)
@@ -116,21 +116,21 @@ private slots:
     void init()
     {
         WindowTest::init();
-        hub = new QWidget;
-        hub->setObjectName("TfrmAvvio");
-        editor = new TfrmDVD;
-        crea = new TfrmCreaDVD;
-        apri = new TfrmApriDVD;
-        crea->setHandOver(hub);
-        apri->setHandOver(hub);
-        apri->setEditor(editor);
+        hub_ = new QWidget;
+        hub_->setObjectName("TfrmAvvio");
+        editor_ = new TfrmDVD;
+        crea_ = new TfrmCreaDVD;
+        apri_ = new TfrmApriDVD;
+        crea_->setHandOver(hub_);
+        apri_->setHandOver(hub_);
+        apri_->setEditor(editor_);
     }
     void cleanup()
     {
-        delete crea;
-        delete apri;
-        delete editor;
-        delete hub;
+        delete crea_;
+        delete apri_;
+        delete editor_;
+        delete hub_;
         WindowTest::cleanup();
     }
 
@@ -138,44 +138,44 @@ private slots:
 
     void nameIsTrimmedAndTheEmptyFileCreated()
     {
-        showFromHub(crea);
+        showFromHub(crea_);
         QVERIFY(txtFile()->hasFocus());
         QTest::keyClicks(txtFile(), "  Film d'autore  ");
-        click(crea, "btnApplica");
+        click(crea_, "btnApplica");
 
         QCOMPARE(dvdFiles(), QStringList({"Film d'autore.dvd"}));
         QCOMPARE(read("Film d'autore.dvd"), QByteArray());
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), MessageKind::Information);
         QCOMPARE(messages->lastText(), msgCreata);
-        QCOMPARE(crea->findChild<QLabel*>("lblFile")->text(), dir->filePath("Film d'autore.dvd"));
-        QVERIFY(!crea->isVisible());
-        QVERIFY(hub->isVisible());
+        QCOMPARE(crea_->findChild<QLabel*>("lblFile")->text(), dir->filePath("Film d'autore.dvd"));
+        QVERIFY(!crea_->isVisible());
+        QVERIFY(hub_->isVisible());
 
         // Shown again, the window starts over with an empty box.
-        showFromHub(crea);
+        showFromHub(crea_);
         QCOMPARE(txtFile()->text(), QString());
 
         // The new collection is then listed, and counted.
-        crea->hide();
-        showFromHub(apri);
+        crea_->hide();
+        showFromHub(apri_);
         QCOMPARE(items(), QStringList({"Film d'autore.dvd"}));
         QCOMPARE(lblCreati(), QStringLiteral("Sono state create 1 collezioni di DVD."));
     }
 
     void blankNameIsRefused()
     {
-        showFromHub(crea);
+        showFromHub(crea_);
         QTest::keyClicks(txtFile(), "   ");
-        click(crea, "btnApplica");
+        click(crea_, "btnApplica");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), MessageKind::Warning);
         QCOMPARE(messages->lastText(), msgNomeVuoto);
         QVERIFY(dvdFiles().isEmpty());
         QVERIFY(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
-        QVERIFY(crea->isVisible());
+        QVERIFY(crea_->isVisible());
         QVERIFY(txtFile()->hasFocus());
-        QCOMPARE(crea->findChild<QLabel*>("lblFile")->text(), QString());
+        QCOMPARE(crea_->findChild<QLabel*>("lblFile")->text(), QString());
     }
 
     void refusedCharacterEntersByNoWay_data()
@@ -187,7 +187,7 @@ private slots:
     void refusedCharacterEntersByNoWay()
     {
         QFETCH(QChar, c);
-        showFromHub(crea);
+        showFromHub(crea_);
         QLineEdit* box = txtFile();
 
         // Typed: the key is discarded, even over a selection.
@@ -224,18 +224,18 @@ private slots:
 
     void verticalBarAndOtherCharactersAreAccepted()
     {
-        showFromHub(crea);
+        showFromHub(crea_);
         QApplication::clipboard()->setText(QStringLiteral("Anni | Ottanta, città! #2 (copia)"));
         txtFile()->paste();
         QCOMPARE(txtFile()->text(), QStringLiteral("Anni | Ottanta, città! #2 (copia)"));
-        click(crea, "btnApplica");
+        click(crea_, "btnApplica");
         QCOMPARE(messages->lastText(), msgCreata);
         QCOMPARE(dvdFiles(), QStringList({QStringLiteral("Anni | Ottanta, città! #2 (copia).dvd")}));
     }
 
     void nameIsAtMost250Characters()
     {
-        showFromHub(crea);
+        showFromHub(crea_);
         QCOMPARE(txtFile()->maxLength(), 250);
         QApplication::clipboard()->setText(QString(300, QLatin1Char('x')));
         txtFile()->paste();
@@ -257,9 +257,9 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, accepted);
-        showFromHub(crea);
+        showFromHub(crea_);
         txtFile()->setText(name);
-        click(crea, "btnApplica");
+        click(crea_, "btnApplica");
         QCOMPARE(messages->count(), 1);
         if (accepted) {
             QCOMPARE(messages->lastText(), msgCreata);
@@ -274,7 +274,7 @@ private slots:
                      QStringLiteral("Attenzione: il nome indicato è troppo lungo per i file delle foto della "
                                     "collezione.\r\n\r\nIndicare un nome più breve per la nuova collezione di DVD."));
             QVERIFY(dvdFiles().isEmpty());
-            QVERIFY(crea->isVisible());
+            QVERIFY(crea_->isVisible());
             QCOMPARE(txtFile()->text(), name);
         }
     }
@@ -282,49 +282,49 @@ private slots:
     void existingNameWarnsAndLeavesTheFileUntouched()
     {
         write("Esistente.dvd", QByteArray(3816, 'k'));
-        showFromHub(crea);
+        showFromHub(crea_);
         QTest::keyClicks(txtFile(), "Esistente ");
-        click(crea, "btnApplica");
+        click(crea_, "btnApplica");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), MessageKind::Warning);
         QCOMPARE(messages->lastText(), msgNomeEsistente);
         QCOMPARE(read("Esistente.dvd"), QByteArray(3816, 'k'));
-        QVERIFY(crea->isVisible());
+        QVERIFY(crea_->isVisible());
         QCOMPARE(txtFile()->text(), QStringLiteral("Esistente "));
-        QVERIFY(!hub->isVisible());
+        QVERIFY(!hub_->isVisible());
     }
 
     void creationFailureShowsTheSystemErrorAndStays()
     {
         // Something that is not a file stands where the collection should go.
         QVERIFY(QDir(dir->path()).mkdir("Bloccata.dvd"));
-        showFromHub(crea);
+        showFromHub(crea_);
         QTest::keyClicks(txtFile(), "Bloccata");
-        click(crea, "btnApplica");
+        click(crea_, "btnApplica");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), MessageKind::Error);
         QVERIFY(!messages->lastText().isEmpty());
         QVERIFY(messages->lastText() != msgCreata);
-        QVERIFY(crea->isVisible());
-        QVERIFY(!hub->isVisible());
+        QVERIFY(crea_->isVisible());
+        QVERIFY(!hub_->isVisible());
 
-        crea->hide();
-        showFromHub(apri);
+        crea_->hide();
+        showFromHub(apri_);
         QVERIFY(items().isEmpty());
     }
 
     void cancelAndTitleBarReturnToTheHub()
     {
-        showFromHub(crea);
+        showFromHub(crea_);
         QTest::keyClicks(txtFile(), "Mai creata");
-        click(crea, "btnAnnulla");
-        QVERIFY(!crea->isVisible());
-        QVERIFY(hub->isVisible());
+        click(crea_, "btnAnnulla");
+        QVERIFY(!crea_->isVisible());
+        QVERIFY(hub_->isVisible());
 
-        showFromHub(crea);
-        crea->close(); // the title bar
-        QVERIFY(!crea->isVisible());
-        QVERIFY(hub->isVisible());
+        showFromHub(crea_);
+        crea_->close(); // the title bar
+        QVERIFY(!crea_->isVisible());
+        QVERIFY(hub_->isVisible());
         QVERIFY(dvdFiles().isEmpty());
         QCOMPARE(messages->count(), 0);
     }
@@ -333,18 +333,18 @@ private slots:
 
     void emptyFolderGivesAnEmptyListAndBothCommandsWarn()
     {
-        showFromHub(apri);
+        showFromHub(apri_);
         QCOMPARE(lstFiles()->count(), 0);
         QCOMPARE(lblCreati(), QStringLiteral("Sono state create 0 collezioni di DVD."));
-        QCOMPARE(apri->findChild<QLabel*>("lblFile")->text(), storage::programFolder());
-        click(apri, "btnApri");
-        click(apri, "btnElimina");
+        QCOMPARE(apri_->findChild<QLabel*>("lblFile")->text(), storage::programFolder());
+        click(apri_, "btnApri");
+        click(apri_, "btnElimina");
         QCOMPARE(messages->count(), 2);
         for (const ui::MessageRequest& r : messages->asked()) {
             QCOMPARE(r.kind, MessageKind::Warning);
             QCOMPARE(r.text, msgElencoVuoto);
         }
-        QVERIFY(apri->isVisible());
+        QVERIFY(apri_->isVisible());
     }
 
     void listIsSortedCountedAndInCourier()
@@ -355,7 +355,7 @@ private slots:
         QDir(dir->path()).mkpath("sotto");
         write("sotto/interna.dvd", "");
 
-        showFromHub(apri);
+        showFromHub(apri_);
         QCOMPARE(items(), QStringList({"Alfa.dvd", "beta.dvd", "Delta.dvd", "gamma.dvd"}));
         QCOMPARE(lblCreati(), QStringLiteral("Sono state create 4 collezioni di DVD."));
         const QListWidgetItem* item = lstFiles()->item(0);
@@ -365,20 +365,20 @@ private slots:
 
         // Only regular files are collections: a dangling link (opening it would
         // create its target) and a pipe are not listed; a link to a file is.
-        apri->hide();
+        apri_->hide();
         QVERIFY(QFile::link(dir->filePath("altrove/manca.dvd"), dir->filePath("Rotto.dvd")));
         QVERIFY(QFile::link(dir->filePath("Alfa.dvd"), dir->filePath("Collegata.dvd")));
         QCOMPARE(::mkfifo(QFile::encodeName(dir->filePath("Tubo.dvd")).constData(), 0600), 0);
-        showFromHub(apri);
+        showFromHub(apri_);
         QCOMPARE(items(), QStringList({"Alfa.dvd", "beta.dvd", "Collegata.dvd", "Delta.dvd", "gamma.dvd"}));
         QFile::remove(dir->filePath("Rotto.dvd"));
         QFile::remove(dir->filePath("Collegata.dvd"));
         QFile::remove(dir->filePath("Tubo.dvd"));
 
         // Each showing reads the folder again.
-        apri->hide();
+        apri_->hide();
         QFile::remove(dir->filePath("beta.dvd"));
-        showFromHub(apri);
+        showFromHub(apri_);
         QCOMPARE(items(), QStringList({"Alfa.dvd", "Delta.dvd", "gamma.dvd"}));
         QCOMPARE(lblCreati(), QStringLiteral("Sono state create 3 collezioni di DVD."));
     }
@@ -387,26 +387,26 @@ private slots:
     {
         write("Beta.dvd", "");
         write("Alfa.dvd", "");
-        showFromHub(apri);
+        showFromHub(apri_);
         QCOMPARE(lstFiles()->currentRow(), 0);
         QCOMPARE(lstFiles()->selectedItems().size(), 1);
         QCOMPARE(lstFiles()->selectedItems().first()->text(), QStringLiteral("Alfa.dvd"));
-        click(apri, "btnApri"); // what is drawn selected is what opens
+        click(apri_, "btnApri"); // what is drawn selected is what opens
         QCOMPARE(messages->count(), 0);
-        QCOMPARE(editor->findChild<QLabel*>("lblNome")->text(), QStringLiteral("Alfa"));
+        QCOMPARE(editor_->findChild<QLabel*>("lblNome")->text(), QStringLiteral("Alfa"));
     }
 
     void aCollectionGoneSinceListingIsNotCreatedByOpening()
     {
         write("Alfa.dvd", "");
-        showFromHub(apri);
+        showFromHub(apri_);
         QVERIFY(QFile::remove(dir->filePath("Alfa.dvd")));
         QVERIFY(QFile::link(dir->filePath("altrove/manca.dvd"), dir->filePath("Alfa.dvd")));
-        click(apri, "btnApri");
+        click(apri_, "btnApri");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), MessageKind::Warning);
-        QVERIFY(apri->isVisible());
-        QVERIFY(!editor->isVisible());
+        QVERIFY(apri_->isVisible());
+        QVERIFY(!editor_->isVisible());
         QVERIFY(items().isEmpty()); // read again
         QVERIFY(!QFile::exists(dir->filePath("altrove/manca.dvd")));
     }
@@ -414,17 +414,17 @@ private slots:
     void withoutSelectionEachCommandSaysWhatToSelect()
     {
         write("Alfa.dvd", "");
-        showFromHub(apri);
+        showFromHub(apri_);
         lstFiles()->clearSelection();
         QVERIFY(lstFiles()->selectedItems().isEmpty());
-        click(apri, "btnApri");
-        click(apri, "btnElimina");
+        click(apri_, "btnApri");
+        click(apri_, "btnElimina");
         QCOMPARE(messages->count(), 2);
         QCOMPARE(messages->asked()[0].text, msgSelezionaApri);
         QCOMPARE(messages->asked()[1].text, msgSelezionaElimina);
         QCOMPARE(messages->asked()[1].kind, MessageKind::Warning);
-        QVERIFY(apri->isVisible());
-        QVERIFY(!editor->isVisible());
+        QVERIFY(apri_->isVisible());
+        QVERIFY(!editor_->isVisible());
         QVERIFY(QFile::exists(dir->filePath("Alfa.dvd")));
     }
 
@@ -434,11 +434,11 @@ private slots:
         write("Beta.dvd", "");
         QDir(dir->path()).mkpath("Collezione_DVD");
         write("Collezione_DVD/Alfa_Foto_1.jpg", "jpeg");
-        showFromHub(apri);
+        showFromHub(apri_);
 
         selectItem("Alfa.dvd");
         messages->answerNext(ui::Answer::No);
-        click(apri, "btnElimina");
+        click(apri_, "btnElimina");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), MessageKind::Confirmation);
         QCOMPARE(messages->lastText(), msgConferma);
@@ -448,7 +448,7 @@ private slots:
 
         messages->clear();
         selectItem("Alfa.dvd");
-        click(apri, "btnElimina"); // Yes
+        click(apri_, "btnElimina"); // Yes
         QCOMPARE(messages->count(), 2);
         QCOMPARE(messages->asked()[0].kind, MessageKind::Confirmation);
         QCOMPARE(messages->asked()[1].kind, MessageKind::Information);
@@ -457,53 +457,53 @@ private slots:
         QCOMPARE(read("Collezione_DVD/Alfa_Foto_1.jpg"), QByteArray("jpeg"));
         QCOMPARE(items(), QStringList({"Beta.dvd"}));
         QCOMPARE(lblCreati(), QStringLiteral("Sono state create 1 collezioni di DVD."));
-        QCOMPARE(apri->findChild<QLabel*>("lblFile")->text(), QString());
-        QCOMPARE(apri->findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
-        QVERIFY(apri->isVisible());
+        QCOMPARE(apri_->findChild<QLabel*>("lblFile")->text(), QString());
+        QCOMPARE(apri_->findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
+        QVERIFY(apri_->isVisible());
 
         // Closed after a deletion, the list goes back to the hub.
-        click(apri, "btnAnnulla");
-        QVERIFY(hub->isVisible());
-        QVERIFY(!editor->isVisible());
+        click(apri_, "btnAnnulla");
+        QVERIFY(hub_->isVisible());
+        QVERIFY(!editor_->isVisible());
     }
 
     void openingHandsPathAndNameToTheEditor()
     {
         write("Film d'autore.dvd", "");
         write("Altri.dvd", "");
-        showFromHub(apri);
-        QCOMPARE(apri->findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
+        showFromHub(apri_);
+        QCOMPARE(apri_->findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
         selectItem("Film d'autore.dvd");
-        click(apri, "btnApri");
+        click(apri_, "btnApri");
 
         QCOMPARE(messages->count(), 0);
-        QVERIFY(!apri->isVisible());
-        QVERIFY(editor->isVisible());
-        QVERIFY(!hub->isVisible());
-        auto* editorFile = editor->findChild<QLabel*>("lblFile");
-        auto* editorName = editor->findChild<QLabel*>("lblNome");
+        QVERIFY(!apri_->isVisible());
+        QVERIFY(editor_->isVisible());
+        QVERIFY(!hub_->isVisible());
+        auto* editorFile = editor_->findChild<QLabel*>("lblFile");
+        auto* editorName = editor_->findChild<QLabel*>("lblNome");
         QVERIFY(editorFile && editorName);
         QCOMPARE(editorFile->text(), dir->filePath("Film d'autore.dvd"));
         QCOMPARE(editorName->text(), QStringLiteral("Film d'autore"));
 
         // Shown again from the hub, the list starts over with the caller word "avvio".
-        editor->hide();
-        showFromHub(apri);
-        QCOMPARE(apri->findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
-        apri->close(); // the title bar
-        QVERIFY(hub->isVisible());
-        QVERIFY(!editor->isVisible());
+        editor_->hide();
+        showFromHub(apri_);
+        QCOMPARE(apri_->findChild<QLabel*>("lblMemory")->text(), QStringLiteral("avvio"));
+        apri_->close(); // the title bar
+        QVERIFY(hub_->isVisible());
+        QVERIFY(!editor_->isVisible());
     }
 
     void cancelReturnsToTheHub()
     {
         write("Alfa.dvd", "");
-        showFromHub(apri);
+        showFromHub(apri_);
         selectItem("Alfa.dvd");
-        click(apri, "btnAnnulla");
-        QVERIFY(!apri->isVisible());
-        QVERIFY(hub->isVisible());
-        QVERIFY(!editor->isVisible());
+        click(apri_, "btnAnnulla");
+        QVERIFY(!apri_->isVisible());
+        QVERIFY(hub_->isVisible());
+        QVERIFY(!editor_->isVisible());
         QCOMPARE(messages->count(), 0);
     }
 };

@@ -56,19 +56,19 @@ public:
     TestDvdEditor() : WindowTest(Messages | FileDialogs) {}
 
 private:
-    TfrmDVD* form = nullptr;
+    TfrmDVD* form_ = nullptr;
 
     QString archive() const { return dir->filePath(collection + QStringLiteral(".dvd")); }
     QString photoPath(int p) const
     {
         return dir->filePath(QStringLiteral("Collezione_DVD/") + collection + QStringLiteral("_Foto_%1.jpg").arg(p));
     }
-    QLineEdit* box(const char* name) const { return form->box(QLatin1String(name)); }
-    QLabel* label(const char* name) const { return form->label(QLatin1String(name)); }
-    void click(const char* name) const { form->button(QLatin1String(name))->click(); }
+    QLineEdit* box(const char* name) const { return form_->box(QLatin1String(name)); }
+    QLabel* label(const char* name) const { return form_->label(QLatin1String(name)); }
+    void click(const char* name) const { form_->button(QLatin1String(name))->click(); }
     QString position() const { return label("lblPosizione")->text(); }
-    QImage photo() const { return form->photoFrame()->image(); }
-    QImage blank() const { return form->blankPictureFrame()->image(); }
+    QImage photo() const { return form_->photoFrame()->image(); }
+    QImage blank() const { return form_->blankPictureFrame()->image(); }
 
     // n cards "Titolo 1".. with a director and an attachment each.
     void writeCards(int n)
@@ -103,18 +103,18 @@ private slots:
     void init()
     {
         WindowTest::init();
-        form = new TfrmDVD;
-        form->label(QStringLiteral("lblFile"))->setText(archive());
-        form->label(QStringLiteral("lblNome"))->setText(collection);
-        form->show();
-        QApplication::setActiveWindow(form);
-        QVERIFY(QTest::qWaitForWindowExposed(form));
-        QVERIFY(QTest::qWaitForWindowActive(form)); // the focus checks need it; offscreen it always is
+        form_ = new TfrmDVD;
+        form_->label(QStringLiteral("lblFile"))->setText(archive());
+        form_->label(QStringLiteral("lblNome"))->setText(collection);
+        form_->show();
+        QApplication::setActiveWindow(form_);
+        QVERIFY(QTest::qWaitForWindowExposed(form_));
+        QVERIFY(QTest::qWaitForWindowActive(form_)); // the focus checks need it; offscreen it always is
     }
 
     void cleanup()
     {
-        delete form;
+        delete form_;
         WindowTest::cleanup();
     }
 
@@ -123,14 +123,14 @@ private slots:
         box("txtTitolo")->setText(QStringLiteral("rimasto"));
         label("lblFile01")->setText(QStringLiteral("x.pdf"));
         label("lblPosizione")->setText(QStringLiteral("3"));
-        form->hide();
-        form->show();
+        form_->hide();
+        form_->show();
         QVERIFY(box("txtTitolo")->text().isEmpty());
         QVERIFY(label("lblFile01")->text().isEmpty());
         QVERIFY(position().isEmpty());
         QCOMPARE(photo(), blank());
         QVERIFY(!blank().isNull());
-        QCOMPARE(form->focusWidget(), box("txtTitolo")); // takes the keyboard once the window is active
+        QCOMPARE(form_->focusWidget(), box("txtTitolo")); // takes the keyboard once the window is active
         QCOMPARE(label("lblNome")->text(), collection); // the heading stays
         QVERIFY(!QFile::exists(archive())); // showing touches no file
     }
@@ -166,7 +166,7 @@ private slots:
         click("cmdSalva");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
-        QCOMPARE(messages->lastText(), testing::archiveTexts::cardInserted);
+        QCOMPARE(messages->lastText(), testing::archivetexts::cardInserted);
         QCOMPARE(position(), QStringLiteral("1"));
 
         const QByteArray bytes = fileBytes(archive());
@@ -185,7 +185,7 @@ private slots:
         // The second save overwrites card 1 in place.
         QTest::keyClicks(box("txtGenere"), QStringLiteral("Commedia"));
         click("cmdSalva");
-        QCOMPARE(messages->lastText(), testing::archiveTexts::cardSaved);
+        QCOMPARE(messages->lastText(), testing::archivetexts::cardSaved);
         QCOMPARE(position(), QStringLiteral("1"));
         const QByteArray again = fileBytes(archive());
         QCOMPARE(again.size(), recordSize);
@@ -196,7 +196,7 @@ private slots:
     {
         typeCard(QStringLiteral("Titolo"), QStringLiteral("Regista"));
         click("cmdSalva");
-        QCOMPARE(messages->lastText(), testing::archiveTexts::cardInserted);
+        QCOMPARE(messages->lastText(), testing::archivetexts::cardInserted);
         const QImage written(photoPath(1));
         QVERIFY(!written.isNull());
         QCOMPARE(written.size(), blank().size());
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
         QCOMPARE(messages->lastText(), warning);
-        QTRY_COMPARE(QApplication::focusWidget(), form->box(focus));
+        QTRY_COMPARE(QApplication::focusWidget(), form_->box(focus));
         QVERIFY(!QFile::exists(archive()));
         QVERIFY(!QDir(dir->filePath(QStringLiteral("Collezione_DVD"))).exists());
         QVERIFY(position().isEmpty());
@@ -304,7 +304,7 @@ private slots:
         box("txtNote")->setFocus();
         click("cmdDuplica");
         QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
-        QCOMPARE(messages->lastText(), testing::archiveTexts::duplicateReady);
+        QCOMPARE(messages->lastText(), testing::archivetexts::duplicateReady);
         QVERIFY(position().isEmpty());
         QCOMPARE(box("txtTitolo")->text(), cardTitle(4));
         for (const char* name : {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"})
@@ -313,7 +313,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), box("txtTitolo"));
 
         click("cmdSalva");
-        QCOMPARE(messages->lastText(), testing::archiveTexts::cardInserted);
+        QCOMPARE(messages->lastText(), testing::archivetexts::cardInserted);
         QCOMPARE(position(), QStringLiteral("8"));
         const QByteArray after = fileBytes(archive());
         QCOMPARE(after.size(), 8 * recordSize);
@@ -334,7 +334,7 @@ private slots:
         click("cmdDuplica");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
-        QCOMPARE(messages->lastText(), testing::archiveTexts::duplicateUnsaved);
+        QCOMPARE(messages->lastText(), testing::archivetexts::duplicateUnsaved);
         QCOMPARE(box("txtTitolo")->text(), QStringLiteral("Nuovo"));
         QCOMPARE(label("lblFile01")->text(), QStringLiteral("a.pdf"));
     }
@@ -347,13 +347,13 @@ private slots:
         label("lblPosizione")->setText(QStringLiteral("5")); // a stale number
         click("cmdAvanti");
         QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
-        QCOMPARE(messages->lastText(), testing::archiveTexts::emptyArchive);
+        QCOMPARE(messages->lastText(), testing::archivetexts::emptyArchive);
         QVERIFY(position().isEmpty()); // next also empties the label
         for (const char* b : {"cmdPrimo", "cmdIndietro", "cmdUltimo"}) {
             messages->clear();
             click(b);
             QCOMPARE(messages->count(), 1);
-            QCOMPARE(messages->lastText(), testing::archiveTexts::emptyArchive);
+            QCOMPARE(messages->lastText(), testing::archivetexts::emptyArchive);
         }
         typeCard(QStringLiteral("Primo"), QStringLiteral("Regista"));
         click("cmdSalva");
@@ -389,7 +389,7 @@ private slots:
         click(command.toLatin1().constData());
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Error);
-        QCOMPARE(messages->lastText(), testing::archiveTexts::accessError);
+        QCOMPARE(messages->lastText(), testing::archivetexts::accessError);
         QCOMPARE(box("txtTitolo")->text(), QStringLiteral("Sul mio schermo"));
         QCOMPARE(this->position(), position);
         QCOMPARE(photo(), before);
@@ -588,20 +588,20 @@ private slots:
 
         click("cmdAvanti");
         QCOMPARE(photo(), blank());
-        QVERIFY(form->keepsStoredPhoto());
+        QVERIFY(form_->keepsStoredPhoto());
         box("txtTitolo")->setText(QStringLiteral("Titolo corretto"));
         click("cmdSalva");
-        QCOMPARE(messages->lastText(), testing::archiveTexts::cardSaved);
+        QCOMPARE(messages->lastText(), testing::archivetexts::cardSaved);
         QFile::setPermissions(photoPath(1), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(fileBytes(photoPath(1)), stored); // byte for byte
         QCOMPARE(fieldAt(fileBytes(archive()), 0), QByteArray("Titolo corretto"));
 
         // A photo the user loads is written...
         click("cmdPrimo");
-        QVERIFY(form->keepsStoredPhoto());
+        QVERIFY(form_->keepsStoredPhoto());
         files->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(50, 60), "jpg"));
         click("btnCaricaFoto");
-        QVERIFY(!form->keepsStoredPhoto());
+        QVERIFY(!form_->keepsStoredPhoto());
         click("cmdSalva");
         QCOMPARE(QImage(photoPath(1)).size(), QSize(50, 60));
 
@@ -612,7 +612,7 @@ private slots:
             f.write(stored);
         }
         click("cmdPrimo");
-        QVERIFY(form->keepsStoredPhoto());
+        QVERIFY(form_->keepsStoredPhoto());
         click("btnCancFoto");
         click("cmdSalva");
         QCOMPARE(QImage(photoPath(1)).size(), blank().size());
@@ -627,14 +627,14 @@ private slots:
         click("cmdSalva");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Error);
-        QCOMPARE(messages->lastText(), testing::archiveTexts::photoNotSaved);
+        QCOMPARE(messages->lastText(), testing::archivetexts::photoNotSaved);
         QCOMPARE(position(), QStringLiteral("1")); // the card itself is stored
         QCOMPARE(fieldAt(fileBytes(archive()), 0), QByteArray("Titolo"));
         QCOMPARE(photo().size(), QSize(50, 60)); // and the picture stays for another try
 
         QVERIFY(QDir(photoPath(1)).removeRecursively());
         click("cmdSalva");
-        QCOMPARE(messages->lastText(), testing::archiveTexts::cardSaved);
+        QCOMPARE(messages->lastText(), testing::archivetexts::cardSaved);
         QCOMPARE(QImage(photoPath(1)).size(), QSize(50, 60));
     }
 
@@ -645,12 +645,12 @@ private slots:
             label("lblFile")->setText(dir->filePath(name + QStringLiteral(".dvd")));
             label("lblNome")->setText(name);
             click("cmdNuovo");
-            files->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(10 + name.size() * 10, 20), "jpg"));
+            files->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(10 + int(name.size()) * 10, 20), "jpg"));
             click("btnCaricaFoto");
             typeCard(QStringLiteral("Titolo"), QStringLiteral("Regista"));
             click("cmdSalva");
             QCOMPARE(position(), QStringLiteral("1"));
-            QCOMPARE(form->archive().photos.path(1), photos + name + QStringLiteral("_Foto_1.jpg"));
+            QCOMPARE(form_->archive().photos.path(1), photos + name + QStringLiteral("_Foto_1.jpg"));
         }
         QCOMPARE(QImage(photos + QStringLiteral(" Western_Foto_1.jpg")).width(), 90);
         QCOMPARE(QImage(photos + QStringLiteral("Western_Foto_1.jpg")).width(), 80);
@@ -673,7 +673,7 @@ private slots:
         click("cmdPrimo");
         box("txtTitolo")->setText(QStringLiteral("Titolo"));
         click("cmdSalva");
-        QCOMPARE(messages->lastText(), testing::archiveTexts::cardSaved);
+        QCOMPARE(messages->lastText(), testing::archivetexts::cardSaved);
         const QByteArray bytes = fileBytes(archive());
         QCOMPARE(bytes.size(), recordSize);
         QCOMPARE(fieldAt(bytes, 0), QByteArray("Titolo"));
@@ -722,7 +722,7 @@ private slots:
     {
         box("txtNote")->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), box("txtNote"));
-        QWidget* focusButton = form->findChild<QWidget*>(QStringLiteral("btnFocus"));
+        QWidget* focusButton = form_->findChild<QWidget*>(QStringLiteral("btnFocus"));
         QVERIFY(focusButton);
         for (int i = 0; i < 80; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -772,7 +772,7 @@ private slots:
     {
         const storage::RecordLayout& layout = storage::dvdCardLayout();
         for (int i = 0; i < 20; ++i) {
-            const QLineEdit* b = form->box(layout.name(i));
+            const QLineEdit* b = form_->box(layout.name(i));
             QVERIFY2(b, qPrintable(layout.name(i)));
             QCOMPARE(b->maxLength(), layout.capacity(i));
         }
@@ -787,9 +787,9 @@ private slots:
             const TfrmDVD fresh;
             QCOMPARE(fresh.statusText()->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
         }
-        QLabel* info = form->statusText();
+        QLabel* info = form_->statusText();
         // The window arriving under a still pointer changes nothing...
-        QWidget* sheet = form->control(QStringLiteral("shpSfondo"));
+        QWidget* sheet = form_->control(QStringLiteral("shpSfondo"));
         const QPoint still = QCursor::pos();
         const QPointF local = sheet->mapFromGlobal(QPointF(still));
         QEnterEvent arrival(local, local, QPointF(still));
@@ -804,16 +804,16 @@ private slots:
         QApplication::sendEvent(sheet, &moved);
         QCOMPARE(info->text(), QString());
         for (const editor::CommandHint& h : dvd::dvdCardDescriptor().hints) {
-            QWidget* w = form->control(h.control);
+            QWidget* w = form_->control(h.control);
             QVERIFY2(w, qPrintable(h.control));
             QEvent enter(QEvent::Enter);
             QApplication::sendEvent(w, &enter);
             QCOMPARE(info->text(), h.hint);
             QEvent back(QEvent::Enter);
-            QApplication::sendEvent(form->control(QStringLiteral("shpSfondo")), &back);
+            QApplication::sendEvent(form_->control(QStringLiteral("shpSfondo")), &back);
             QCOMPARE(info->text(), QString());
         }
-        QCOMPARE(form->statusLine()->hintOf(form->button(QStringLiteral("impRegista"))),
+        QCOMPARE(form_->statusLine()->hintOf(form_->button(QStringLiteral("impRegista"))),
                  QStringLiteral("Importa i dati dall'archivio dei registi."));
     }
 
@@ -821,15 +821,15 @@ private slots:
     // the panel sits centred. LUMIVO_SHOT_DIR keeps a picture of the window.
     void layoutFitsAndNothingOverlaps()
     {
-        form->showMaximized();
-        form->setGeometry(form->screen()->geometry()); // also where no window manager maximises
+        form_->showMaximized();
+        form_->setGeometry(form_->screen()->geometry()); // also where no window manager maximises
         QTest::qWait(100);
-        QWidget* panel = form->container();
+        QWidget* panel = form_->container();
         QCOMPARE(panel->size(), QSize(996, 692));
         const QRect panelRect(QPoint(0, 0), panel->size());
         QList<QWidget*> parts;
         for (QWidget* w : panel->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(form) || w->objectName() == QLatin1String("btnFocus"))
+            if (!w->isVisibleTo(form_) || w->objectName() == QLatin1String("btnFocus"))
                 continue;
             const QRect r(w->mapTo(panel, QPoint(0, 0)), w->size());
             QVERIFY2(panelRect.contains(r), qPrintable(w->objectName()));
@@ -853,10 +853,10 @@ private slots:
             box("txtRegista")->setText(QStringLiteral("Paolo Sorrentino"));
             box("txtNote")->setFocus();
             QTest::qWait(200);
-            const QSize screen = form->screen()->size();
+            const QSize screen = form_->screen()->size();
             if (qEnvironmentVariableIsSet("LUMIVO_SHOT_WAIT"))
                 QTest::qWait(3000); // time for a screen capture from outside
-            form->grab().save(QString::fromLocal8Bit(shots) +
+            form_->grab().save(QString::fromLocal8Bit(shots) +
                               QStringLiteral("/dvd_%1x%2.png").arg(screen.width()).arg(screen.height()));
         }
     }

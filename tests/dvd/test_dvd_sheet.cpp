@@ -64,12 +64,12 @@ public:
     TestDvdSheet() : WindowTest(Messages | Dialogs) {}
 
 private:
-    TfrmDVD* form = nullptr;
-    testing::ScriptedPrinting* printing = nullptr;
-    QStringList windowTexts; // objectName, caption, action button text of the last window
-    bool windowClosed = false; // the last window closed itself after its button
+    TfrmDVD* form_ = nullptr;
+    testing::ScriptedPrinting* printing_ = nullptr;
+    QStringList windowTexts_; // objectName, caption, action button text of the last window
+    bool windowClosed_ = false; // the last window closed itself after its button
 
-    QLineEdit* box(const QString& name) const { return form->box(name); }
+    QLineEdit* box(const QString& name) const { return form_->box(name); }
 
     void fillEveryBox()
     {
@@ -82,19 +82,19 @@ private:
     void runWindow(const char* editorButton, bool pressAction = true)
     {
         dialogs->next([this, pressAction](QDialog& d) {
-            windowTexts = {d.objectName(), d.windowTitle(), d.findChild<QPushButton*>(QStringLiteral("btnStampa"))->text()};
+            windowTexts_ = {d.objectName(), d.windowTitle(), d.findChild<QPushButton*>(QStringLiteral("btnStampa"))->text()};
             QTest::mouseClick(d.findChild<QPushButton*>(pressAction ? QStringLiteral("btnStampa")
                                                                      : QStringLiteral("btnAnnulla")),
                               Qt::LeftButton);
-            windowClosed = !d.isVisible();
+            windowClosed_ = !d.isVisible();
             return d.result();
         });
-        form->button(QLatin1String(editorButton))->click();
+        form_->button(QLatin1String(editorButton))->click();
     }
 
     pdf::Page printedPage()
     {
-        const auto pages = pdf::words(printing->pdfs().last());
+        const auto pages = pdf::words(printing_->pdfs().last());
         if (pages.size() != 1)
             return {};
         return pages.first();
@@ -112,18 +112,18 @@ private slots:
         WindowTest::init();
         dir->keepWhenAsked();
         QDir(dir->path()).mkdir(QStringLiteral("pdf"));
-        printing = new testing::ScriptedPrinting(dir->filePath(QStringLiteral("pdf")));
-        form = new TfrmDVD;
-        form->label(QStringLiteral("lblFile"))->setText(dir->filePath(collection + QStringLiteral(".dvd")));
-        form->label(QStringLiteral("lblNome"))->setText(collection);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form));
+        printing_ = new testing::ScriptedPrinting(dir->filePath(QStringLiteral("pdf")));
+        form_ = new TfrmDVD;
+        form_->label(QStringLiteral("lblFile"))->setText(dir->filePath(collection + QStringLiteral(".dvd")));
+        form_->label(QStringLiteral("lblNome"))->setText(collection);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_));
     }
 
     void cleanup()
     {
-        delete form;
-        delete printing;
+        delete form_;
+        delete printing_;
         WindowTest::cleanup();
     }
 
@@ -143,21 +143,21 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(bool, preview);
         runWindow(qPrintable(button));
-        QCOMPARE(windowTexts, texts);
+        QCOMPARE(windowTexts_, texts);
         QCOMPARE(dialogs->shown(), QStringList{texts.first()});
-        QCOMPARE(printing->jobs().size(), 1);
-        const ui::PrintJob& job = printing->jobs().first();
+        QCOMPARE(printing_->jobs().size(), 1);
+        const ui::PrintJob& job = printing_->jobs().first();
         QCOMPARE(job.documentName, QStringLiteral("Scheda DVD"));
         QCOMPARE(job.orientation, QPageLayout::Portrait);
         QCOMPARE(job.preview, preview);
         QCOMPARE(messages->count(), 0);
-        QVERIFY(windowClosed);
+        QVERIFY(windowClosed_);
 
         // "Annulla" closes the window and prints nothing.
-        windowClosed = false;
+        windowClosed_ = false;
         runWindow(qPrintable(button), false);
-        QVERIFY(windowClosed);
-        QCOMPARE(printing->jobs().size(), 1);
+        QVERIFY(windowClosed_);
+        QCOMPARE(printing_->jobs().size(), 1);
     }
 
     void everyCaptionAndValueLiesInItsBox()
@@ -182,11 +182,11 @@ private slots:
         stored.setValue(QStringLiteral("txtTitolo"), QStringLiteral("Titolo salvato"));
         stored.setValue(QStringLiteral("txtRegista"), QStringLiteral("Regista salvato"));
         {
-            storage::RecordFile file(form->label(QStringLiteral("lblFile"))->text(), storage::dvdCardLayout().recordSize());
+            storage::RecordFile file(form_->label(QStringLiteral("lblFile"))->text(), storage::dvdCardLayout().recordSize());
             QVERIFY(file.open());
             QCOMPARE(file.append(stored.encode()), qint64(1));
         }
-        form->button(QStringLiteral("cmdPrimo"))->click();
+        form_->button(QStringLiteral("cmdPrimo"))->click();
         QCOMPARE(box(QStringLiteral("txtTitolo"))->text(), QStringLiteral("Titolo salvato"));
 
         const QString longCast = QStringLiteral("Attore ") + QString(240, QLatin1Char('W'));
@@ -233,10 +233,10 @@ private slots:
     void photoKeepsItsProportionsInsideItsBox()
     {
         QFETCH(QSize, size);
-        form->photoFrame()->setImage(redPicture(size));
+        form_->photoFrame()->setImage(redPicture(size));
         runWindow("cmdStampa");
         const int dpi = 100;
-        const QRectF red = sheet::pixelsOf(pdf::image(printing->pdfs().last(), dpi), dpi);
+        const QRectF red = sheet::pixelsOf(pdf::image(printing_->pdfs().last(), dpi), dpi);
         const QRectF photoBox = sheet::onSheet(expectedLayout().photoBox);
         const double pixel = 25.4 / dpi;
         QVERIFY(!red.isEmpty());
@@ -252,18 +252,18 @@ private slots:
     void previewAndPaperGiveTheSamePage()
     {
         fillEveryBox();
-        form->photoFrame()->setImage(redPicture(QSize(300, 200)));
+        form_->photoFrame()->setImage(redPicture(QSize(300, 200)));
         runWindow("cmdAnteprima");
         runWindow("cmdStampa");
-        QCOMPARE(printing->pdfs().size(), 2);
-        const QImage preview = pdf::image(printing->pdfs()[0], 50);
-        const QImage paper = pdf::image(printing->pdfs()[1], 50);
+        QCOMPARE(printing_->pdfs().size(), 2);
+        const QImage preview = pdf::image(printing_->pdfs()[0], 50);
+        const QImage paper = pdf::image(printing_->pdfs()[1], 50);
         QVERIFY(!preview.isNull());
         QCOMPARE(sheet::differingShare(preview, paper, 0), 0.0);
 
         // The same job drawn on a printer at its own resolution and on the PDF
         // writer gives the same picture: the painter places all in millimetres.
-        const ui::PrintJob job = printing->jobs().last();
+        const ui::PrintJob job = printing_->jobs().last();
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString printerPdf = dir->filePath(QStringLiteral("printer.pdf"));
@@ -278,27 +278,27 @@ private slots:
     {
         fillEveryBox();
         // A device that cannot be painted on: the PDF file cannot be created.
-        delete printing;
-        printing = new testing::ScriptedPrinting(dir->filePath(QStringLiteral("missing/folder")));
+        delete printing_;
+        printing_ = new testing::ScriptedPrinting(dir->filePath(QStringLiteral("missing/folder")));
         runWindow("cmdAnteprima");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
         QCOMPARE(messages->lastText(),
                  QStringLiteral("Attenzione: la visualizzazione dell'anteprima di stampa non è andata a buon fine."
                                 "\n\r\n\rSi consiglia di ridurre le dimensioni della foto."));
-        QCOMPARE(windowTexts.first(), QStringLiteral("TfrmAnteprimaDVD"));
-        QVERIFY(windowClosed);
+        QCOMPARE(windowTexts_.first(), QStringLiteral("TfrmAnteprimaDVD"));
+        QVERIFY(windowClosed_);
         QCOMPARE(box(QStringLiteral("txtRegista"))->text(), fixtureValue(QStringLiteral("txtRegista")));
 
         // A cancelled print dialog is no failure: no message, the window closes.
-        delete printing;
-        printing = new testing::ScriptedPrinting(dir->filePath(QStringLiteral("pdf")));
-        printing->answerNext(false);
-        windowClosed = false;
+        delete printing_;
+        printing_ = new testing::ScriptedPrinting(dir->filePath(QStringLiteral("pdf")));
+        printing_->answerNext(false);
+        windowClosed_ = false;
         runWindow("cmdStampa");
-        QVERIFY(windowClosed);
+        QVERIFY(windowClosed_);
         QCOMPARE(messages->count(), 1);
-        QVERIFY(printing->pdfs().isEmpty());
+        QVERIFY(printing_->pdfs().isEmpty());
     }
     // The look of the sheet read back from the file: type sizes and weights
     // from the words' boxes and the fonts, colours and outlines from the pixels.
@@ -306,7 +306,7 @@ private slots:
     {
         fillEveryBox();
         runWindow("cmdStampa");
-        const QString path = printing->pdfs().last();
+        const QString path = printing_->pdfs().last();
         QList<sheet::ExpectedText> texts = sheet::boxTexts(expectedLayout(), fixtureValue);
         texts.append({QRectF(1, 0.5, 188, 4), collection, 7, false});
         texts.append({QRectF(1, 5, 188, 8), QStringLiteral("Il titolo del film"), 12, false});

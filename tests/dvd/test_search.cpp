@@ -93,7 +93,7 @@ public:
     TestSearch() : WindowTest(Messages | Dialogs) {}
 
 private:
-    std::unique_ptr<TfrmDVD> dvd;
+    std::unique_ptr<TfrmDVD> dvd_;
 
     QString dvdPath() const { return dir->filePath(collection + QStringLiteral(".dvd")); }
     QString actorsPath() const { return storage::programPath(QStringLiteral("Archivio_Attori.pro")); }
@@ -117,9 +117,9 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(w));
     }
 
-    // Presses `opener` and runs `drive` on the search window it opens; false
+    // Presses `button` and runs `drive` on the search window it opens; false
     // when the window did not open or the script failed.
-    bool runSearch(ui::PictureButton* opener, const std::function<void(SearchWindow&)>& drive)
+    bool runSearch(ui::PictureButton* button, const std::function<void(SearchWindow&)>& drive)
     {
         bool ran = false;
         dialogs->next([&](QDialog& d) {
@@ -130,7 +130,7 @@ private:
             drive(*w);
             return w->isVisible() ? int(QDialog::Rejected) : w->result();
         });
-        opener->click();
+        button->click();
         return ran && !QTest::currentTestFailed();
     }
 
@@ -168,15 +168,15 @@ private slots:
     void init()
     {
         WindowTest::init();
-        dvd = std::make_unique<TfrmDVD>();
-        dvd->label(QStringLiteral("lblFile"))->setText(dvdPath());
-        dvd->label(QStringLiteral("lblNome"))->setText(collection);
-        showEditor(dvd.get());
+        dvd_ = std::make_unique<TfrmDVD>();
+        dvd_->label(QStringLiteral("lblFile"))->setText(dvdPath());
+        dvd_->label(QStringLiteral("lblNome"))->setText(collection);
+        showEditor(dvd_.get());
     }
 
     void cleanup()
     {
-        dvd.reset();
+        dvd_.reset();
         WindowTest::cleanup();
     }
 
@@ -234,7 +234,7 @@ private slots:
         Fields typed;
         for (int i = 0; i + 1 < keys.size(); i += 2)
             typed.append({keys.at(i), keys.at(i + 1)});
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             QCOMPARE(w.objectName(), QStringLiteral("TfrmTrovaDVD"));
             QCOMPARE(w.windowTitle(), QStringLiteral(" Trova DVD in archivio"));
             type(w, typed);
@@ -261,7 +261,7 @@ private slots:
             {{"txtTitolo", "Alfa"}, {"txtRegista", "A"}, {"txtProtagonista", "  Attrice  "}},
             {{"txtTitolo", "alfa"}, {"txtRegista", "C"}},
         });
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             cerca(w);
             // Sorted without regard to ASCII case; equal lines keep file order.
             const QStringList expected = {
@@ -283,7 +283,7 @@ private slots:
     {
         writeDvd({{{"txtTitolo", "Alfa uno"}}, {{"txtTitolo", "Beta due"}}, {{"txtTitolo", "Gamma UNO"}},
                   {{"txtTitolo", "Delta"}}, {{"txtTitolo", "Epsilon uno"}}});
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             cerca(w);
             QCOMPARE(titles(w, 55), (QStringList {"Alfa uno", "Beta due", "Delta", "Epsilon uno", "Gamma UNO"}));
             QLineEdit* key = w.box(QStringLiteral("txtTrova"));
@@ -317,7 +317,7 @@ private slots:
     void findInAnEmptyList()
     {
         writeDvd({{{"txtTitolo", "Alfa"}}});
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             type(w, {{"txtTitolo", "nessuno"}});
             cerca(w);
             QCOMPARE(w.label(QStringLiteral("lblTrovate"))->text(),
@@ -359,12 +359,12 @@ private slots:
         TfrmAnagrafica actors;
         if (people)
             showEditor(&actors);
-        editor::CardEditor& caller = people ? static_cast<editor::CardEditor&>(actors) : *dvd;
+        editor::CardEditor& caller = people ? static_cast<editor::CardEditor&>(actors) : *dvd_;
         QVERIFY(runSearch(caller.button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             QApplication::setActiveWindow(&w);
             QTRY_COMPARE(w.focusWidget(), w.box(cycle.first()));
             for (int i = 0; i <= cycle.size(); ++i) {
-                const int at = i % cycle.size();
+                const qsizetype at = i % cycle.size();
                 QLineEdit* b = w.box(cycle.at(at));
                 QCOMPARE(w.focusWidget(), b);
                 for (int f = 0; f < frames.size(); ++f)
@@ -384,22 +384,22 @@ private slots:
              {"txtNote", "Nota due"}, {"lblFile01", "allegato.pdf"}, {"lblDesc03", "Descrizione"}},
         });
         QVERIFY(storage::writePhoto(storage::PhotoNaming::dvdCollection(collection).path(2), solid(Qt::red)));
-        dvd->box(QStringLiteral("txtGiudizio"))->setText(QStringLiteral("non salvato"));
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+        dvd_->box(QStringLiteral("txtGiudizio"))->setText(QStringLiteral("non salvato"));
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             type(w, {{"txtTitolo", "second"}});
             cerca(w);
             QCOMPARE(w.lines().size(), 1);
             doubleClick(w, 0);
             QVERIFY(!w.isVisible());
         }));
-        QCOMPARE(dvd->box(QStringLiteral("txtTitolo"))->text(), QStringLiteral("Secondo"));
-        QCOMPARE(dvd->box(QStringLiteral("txtCast"))->text(), QStringLiteral("Tutti"));
-        QCOMPARE(dvd->box(QStringLiteral("txtNote"))->text(), QStringLiteral("Nota due"));
-        QCOMPARE(dvd->box(QStringLiteral("txtGiudizio"))->text(), QString()); // the whole card replaced
-        QCOMPARE(dvd->label(QStringLiteral("lblFile01"))->text(), QStringLiteral("allegato.pdf"));
-        QCOMPARE(dvd->label(QStringLiteral("lblDesc03"))->text(), QStringLiteral("Descrizione"));
-        QCOMPARE(dvd->label(QStringLiteral("lblPosizione"))->text(), QStringLiteral("2"));
-        QVERIFY(sameColour(dvd->photoFrame()->image(), Qt::red));
+        QCOMPARE(dvd_->box(QStringLiteral("txtTitolo"))->text(), QStringLiteral("Secondo"));
+        QCOMPARE(dvd_->box(QStringLiteral("txtCast"))->text(), QStringLiteral("Tutti"));
+        QCOMPARE(dvd_->box(QStringLiteral("txtNote"))->text(), QStringLiteral("Nota due"));
+        QCOMPARE(dvd_->box(QStringLiteral("txtGiudizio"))->text(), QString()); // the whole card replaced
+        QCOMPARE(dvd_->label(QStringLiteral("lblFile01"))->text(), QStringLiteral("allegato.pdf"));
+        QCOMPARE(dvd_->label(QStringLiteral("lblDesc03"))->text(), QStringLiteral("Descrizione"));
+        QCOMPARE(dvd_->label(QStringLiteral("lblPosizione"))->text(), QStringLiteral("2"));
+        QVERIFY(sameColour(dvd_->photoFrame()->image(), Qt::red));
         QCOMPARE(dialogs->shown(), QStringList {"TfrmTrovaDVD"});
     }
 
@@ -410,14 +410,14 @@ private slots:
         const Fields film = {{"txtTitolo", "Gemello"}, {"txtRegista", "Stesso"}, {"txtProtagonista", "Attore"},
                              {"txtAnno", "1999"}};
         writeDvd({film + Fields {{"txtEtichetta", "DVD-003"}}, film + Fields {{"txtEtichetta", "BR-012"}}});
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             type(w, {{"txtEtichetta", "DVD-003"}});
             cerca(w);
             QCOMPARE(w.lines().size(), 1);
             doubleClick(w, 0);
         }));
-        QCOMPARE(dvd->box(QStringLiteral("txtEtichetta"))->text(), QStringLiteral("DVD-003"));
-        QCOMPARE(dvd->label(QStringLiteral("lblPosizione"))->text(), QStringLiteral("1"));
+        QCOMPARE(dvd_->box(QStringLiteral("txtEtichetta"))->text(), QStringLiteral("DVD-003"));
+        QCOMPARE(dvd_->label(QStringLiteral("lblPosizione"))->text(), QStringLiteral("1"));
     }
 
     // Identical lines stay in file order, and each loads its own card.
@@ -439,15 +439,15 @@ private slots:
             {{"txtTitolo", "Altro"}},
             {{"txtTitolo", "Gemello"}, {"txtRegista", "Stesso"}, {"txtNote", "seconda"}},
         });
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             type(w, {{"txtTitolo", "gemello"}});
             cerca(w);
             QCOMPARE(w.lines().size(), 2);
             QCOMPARE(w.lines().at(0), w.lines().at(1));
             doubleClick(w, row);
         }));
-        QCOMPARE(dvd->box(QStringLiteral("txtNote"))->text(), note);
-        QCOMPARE(dvd->label(QStringLiteral("lblPosizione"))->text(), position);
+        QCOMPARE(dvd_->box(QStringLiteral("txtNote"))->text(), note);
+        QCOMPARE(dvd_->label(QStringLiteral("lblPosizione"))->text(), position);
     }
 
     // Every search box and the find box hold only what can be sought in the
@@ -455,7 +455,7 @@ private slots:
     // line break becomes a blank.
     void boxesHoldWhatCanBeSought()
     {
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             QStringList names = {QStringLiteral("txtTrova")};
             for (const editor::SearchBox& box : w.descriptor().boxes)
                 names.append(box.control);
@@ -549,23 +549,23 @@ private slots:
             (directors ? storage::PhotoNaming::directors() : storage::PhotoNaming::actors()).path(1),
             solid(Qt::green)));
         writeDvd({{{"txtTitolo", "La dolce vita"}, {"txtRegista", "R"}, {"txtProtagonista", "P"}}});
-        dvd->cmdPrimoClick();
-        dvd->box(QStringLiteral("txtNote"))->setText(QStringLiteral("modifica non salvata"));
-        const QImage before = dvd->photoFrame()->image();
+        dvd_->cmdPrimoClick();
+        dvd_->box(QStringLiteral("txtNote"))->setText(QStringLiteral("modifica non salvata"));
+        const QImage before = dvd_->photoFrame()->image();
 
-        QVERIFY(runSearch(dvd->button(picker), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(picker), [&](SearchWindow& w) {
             QCOMPARE(w.objectName(), directors ? QStringLiteral("TfrmTrovaRegisti") : QStringLiteral("TfrmTrovaAnagrafica"));
             type(w, {{"txtNome", "fellini"}});
             cerca(w);
             doubleClick(w, 0);
         }));
-        QCOMPARE(dvd->box(target)->text(), QStringLiteral("Federico Fellini"));
-        QCOMPARE(dvd->box(other)->text(), directors ? QStringLiteral("P") : QStringLiteral("R"));
-        QCOMPARE(dvd->box(QStringLiteral("txtTitolo"))->text(), QStringLiteral("La dolce vita"));
-        QCOMPARE(dvd->box(QStringLiteral("txtNote"))->text(), QStringLiteral("modifica non salvata"));
-        QCOMPARE(dvd->label(QStringLiteral("lblFile01"))->text(), QString());
-        QCOMPARE(dvd->label(QStringLiteral("lblPosizione"))->text(), QStringLiteral("1"));
-        QCOMPARE(dvd->photoFrame()->image(), before);
+        QCOMPARE(dvd_->box(target)->text(), QStringLiteral("Federico Fellini"));
+        QCOMPARE(dvd_->box(other)->text(), directors ? QStringLiteral("P") : QStringLiteral("R"));
+        QCOMPARE(dvd_->box(QStringLiteral("txtTitolo"))->text(), QStringLiteral("La dolce vita"));
+        QCOMPARE(dvd_->box(QStringLiteral("txtNote"))->text(), QStringLiteral("modifica non salvata"));
+        QCOMPARE(dvd_->label(QStringLiteral("lblFile01"))->text(), QString());
+        QCOMPARE(dvd_->label(QStringLiteral("lblPosizione"))->text(), QStringLiteral("1"));
+        QCOMPARE(dvd_->photoFrame()->image(), before);
         QCOMPARE(messages->count(), 0);
     }
 
@@ -573,7 +573,7 @@ private slots:
     {
         // A folder in the place of the collection file: it is there, but cannot be opened.
         QVERIFY(QDir().mkpath(dvdPath()));
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             type(w, {{"txtTitolo", "x"}});
             cerca(w);
             QCOMPARE(messages->count(), 1);
@@ -590,24 +590,24 @@ private slots:
     void failedChoiceClosesSilently()
     {
         writeDvd({{{"txtTitolo", "Uno"}}, {{"txtTitolo", "Due"}}});
-        dvd->box(QStringLiteral("txtTitolo"))->setText(QStringLiteral("sullo schermo"));
+        dvd_->box(QStringLiteral("txtTitolo"))->setText(QStringLiteral("sullo schermo"));
         // No line chosen.
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             cerca(w);
             QCOMPARE(w.selectedLine(), -1);
             w.lstRecordsDblClick();
             QVERIFY(!w.isVisible());
         }));
         // The archive became unreadable between the search and the choice.
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             cerca(w);
             QVERIFY(QFile::remove(dvdPath()));
             QVERIFY(QDir(dir->path()).mkdir(collection + ".dvd"));
             doubleClick(w, 0);
             QVERIFY(!w.isVisible());
         }));
-        QCOMPARE(dvd->box(QStringLiteral("txtTitolo"))->text(), QStringLiteral("sullo schermo"));
-        QCOMPARE(dvd->label(QStringLiteral("lblPosizione"))->text(), QString());
+        QCOMPARE(dvd_->box(QStringLiteral("txtTitolo"))->text(), QStringLiteral("sullo schermo"));
+        QCOMPARE(dvd_->label(QStringLiteral("lblPosizione"))->text(), QString());
         QCOMPARE(messages->count(), 0);
         QCOMPARE(dialogs->shown().size(), 2);
     }
@@ -624,17 +624,17 @@ private slots:
         // A cut record at the end is not a card.
         appendBytes(dvdPath(), encodeCard(storage::dvdCardLayout(), {{"txtTitolo", "Tagliato"}}).left(100));
 
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             cerca(w);
             QCOMPARE(w.lines().size(), 2);
             QCOMPARE(w.lines().at(0).left(55), QStringLiteral("Sano").leftJustified(55));
             QVERIFY(w.lines().at(1).startsWith(QString(55, QLatin1Char('T')) + QStringLiteral("  Regista: Caio")));
             doubleClick(w, 1);
         }));
-        QCOMPARE(dvd->box(QStringLiteral("txtTitolo"))->text(), QString(120, QLatin1Char('T')));
-        QCOMPARE(dvd->label(QStringLiteral("lblPosizione"))->text(), QStringLiteral("2"));
+        QCOMPARE(dvd_->box(QStringLiteral("txtTitolo"))->text(), QString(120, QLatin1Char('T')));
+        QCOMPARE(dvd_->label(QStringLiteral("lblPosizione"))->text(), QStringLiteral("2"));
 
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             type(w, {{"txtTitolo", QString(300, QLatin1Char('T'))}, {"txtNote", QString(260, QLatin1Char('x'))}});
             cerca(w);
             QCOMPARE(w.lines().size(), 0);
@@ -646,7 +646,7 @@ private slots:
     void closingEmptiesTheList()
     {
         writeDvd({{{"txtTitolo", "Uno"}}});
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             cerca(w);
             QCOMPARE(w.lines().size(), 1);
             w.button(QStringLiteral("btnChiudi"))->click();
@@ -654,12 +654,12 @@ private slots:
             QCOMPARE(w.lines().size(), 0);
             QCOMPARE(w.resultList()->model()->rowCount(), 0);
         }));
-        QCOMPARE(dvd->box(QStringLiteral("txtTitolo"))->text(), QString());
+        QCOMPARE(dvd_->box(QStringLiteral("txtTitolo"))->text(), QString());
     }
 
     void printsTheListInListOrder_data()
     {
-        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("TfrmTrovaDVD") << "cmdTrova" << "Riepilogo DVD in archivio"
@@ -678,7 +678,7 @@ private slots:
 
     void printsTheListInListOrder()
     {
-        QFETCH(QString, opener);
+        QFETCH(QString, button);
         QFETCH(QString, title);
         QFETCH(QStringList, lines);
         if (!pdf::haveTools())
@@ -698,7 +698,7 @@ private slots:
         }
         testing::ScriptedPrinting printing(dir->filePath(QStringLiteral("stampe")));
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("stampe")));
-        QVERIFY(runSearch(dvd->button(opener), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(button), [&](SearchWindow& w) {
             cerca(w);
             QCOMPARE(w.lines(), lines);
             w.button(QStringLiteral("btnStampa"))->click();
@@ -737,9 +737,9 @@ private slots:
             QTest::qWait(50);
             QVERIFY(w.grab().save(shots + "/" + name + "_risultati.png"));
         };
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) { grab(w, "dvd"); }));
-        QVERIFY(runSearch(dvd->button(QStringLiteral("impAttore")), [&](SearchWindow& w) { grab(w, "attori"); }));
-        QVERIFY(runSearch(dvd->button(QStringLiteral("impRegista")), [&](SearchWindow& w) { grab(w, "registi"); }));
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) { grab(w, "dvd"); }));
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("impAttore")), [&](SearchWindow& w) { grab(w, "attori"); }));
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("impRegista")), [&](SearchWindow& w) { grab(w, "registi"); }));
     }
     // "Cerca" pressed from the keyboard (Space or Enter on the focused button)
     // paints the waiting line before the search runs, as a mouse press does.
@@ -765,7 +765,7 @@ private slots:
                 return QObject::eventFilter(watched, event);
             }
         };
-        QVERIFY(runSearch(dvd->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
+        QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             QApplication::setActiveWindow(&w);
             QVERIFY(QTest::qWaitForWindowExposed(&w)); // painted on screen, as in the program
             QLabel* waiting = w.label(QStringLiteral("lblAttendere"));

@@ -94,7 +94,7 @@ private slots:
         QTest::keyClicks(form.box(QStringLiteral("txtNome")), QStringLiteral("Toto"));
         form.box(QStringLiteral("txtSesso"))->setText(QStringLiteral("M"));
         form.button(QStringLiteral("cmdSalva"))->click();
-        QCOMPARE(messages.lastText(), testing::archiveTexts::cardInserted);
+        QCOMPARE(messages.lastText(), testing::archivetexts::cardInserted);
         QCOMPARE(QFile(dir.filePath(QStringLiteral("Archivio_Attori.pro"))).size(), qint64(5793));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Anagrafica/Scheda_Attore_1.jpg"))));
         QCOMPARE(form.photoNaming().path(1), dir.filePath(QStringLiteral("Anagrafica/Scheda_Attore_1.jpg")));

@@ -186,7 +186,7 @@ void layFixture(const QString& folder)
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write(QByteArray("an older poster"));
     old.close();
-    QVERIFY(PasswordFile::write(Crypt::Encode(PasswordFile::normalised(QStringLiteral("vecchia")))));
+    QVERIFY(passwordfile::write(scrambler::Encode(passwordfile::normalised(QStringLiteral("vecchia")))));
     // The files an earlier "Salva come..." left, which a failed one must keep.
     for (const char* name : {"Western.xlsx", "Western.csv", "Western.xls"}) {
         QFile earlier(storage::programPath(QLatin1String(name)));
@@ -210,7 +210,7 @@ void layFixture(const QString& folder)
     QVERIFY(note.open(QIODevice::WriteOnly));
     note.write(QByteArray("Un classico.\n").repeated(300));
     note.close();
-    QVERIFY(PasswordFile::write(Crypt::Encode(PasswordFile::normalised(QStringLiteral("altra")))));
+    QVERIFY(passwordfile::write(scrambler::Encode(passwordfile::normalised(QStringLiteral("altra")))));
     QVERIFY(storage::writeBackup(other, folder + QStringLiteral("/Ripristino.zip")).ok());
     storage::setProgramFolder(folder);
 }

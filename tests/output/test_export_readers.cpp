@@ -385,15 +385,15 @@ private slots:
             QCOMPARE(equalCells(expected, readCsv(lo + "/" + baseOf(kinds.at(k)) + ".csv"), &difference),
                      cellCount(expected));
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
-            Table python;
+            Table readByPython;
             for (const QJsonValue& row : byPython.at(k).toArray()) {
                 QStringList cells;
                 for (const QJsonValue& cell : row.toArray())
                     cells.append(cell.toString());
-                python.append(cells);
+                readByPython.append(cells);
             }
             // Python gives every field, none left out.
-            QCOMPARE(python, cases_.value(kinds.at(k)).expected);
+            QCOMPARE(readByPython, cases_.value(kinds.at(k)).expected);
         }
     }
 

@@ -161,7 +161,7 @@ private slots:
         QTest::mouseClick(ed->button(command), Qt::LeftButton);
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Error);
-        QCOMPARE(messages->lastText(), testing::archiveTexts::accessError);
+        QCOMPARE(messages->lastText(), testing::archivetexts::accessError);
         QCOMPARE(ed->box("txtNome")->text(), QStringLiteral("Anna Magnani")); // the card stays on screen
         QVERIFY(ed->positionLabel()->text().isEmpty());
         QVERIFY(!QDir(dir->filePath("Anagrafica")).exists()); // no photo written

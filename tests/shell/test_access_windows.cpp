@@ -31,16 +31,16 @@ const QString changed = QStringLiteral("Modifica della password completata con s
 
 QByteArray fileBytes()
 {
-    QFile file(PasswordFile::path());
+    QFile file(passwordfile::path());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 void storeHex(const QByteArray& hex)
 {
-    QFile file(PasswordFile::path());
+    QFile file(passwordfile::path());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[Accesso]\r\nValore=" + hex + "\r\n");
 }
-void store(const QString& password) { storeHex(Crypt::Encode(PasswordFile::normalised(password)).toLatin1()); }
+void store(const QString& password) { storeHex(scrambler::Encode(passwordfile::normalised(password)).toLatin1()); }
 } // namespace
 
 // The access window, the change window and a stand-in for the hub.
@@ -193,7 +193,7 @@ private slots:
     {
         QFETCH(QByteArray, file);
         if (!file.isEmpty()) {
-            QFile f(PasswordFile::path());
+            QFile f(passwordfile::path());
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(file);
         }
@@ -230,7 +230,7 @@ private slots:
 
     void anOddDigitOrLowerCaseHexStillLogsIn()
     {
-        storeHex(Crypt::Encode(QStringLiteral("SEGRETO")).toLower().toLatin1() + "7");
+        storeHex(scrambler::Encode(QStringLiteral("SEGRETO")).toLower().toLatin1() + "7");
         AccessFixture f;
         f.login(QStringLiteral("segreto"));
         QCOMPARE(f.messages.count(), 0);
@@ -294,7 +294,7 @@ private slots:
         QVERIFY(frames[0]->isVisible() && !frames[2]->isVisible());
         QCOMPARE(f.messages.count(), 0);
         QVERIFY(f.change.isVisible());
-        QCOMPARE(PasswordFile::storedPassword(), std::optional<QString>(QStringLiteral("SEGRETO")));
+        QCOMPARE(passwordfile::storedPassword(), std::optional<QString>(QStringLiteral("SEGRETO")));
     }
 
     void changeRefusals_data()
@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(f.messages.count(), 1);
         QCOMPARE(f.messages.lastText(), changed);
         QCOMPARE(f.messages.lastKind(), ui::MessageKind::Plain);
-        QCOMPARE(fileBytes(), "[Accesso]\r\nValore=" + Crypt::Encode(QStringLiteral("NUOVA PW")).toLatin1() + "\r\n");
+        QCOMPARE(fileBytes(), "[Accesso]\r\nValore=" + scrambler::Encode(QStringLiteral("NUOVA PW")).toLatin1() + "\r\n");
         QVERIFY(!f.change.isVisible());
         QVERIFY(f.access.isVisible());
         QVERIFY(f.entry()->text().isEmpty());

@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(topic.title, QStringLiteral("Copia di sicurezza e ripristino."));
         QVERIFY(topic.paragraphs.size() >= 3);
         // The printed guide takes it in too.
-        const QString guide = Installer::guideText().remove(QLatin1Char('\\'));
+        const QString guide = installer::guideText().remove(QLatin1Char('\\'));
         for (const QString& paragraph : topic.paragraphs)
             QVERIFY2(guide.contains(paragraph), qPrintable(paragraph));
 

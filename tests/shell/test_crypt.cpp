@@ -13,16 +13,16 @@ private slots:
             QSKIP("built with other scrambler constants");
         // Worked out by hand from the algorithm: the first byte is 'L' XOR the
         // seed's high byte, and each cipher byte feeds the next key.
-        QCOMPARE(Crypt::Encode(QStringLiteral("LUMIVO")), QStringLiteral("00771994F451"));
-        QCOMPARE(Crypt::Encode(QStringLiteral("AB")), QStringLiteral("0D69"));
-        QCOMPARE(Crypt::Encode(QStringLiteral("ÀÉ")), QStringLiteral("8C61"));
-        QCOMPARE(Crypt::Decode(QStringLiteral("00771994F451")), QStringLiteral("LUMIVO"));
+        QCOMPARE(scrambler::Encode(QStringLiteral("LUMIVO")), QStringLiteral("00771994F451"));
+        QCOMPARE(scrambler::Encode(QStringLiteral("AB")), QStringLiteral("0D69"));
+        QCOMPARE(scrambler::Encode(QStringLiteral("ÀÉ")), QStringLiteral("8C61"));
+        QCOMPARE(scrambler::Decode(QStringLiteral("00771994F451")), QStringLiteral("LUMIVO"));
     }
 
     void theFirstByteIsXoredWithTheSeedsHighByte()
     {
         const int expected = 'Z' ^ (buildconfig::cryptSeed >> 8);
-        QCOMPARE(Crypt::Encode(QStringLiteral("Z")), QStringLiteral("%1").arg(expected, 2, 16, QLatin1Char('0')).toUpper());
+        QCOMPARE(scrambler::Encode(QStringLiteral("Z")), QStringLiteral("%1").arg(expected, 2, 16, QLatin1Char('0')).toUpper());
     }
 
     void everyCodeFrom0To255RoundTrips()
@@ -30,40 +30,40 @@ private slots:
         QString all;
         for (int code = 0; code < 256; ++code)
             all += QChar(char16_t(code));
-        const QString hex = Crypt::Encode(all);
+        const QString hex = scrambler::Encode(all);
         QCOMPARE(hex.size(), 512);
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]*$")).match(hex).hasMatch());
-        QCOMPARE(Crypt::Decode(hex), all);
+        QCOMPARE(scrambler::Decode(hex), all);
         // and each code alone, where the key is the seed
         for (int code = 0; code < 256; ++code) {
             const QString one{QChar(char16_t(code))};
-            QCOMPARE(Crypt::Decode(Crypt::Encode(one)), one);
+            QCOMPARE(scrambler::Decode(scrambler::Encode(one)), one);
         }
     }
 
     void sameTextSameHexTwoDigitsPerCharacter()
     {
         for (const QString& text : {QString(), QStringLiteral("A"), QStringLiteral("LUMIVO 2024"), QStringLiteral("  ")}) {
-            QCOMPARE(Crypt::Encode(text), Crypt::Encode(text));
-            QCOMPARE(Crypt::Encode(text).size(), 2 * text.size());
+            QCOMPARE(scrambler::Encode(text), scrambler::Encode(text));
+            QCOMPARE(scrambler::Encode(text).size(), 2 * text.size());
         }
-        QCOMPARE(Crypt::Decode(QString()), QString());
+        QCOMPARE(scrambler::Decode(QString()), QString());
     }
 
     void aCharacterEntersAsItsLowByte()
     {
-        QCOMPARE(Crypt::Encode(QStringLiteral("X\u0141Y")), Crypt::Encode(QStringLiteral("XAY")));
-        QCOMPARE(Crypt::Decode(Crypt::Encode(QStringLiteral("\u20AC"))), QStringLiteral("\u00AC"));
+        QCOMPARE(scrambler::Encode(QStringLiteral("X\u0141Y")), scrambler::Encode(QStringLiteral("XAY")));
+        QCOMPARE(scrambler::Decode(scrambler::Encode(QStringLiteral("\u20AC"))), QStringLiteral("\u00AC"));
     }
 
     void aChangeAtOneCharacterLeavesEarlierPairsAlone()
     {
         const QString base = QStringLiteral("PASSWORD1");
-        const QString baseHex = Crypt::Encode(base);
+        const QString baseHex = scrambler::Encode(base);
         for (int i = 0; i < base.size(); ++i) {
             QString changed = base;
             changed[i] = QChar(base[i].unicode() ^ 0x01);
-            const QString hex = Crypt::Encode(changed);
+            const QString hex = scrambler::Encode(changed);
             QCOMPARE(hex.left(2 * i), baseHex.left(2 * i));
             QVERIFY2(hex.mid(2 * i, 2) != baseHex.mid(2 * i, 2), qPrintable(QString::number(i)));
             if (i + 1 < base.size())
@@ -73,11 +73,11 @@ private slots:
 
     void decodeReadsWhatOthersMayHaveWritten()
     {
-        const QString hex = Crypt::Encode(QStringLiteral("SEGRETO"));
-        QCOMPARE(Crypt::Decode(hex.toLower()), QStringLiteral("SEGRETO"));
-        QCOMPARE(Crypt::Decode(hex + QLatin1Char('F')), QStringLiteral("SEGRETO")); // odd last digit ignored
-        QCOMPARE(Crypt::Decode(hex + QLatin1Char('Z')), QStringLiteral("SEGRETO"));
-        QCOMPARE(Crypt::Decode(QStringLiteral("7")), QString());
+        const QString hex = scrambler::Encode(QStringLiteral("SEGRETO"));
+        QCOMPARE(scrambler::Decode(hex.toLower()), QStringLiteral("SEGRETO"));
+        QCOMPARE(scrambler::Decode(hex + QLatin1Char('F')), QStringLiteral("SEGRETO")); // odd last digit ignored
+        QCOMPARE(scrambler::Decode(hex + QLatin1Char('Z')), QStringLiteral("SEGRETO"));
+        QCOMPARE(scrambler::Decode(QStringLiteral("7")), QString());
     }
 
     void aPairThatIsNotHexFailsTheWholeCall_data()
@@ -87,13 +87,13 @@ private slots:
         QTest::newRow("blank") << QStringLiteral(" 1");
         QTest::newRow("sign") << QStringLiteral("-1");
         QTest::newRow("prefix") << QStringLiteral("0x41");
-        QTest::newRow("bad pair after good ones") << (Crypt::Encode(QStringLiteral("AB")) + QStringLiteral("Z9"));
+        QTest::newRow("bad pair after good ones") << (scrambler::Encode(QStringLiteral("AB")) + QStringLiteral("Z9"));
         QTest::newRow("full-width digits") << QStringLiteral("\uFF11\uFF12");
     }
     void aPairThatIsNotHexFailsTheWholeCall()
     {
         QFETCH(QString, hex);
-        QVERIFY_THROWS_EXCEPTION(Crypt::CryptError, Crypt::Decode(hex));
+        QVERIFY_THROWS_EXCEPTION(scrambler::CryptError, scrambler::Decode(hex));
     }
 };
 

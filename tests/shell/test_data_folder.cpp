@@ -37,8 +37,8 @@ void put(const QString& path, const QByteArray& bytes)
 
 QByteArray initialPasswordFile()
 {
-    const QString initial = PasswordFile::normalised(QString::fromUtf8(buildconfig::initialPassword));
-    return "[Accesso]\r\nValore=" + Crypt::Encode(initial).toLatin1() + "\r\n";
+    const QString initial = passwordfile::normalised(QString::fromUtf8(buildconfig::initialPassword));
+    return "[Accesso]\r\nValore=" + scrambler::Encode(initial).toLatin1() + "\r\n";
 }
 
 QString slash(const QString& folder) { return folder + QLatin1Char('/'); }
@@ -52,14 +52,14 @@ class TestDataFolder : public QObject {
     QString at(const QString& relative) const { return dir_.filePath(relative); }
 
     // An installation: bin/ beside share/lumivo/ with the package's guide.
-    DataFolder::Places installation(const QByteArray& packageGuide)
+    datafolder::Places installation(const QByteArray& packageGuide)
     {
         QDir().mkpath(at(QStringLiteral("usr/bin")));
         put(at(QStringLiteral("usr/share/lumivo/Guida.pdf")), packageGuide);
-        DataFolder::Places places;
+        datafolder::Places places;
         places.executableFolder = at(QStringLiteral("usr/bin"));
         places.userDataFolder = at(QStringLiteral("home/.local/share/Lumivo"));
-        places.packageFolders = Installer::packageFolders(places.executableFolder);
+        places.packageFolders = installer::packageFolders(places.executableFolder);
         return places;
     }
 
@@ -86,11 +86,11 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(bool, portable);
-        DataFolder::Places places = installation("guida");
+        datafolder::Places places = installation("guida");
         put(QDir(places.executableFolder).filePath(file), "x");
 
         testing::ScriptedMessages messages;
-        const std::unique_ptr<storage::FolderLock> lock = DataFolder::open(places);
+        const std::unique_ptr<storage::FolderLock> lock = datafolder::open(places);
         QVERIFY(lock && lock->held());
         QCOMPARE(messages.count(), 0);
         const QString expected = portable ? places.executableFolder : places.userDataFolder;
@@ -103,11 +103,11 @@ private slots:
 
     void anInstalledProgramSeedsTheDataFolderAndAnUpgradeBringsItsGuide()
     {
-        DataFolder::Places places = installation("guida 1");
+        datafolder::Places places = installation("guida 1");
         const QString data = places.userDataFolder;
         {
             testing::ScriptedMessages messages;
-            const std::unique_ptr<storage::FolderLock> lock = DataFolder::open(places);
+            const std::unique_ptr<storage::FolderLock> lock = datafolder::open(places);
             QVERIFY(lock && lock->held());
             QCOMPARE(messages.count(), 0);
         }
@@ -116,17 +116,17 @@ private slots:
         QCOMPARE(contents(data + QStringLiteral("/Guida.pdf")), QByteArray("guida 1"));
 
         // The user changes the password; the package is upgraded.
-        QVERIFY(PasswordFile::write(Crypt::Encode(QStringLiteral("MIA"))));
+        QVERIFY(passwordfile::write(scrambler::Encode(QStringLiteral("MIA"))));
         const QByteArray changed = contents(data + QStringLiteral("/unins000.dll"));
         put(at(QStringLiteral("usr/share/lumivo/Guida.pdf")), "guida 2");
-        QVERIFY(DataFolder::open(places));
+        QVERIFY(datafolder::open(places));
         QCOMPARE(contents(data + QStringLiteral("/unins000.dll")), changed);
         QCOMPARE(contents(data + QStringLiteral("/Guida.pdf")), QByteArray("guida 2"));
 
         // A guide the user put there is the user's, whatever the package brings.
         put(data + QStringLiteral("/Guida.pdf"), "la mia guida");
         put(at(QStringLiteral("usr/share/lumivo/Guida.pdf")), "guida 3");
-        QVERIFY(DataFolder::open(places));
+        QVERIFY(datafolder::open(places));
         QCOMPARE(contents(data + QStringLiteral("/Guida.pdf")), QByteArray("la mia guida"));
         QCOMPARE(contents(data + QStringLiteral("/unins000.dll")), changed);
     }
@@ -136,23 +136,23 @@ private slots:
         put(at(QStringLiteral("opt/share/lumivo/Guida.pdf")), "guida di sistema");
         const QByteArray saved = qgetenv("XDG_DATA_DIRS");
         qputenv("XDG_DATA_DIRS", at(QStringLiteral("altro")).toUtf8() + ':' + at(QStringLiteral("opt/share")).toUtf8());
-        DataFolder::Places places;
+        datafolder::Places places;
         places.executableFolder = at(QStringLiteral("somewhere/bin"));
         places.userDataFolder = at(QStringLiteral("data"));
-        places.packageFolders = Installer::packageFolders(places.executableFolder);
+        places.packageFolders = installer::packageFolders(places.executableFolder);
         qputenv("XDG_DATA_DIRS", saved);
         QCOMPARE(places.packageFolders.first(), at(QStringLiteral("somewhere/share/lumivo")));
 
-        QVERIFY(DataFolder::open(places));
+        QVERIFY(datafolder::open(places));
         QCOMPARE(contents(at(QStringLiteral("data/Guida.pdf"))), QByteArray("guida di sistema"));
     }
 
     void aChosenFolderWinsAndIsSeededTheSameWay()
     {
-        DataFolder::Places places = installation("guida");
+        datafolder::Places places = installation("guida");
         put(QDir(places.executableFolder).filePath(QStringLiteral("unins000.dll")), "portatile");
         places.chosen = at(QStringLiteral("scelta/nuova"));
-        const std::unique_ptr<storage::FolderLock> lock = DataFolder::open(places);
+        const std::unique_ptr<storage::FolderLock> lock = datafolder::open(places);
         QVERIFY(lock && lock->held());
         QCOMPARE(storage::programFolder(), slash(places.chosen));
         QCOMPARE(contents(places.chosen + QStringLiteral("/unins000.dll")), initialPasswordFile());
@@ -162,11 +162,11 @@ private slots:
 
     void aSecondProgramOnTheDataFolderSaysItIsOpenAndStops()
     {
-        const DataFolder::Places places = installation("guida");
+        const datafolder::Places places = installation("guida");
         testing::ScriptedMessages messages;
-        const std::unique_ptr<storage::FolderLock> first = DataFolder::open(places);
+        const std::unique_ptr<storage::FolderLock> first = datafolder::open(places);
         QVERIFY(first && first->held());
-        QVERIFY(!DataFolder::open(places));
+        QVERIFY(!datafolder::open(places));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.lastKind(), ui::MessageKind::Warning);
         QCOMPARE(messages.lastText(), QStringLiteral("Attenzione: il catalogo contenuto in questa cartella è già aperto "
@@ -175,14 +175,14 @@ private slots:
 
     void aFolderThatCannotBeMadeStopsTheStartWithAMessage()
     {
-        DataFolder::Places places = installation("guida");
+        datafolder::Places places = installation("guida");
         put(at(QStringLiteral("file")), "non una cartella");
         places.userDataFolder = at(QStringLiteral("file/Lumivo"));
         testing::ScriptedMessages messages;
-        QVERIFY(!DataFolder::open(places));
+        QVERIFY(!datafolder::open(places));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.lastKind(), ui::MessageKind::Error);
-        QCOMPARE(messages.lastText(), DataFolder::unusableText(places.userDataFolder));
+        QCOMPARE(messages.lastText(), datafolder::unusableText(places.userDataFolder));
         QVERIFY(messages.lastText().contains(QStringLiteral("Impossibile usare la cartella dei dati")));
     }
 
@@ -195,7 +195,7 @@ private slots:
     void aFolderThatMayNotBeWrittenStopsTheStartWithAMessage()
     {
         QFETCH(QString, folder);
-        DataFolder::Places places = installation("guida");
+        datafolder::Places places = installation("guida");
         QDir().mkpath(at(QStringLiteral("sola-lettura")));
         places.chosen = at(folder);
         testsupport::openToEveryone(dir_.path());
@@ -203,9 +203,9 @@ private slots:
                               QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
         RUN_UNPRIVILEGED([&]() -> QString {
             testing::ScriptedMessages messages;
-            if (DataFolder::open(places))
+            if (datafolder::open(places))
                 return QStringLiteral("the folder was taken");
-            if (messages.count() != 1 || messages.lastText() != DataFolder::unusableText(places.chosen))
+            if (messages.count() != 1 || messages.lastText() != datafolder::unusableText(places.chosen))
                 return QStringLiteral("message: ") + messages.lastText();
             if (QDir(at(QStringLiteral("sola-lettura"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size())
                 return QStringLiteral("something was written");

@@ -389,7 +389,7 @@ private slots:
     // password are in it, and nothing it says contradicts them.
     void theGuideSaysWhatTheHelpSays()
     {
-        QString guide = Installer::guideText();
+        QString guide = installer::guideText();
         guide.remove(QLatin1Char('\\'));
         for (int t = int(ui::HelpTopic::Overview); t <= int(ui::HelpTopic::ExportDirectors); ++t) {
             const ui::HelpText topic = ui::helpText(ui::HelpTopic(t));

@@ -131,7 +131,7 @@ private slots:
     void theAccessWindowLeadsToTheHubOrEndsTheProgram()
     {
         storage::setProgramFolder(dir_.path());
-        QVERIFY(PasswordFile::write(Crypt::Encode(QStringLiteral("SEGRETO"))));
+        QVERIFY(passwordfile::write(scrambler::Encode(QStringLiteral("SEGRETO"))));
         HubFixture f;
         f.windows.avvio()->hide();
         f.windows.start();
@@ -161,7 +161,7 @@ private slots:
     void theWindowsAreBuiltByTheMovesThatLeadToThem()
     {
         storage::setProgramFolder(dir_.path());
-        QVERIFY(PasswordFile::write(Crypt::Encode(QStringLiteral("SEGRETO"))));
+        QVERIFY(passwordfile::write(scrambler::Encode(QStringLiteral("SEGRETO"))));
         testing::ScriptedMessages messages;
         WindowSet windows;
         windows.setEnder([] {});

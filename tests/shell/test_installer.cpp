@@ -25,15 +25,15 @@ private slots:
     {
         QTemporaryDir dir;
         const QString folder = dir.path() + QStringLiteral("/Lumivo");
-        const Installer::Result result = Installer::layDown(folder);
-        QCOMPARE(result.password, Installer::Step::Written);
-        QCOMPARE(result.guide, Installer::Step::Written);
+        const installer::Result result = installer::layDown(folder);
+        QCOMPARE(result.password, installer::Step::Written);
+        QCOMPARE(result.guide, installer::Step::Written);
         QVERIFY(result.ok());
 
-        const QString initial = PasswordFile::normalised(QString::fromUtf8(buildconfig::initialPassword));
+        const QString initial = passwordfile::normalised(QString::fromUtf8(buildconfig::initialPassword));
         QCOMPARE(contents(folder + QStringLiteral("/unins000.dll")),
-                 "[Accesso]\r\nValore=" + Crypt::Encode(initial).toLatin1() + "\r\n");
-        QCOMPARE(PasswordFile::storedPassword(), std::optional<QString>(initial));
+                 "[Accesso]\r\nValore=" + scrambler::Encode(initial).toLatin1() + "\r\n");
+        QCOMPARE(passwordfile::storedPassword(), std::optional<QString>(initial));
 
         const QByteArray pdf = contents(folder + QStringLiteral("/Guida.pdf"));
         QVERIFY(pdf.startsWith("%PDF-"));
@@ -42,7 +42,7 @@ private slots:
 
     void theGuideTellsTheInitialPasswordAndTheMaker()
     {
-        const QString text = Installer::guideText();
+        const QString text = installer::guideText();
         QVERIFY(text.contains(QString::fromUtf8(buildconfig::initialPassword)));
         QVERIFY(text.contains(QString::fromUtf8(buildconfig::makerSite)));
         QVERIFY(text.contains(QString::fromUtf8(buildconfig::makerEmail)));
@@ -53,17 +53,17 @@ private slots:
     {
         QTemporaryDir dir;
         storage::setProgramFolder(dir.path());
-        QVERIFY(PasswordFile::write(Crypt::Encode(QStringLiteral("CAMBIATA"))));
-        const QByteArray changed = contents(PasswordFile::path());
+        QVERIFY(passwordfile::write(scrambler::Encode(QStringLiteral("CAMBIATA"))));
+        const QByteArray changed = contents(passwordfile::path());
         QFile guide(dir.path() + QStringLiteral("/Guida.pdf"));
         QVERIFY(guide.open(QIODevice::WriteOnly));
         guide.write("mia guida");
         guide.close();
 
-        const Installer::Result result = Installer::layDown(dir.path());
-        QCOMPARE(result.password, Installer::Step::Kept);
-        QCOMPARE(result.guide, Installer::Step::Kept);
-        QCOMPARE(contents(PasswordFile::path()), changed);
+        const installer::Result result = installer::layDown(dir.path());
+        QCOMPARE(result.password, installer::Step::Kept);
+        QCOMPARE(result.guide, installer::Step::Kept);
+        QCOMPARE(contents(passwordfile::path()), changed);
         QCOMPARE(contents(guide.fileName()), QByteArray("mia guida"));
     }
 
@@ -73,7 +73,7 @@ private slots:
         QFile plain(dir.path() + QStringLiteral("/file"));
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
-        QVERIFY(!Installer::layDown(plain.fileName() + QStringLiteral("/Lumivo")).ok());
+        QVERIFY(!installer::layDown(plain.fileName() + QStringLiteral("/Lumivo")).ok());
     }
 
     void aWriteThatFailsLeavesNoHalfFileBehind()
@@ -81,16 +81,16 @@ private slots:
         // A short password file would lock the user out; better none, and the
         // installer can be run again.
         QTemporaryDir dir;
-        Installer::Result result;
+        installer::Result result;
         {
             FileSizeLimit noRoom;
-            result = Installer::layDown(dir.path());
+            result = installer::layDown(dir.path());
         }
-        QCOMPARE(result.password, Installer::Step::Failed);
-        QCOMPARE(result.guide, Installer::Step::Failed);
+        QCOMPARE(result.password, installer::Step::Failed);
+        QCOMPARE(result.guide, installer::Step::Failed);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
-        QVERIFY(Installer::layDown(dir.path()).ok());
-        QVERIFY(PasswordFile::storedPassword().has_value());
+        QVERIFY(installer::layDown(dir.path()).ok());
+        QVERIFY(passwordfile::storedPassword().has_value());
     }
 };
 

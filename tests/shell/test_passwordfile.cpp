@@ -35,7 +35,7 @@ private slots:
 
     void thePathIsInTheProgramFolder()
     {
-        QCOMPARE(PasswordFile::path(), dir_.path() + QStringLiteral("/unins000.dll"));
+        QCOMPARE(passwordfile::path(), dir_.path() + QStringLiteral("/unins000.dll"));
     }
 
     void readsTheValue_data()
@@ -60,37 +60,37 @@ private slots:
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, value);
-        put(PasswordFile::path(), file);
-        QCOMPARE(PasswordFile::read(), std::optional<QString>(value));
+        put(passwordfile::path(), file);
+        QCOMPARE(passwordfile::read(), std::optional<QString>(value));
     }
 
     void aMissingFileReadsAsTheEmptyPassword()
     {
-        QCOMPARE(PasswordFile::read(), std::optional<QString>(QString()));
-        QCOMPARE(PasswordFile::storedPassword(), std::optional<QString>(QString()));
+        QCOMPARE(passwordfile::read(), std::optional<QString>(QString()));
+        QCOMPARE(passwordfile::storedPassword(), std::optional<QString>(QString()));
     }
 
     void aFileThatCannotBeReadIsAFailure()
     {
-        QVERIFY(QDir().mkdir(PasswordFile::path())); // there, but not a file to read
-        QVERIFY(!PasswordFile::read().has_value());
-        QVERIFY(!PasswordFile::storedPassword().has_value());
+        QVERIFY(QDir().mkdir(passwordfile::path())); // there, but not a file to read
+        QVERIFY(!passwordfile::read().has_value());
+        QVERIFY(!passwordfile::storedPassword().has_value());
     }
 
     void theStoredPasswordIsDecodedAndTrimmed()
     {
-        put(PasswordFile::path(), "[Accesso]\r\nValore=" + Crypt::Encode(QStringLiteral(" \tSEGRETO  ")).toLatin1() + "\r\n");
-        QCOMPARE(PasswordFile::storedPassword(), std::optional<QString>(QStringLiteral("SEGRETO")));
-        put(PasswordFile::path(), "[Accesso]\r\nValore=0D6Q\r\n");
-        QVERIFY(!PasswordFile::storedPassword().has_value());
+        put(passwordfile::path(), "[Accesso]\r\nValore=" + scrambler::Encode(QStringLiteral(" \tSEGRETO  ")).toLatin1() + "\r\n");
+        QCOMPARE(passwordfile::storedPassword(), std::optional<QString>(QStringLiteral("SEGRETO")));
+        put(passwordfile::path(), "[Accesso]\r\nValore=0D6Q\r\n");
+        QVERIFY(!passwordfile::storedPassword().has_value());
     }
 
     void aNewFileHoldsJustTheSectionAndTheKey()
     {
-        QVERIFY(PasswordFile::write(QStringLiteral("0D69")));
-        QCOMPARE(contents(PasswordFile::path()), QByteArray("[Accesso]\r\nValore=0D69\r\n"));
-        QVERIFY(PasswordFile::write(QStringLiteral("00771994F451")));
-        QCOMPARE(contents(PasswordFile::path()), QByteArray("[Accesso]\r\nValore=00771994F451\r\n"));
+        QVERIFY(passwordfile::write(QStringLiteral("0D69")));
+        QCOMPARE(contents(passwordfile::path()), QByteArray("[Accesso]\r\nValore=0D69\r\n"));
+        QVERIFY(passwordfile::write(QStringLiteral("00771994F451")));
+        QCOMPARE(contents(passwordfile::path()), QByteArray("[Accesso]\r\nValore=00771994F451\r\n"));
         QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("unins000.dll")});
     }
 
@@ -122,21 +122,21 @@ private slots:
     {
         QFETCH(QByteArray, before);
         QFETCH(QByteArray, after);
-        put(PasswordFile::path(), before);
-        QVERIFY(PasswordFile::write(QStringLiteral("0D")));
-        QCOMPARE(contents(PasswordFile::path()), after);
-        QCOMPARE(PasswordFile::read(), std::optional<QString>(QStringLiteral("0D")));
+        put(passwordfile::path(), before);
+        QVERIFY(passwordfile::write(QStringLiteral("0D")));
+        QCOMPARE(contents(passwordfile::path()), after);
+        QCOMPARE(passwordfile::read(), std::optional<QString>(QStringLiteral("0D")));
     }
 
     void aFailedWriteLeavesTheOldFileAsItWas()
     {
         const QByteArray old("[Accesso]\r\nValore=0D69\r\n");
-        put(PasswordFile::path(), old);
+        put(passwordfile::path(), old);
         {
             FileSizeLimit noRoom;
-            QVERIFY(!PasswordFile::write(QStringLiteral("00771994F451")));
+            QVERIFY(!passwordfile::write(QStringLiteral("00771994F451")));
         }
-        QCOMPARE(contents(PasswordFile::path()), old);
+        QCOMPARE(contents(passwordfile::path()), old);
         QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("unins000.dll")});
     }
 
@@ -145,16 +145,16 @@ private slots:
         const QString plainFile = dir_.path() + QStringLiteral("/file");
         put(plainFile, "x");
         storage::setProgramFolder(plainFile);
-        QVERIFY(!PasswordFile::write(QStringLiteral("0D")));
+        QVERIFY(!passwordfile::write(QStringLiteral("0D")));
         QCOMPARE(contents(plainFile), QByteArray("x"));
     }
 
     void theNormalFormFoldsOnlyAsciiAndTrims()
     {
-        QCOMPARE(PasswordFile::normalised(QStringLiteral(" \tcittà zé 1\r\n")), QStringLiteral("CITTà Zé 1"));
-        QVERIFY(PasswordFile::fitsScrambler(QStringLiteral("àÿ~")));
-        QVERIFY(!PasswordFile::fitsScrambler(QStringLiteral("a\u20AC")));
-        QVERIFY(!PasswordFile::fitsScrambler(QStringLiteral("\u0100")));
+        QCOMPARE(passwordfile::normalised(QStringLiteral(" \tcittà zé 1\r\n")), QStringLiteral("CITTà Zé 1"));
+        QVERIFY(passwordfile::fitsScrambler(QStringLiteral("àÿ~")));
+        QVERIFY(!passwordfile::fitsScrambler(QStringLiteral("a\u20AC")));
+        QVERIFY(!passwordfile::fitsScrambler(QStringLiteral("\u0100")));
     }
 };
 

@@ -403,7 +403,7 @@ private slots:
                 // A valid archive cut at a random byte.
                 Record card(layout);
                 for (int i = 0; i < layout.fieldCount(); ++i)
-                    card.setAt(i, QString(random.bounded(300), QLatin1Char('a' + i % 26)));
+                    card.setAt(i, QString(random.bounded(300), QLatin1Char(char('a' + i % 26))));
                 for (int k = 0; k < 3; ++k)
                     bytes += card.encode();
                 bytes.truncate(random.bounded(bytes.size() + 1));

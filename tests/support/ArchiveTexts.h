@@ -5,7 +5,7 @@
 // parts by line feed, carriage return, line feed, carriage return.
 #include <QString>
 
-namespace testing::archiveTexts {
+namespace testing::archivetexts {
 
 inline const QString accessError = QStringLiteral(
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
@@ -23,4 +23,4 @@ inline const QString photoNotSaved = QStringLiteral(
     "Accertarsi che ci sia spazio sul disco e di possedere i privilegi di scrittura nella cartella delle foto, "
     "quindi premere di nuovo Salva.");
 
-} // namespace testing::archiveTexts
+} // namespace testing::archivetexts

@@ -62,7 +62,7 @@ QList<Page> listReportPages(const QString& title, const QStringList& lines, cons
         const qsizetype count = std::min<qsizetype>(perPage, lines.size() - next);
         Memo body;
         body.name = QStringLiteral("txtRiepilogo");
-        body.rect = QRectF(margin, bodyTop, innerWidth, count * linePitch);
+        body.rect = QRectF(margin, bodyTop, innerWidth, double(count) * linePitch);
         body.text = lines.mid(next, count).join(QLatin1Char('\n'));
         body.style.families = {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
                                QStringLiteral("DejaVu Sans Mono")};
