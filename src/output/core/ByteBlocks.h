@@ -66,7 +66,7 @@ inline int leading(Mask mask)
     // One instruction gathers the top bit of every byte, byte k at bit k.
     const auto bits = static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(mask)));
     return bits == 0 ? size : std::countr_zero(bits);
-#endif
+#else
     std::uint64_t half[2];
     std::memcpy(half, &mask, sizeof half);
     for (int h = 0; h < 2; ++h) {
@@ -79,6 +79,7 @@ inline int leading(Mask mask)
         return h * 8 + bits / 8;
     }
     return size;
+#endif
 }
 
 } // namespace output::blocks
