@@ -44,8 +44,11 @@ struct Fixture {
         for (int k = 0; k < 7; ++k) {
             Record card(layout);
             for (int i = 0; i < layout.fieldCount(); ++i)
-                card.setAt(i, QStringLiteral("Campo %1 della scheda %2, città è perché ").arg(i).arg(k)
-                                  .repeated(8).left(layout.capacity(i) - (i * 7 + k) % 40));
+                card.setAt(i, QStringLiteral("Campo %1 della scheda %2, città è perché ")
+                                  .arg(i)
+                                  .arg(k)
+                                  .repeated(8)
+                                  .left(layout.capacity(i) - (i * 7 + k) % 40));
             samples.push_back(card.encode());
         }
         lumivo::bench::writeArchive(f + QStringLiteral("/Bench.dvd"), n,
@@ -105,7 +108,9 @@ void Backup(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(TarGzipSha256)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { lumivo::bench::sizes(b, {1000, 100000}); });
+BENCHMARK(TarGzipSha256)->Unit(benchmark::kMillisecond)->Apply([](auto* b) {
+    lumivo::bench::sizes(b, {1000, 100000});
+});
 BENCHMARK(Backup)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { lumivo::bench::sizes(b, {1000, 100000}); });
 
 int main(int argc, char** argv)

@@ -44,10 +44,10 @@
 #include <xlsxwriter.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -79,8 +79,11 @@ struct Fixture {
             Record card(layout);
             // The texts of a well-kept catalogue: most fields filled, none to the brim.
             for (int i = 0; i < 20; ++i)
-                card.setAt(i, QStringLiteral("Campo %1 città & perché, scheda %2 ").arg(i).arg(k).repeated(3).left(
-                                  std::min(layout.capacity(i), 12 + (i * 13 + k * 7) % 50)));
+                card.setAt(i, QStringLiteral("Campo %1 città & perché, scheda %2 ")
+                                  .arg(i)
+                                  .arg(k)
+                                  .repeated(3)
+                                  .left(std::min(layout.capacity(i), 12 + (i * 13 + k * 7) % 50)));
             samples.push_back(card.encode());
         }
         lumivo::bench::writeArchive(archivePath, cards,
@@ -116,7 +119,7 @@ std::map<std::string, double> meanSeconds, meanCpuSeconds;
 
 double threadCpuSeconds()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
@@ -132,7 +135,7 @@ void record(const char* name, Clock::duration total, double cpu, benchmark::Stat
 void RawReadArchive(benchmark::State& state)
 {
     QByteArray buffer(1 << 20, Qt::Uninitialized);
-    Clock::duration total{};
+    Clock::duration total {};
     double cpu = 0;
     qint64 bytes = 0;
     for (auto _ : state) {
@@ -154,7 +157,7 @@ void RawReadArchive(benchmark::State& state)
 void FillGrid(benchmark::State& state)
 {
     output::ExportModel model(dvd::dvdExportDescriptor().columns);
-    Clock::duration total{};
+    Clock::duration total {};
     double cpu = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -200,10 +203,9 @@ qint64 rawRead(const QString& path)
 // Times `work` once per iteration. The file it writes is removed before each
 // one, outside the timing: every write makes a new file, so no iteration pays
 // for giving up the pages of the one before and the first alone does not.
-template <typename Work>
-void timed(const char* name, benchmark::State& state, const QString& written, Work work)
+template <typename Work> void timed(const char* name, benchmark::State& state, const QString& written, Work work)
 {
-    Clock::duration total{};
+    Clock::duration total {};
     double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -267,7 +269,7 @@ void MinimalXlsx(benchmark::State& state)
     QByteArray folder = QFile::encodeName(fixture().dir.path());
     const Fixture& f = fixture();
     timed("MinimalXlsx", state, QFile::decodeName(path), [&] {
-        lxw_workbook_options options{};
+        lxw_workbook_options options {};
         options.constant_memory = LXW_TRUE;
         options.tmpdir = folder.data();
         lxw_workbook* workbook = workbook_new_opt(path.constData(), &options);

@@ -105,8 +105,7 @@ void OpenFilmography(benchmark::State& state)
         warned = true;
         return ui::Answer::Ok;
     });
-    people::FilmographyWindow window(people::actorFilmography(), QStringLiteral("Marcello Mastroianni"),
-                                     cardPosition);
+    people::FilmographyWindow window(people::actorFilmography(), QStringLiteral("Marcello Mastroianni"), cardPosition);
     Clock clock;
     for (auto _ : state) {
         clock.begin();

@@ -44,8 +44,8 @@ qint64 openCount = 2000;
 
 struct Fixture {
     QTemporaryDir dir;
-    QString lent;   // the collection with loans
-    QString plain;  // the same cards, no loans file
+    QString lent; // the collection with loans
+    QString plain; // the same cards, no loans file
     std::vector<qint64> lentCards;
 
     Fixture()
@@ -179,13 +179,13 @@ void summary()
     const double raw = listRatios.baseline(), list = listRatios.seconds("OpenLoansList");
     if (step <= 0 || band <= 0 || raw <= 0 || list <= 0)
         return;
-    std::printf("\n%lld cards, %lld loan records, %lld open\n"
-                "BrowseStepWithBand %8.3f ms  %5.2fx a browse step without loans (%.3f ms)  (goal <= 1.2x: %s)\n"
-                "OpenLoansList      %8.3f ms  %5.2fx raw read of the loans and lent cards (%.3f ms)  (goal <= 2x: %s)\n",
-                static_cast<long long>(cardCount), static_cast<long long>(loanCount),
-                static_cast<long long>(openCount), band * 1e3, band / step, step * 1e3,
-                band / step <= 1.2 ? "met" : "NOT met", list * 1e3, list / raw, raw * 1e3,
-                list / raw <= 2 ? "met" : "NOT met");
+    std::printf(
+        "\n%lld cards, %lld loan records, %lld open\n"
+        "BrowseStepWithBand %8.3f ms  %5.2fx a browse step without loans (%.3f ms)  (goal <= 1.2x: %s)\n"
+        "OpenLoansList      %8.3f ms  %5.2fx raw read of the loans and lent cards (%.3f ms)  (goal <= 2x: %s)\n",
+        static_cast<long long>(cardCount), static_cast<long long>(loanCount), static_cast<long long>(openCount),
+        band * 1e3, band / step, step * 1e3, band / step <= 1.2 ? "met" : "NOT met", list * 1e3, list / raw, raw * 1e3,
+        list / raw <= 2 ? "met" : "NOT met");
 }
 
 } // namespace
@@ -205,7 +205,7 @@ int main(int argc, char** argv)
         return 1;
     fixture();
     // Each baseline runs before what is measured against it.
-    std::vector<benchmark::internal::Benchmark*> all{
+    std::vector<benchmark::internal::Benchmark*> all {
         benchmark::RegisterBenchmark("BrowseStep", BrowseStep),
         benchmark::RegisterBenchmark("BrowseStepWithBand", BrowseStepWithBand),
         benchmark::RegisterBenchmark("RawLoansRead", RawLoansRead),

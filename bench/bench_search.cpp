@@ -48,12 +48,12 @@ struct Fixture {
         storage::setProgramFolder(dir.path());
         path = storage::programPath(QStringLiteral("Bench.dvd"));
         const storage::RecordLayout& layout = storage::dvdCardLayout();
-        const char* words[] = {"Il",     "La",      "notte",  "di",     "sole",    "ultimo", "viaggio", "cuore",
-                               "città",  "perduta", "amore",  "guerra", "tempo",   "mare",   "strada",  "ombra",
+        const char* words[] = {"Il",      "La",      "notte", "di",     "sole",     "ultimo", "viaggio", "cuore",
+                               "città",   "perduta", "amore", "guerra", "tempo",    "mare",   "strada",  "ombra",
                                "ritorno", "segreto", "vento", "fuoco",  "silenzio", "estate", "inverno", "è"};
-        const char* names[] = {"Federico Fellini", "Sergio Leone",    "Sophia Loren",  "Marcello Mastroianni",
-                               "Anna Magnani",     "Vittorio De Sica", "Monica Vitti", "Michelangelo Antonioni",
-                               "Gian Maria Volonté", "Claudia Cardinale", "Totò",       "Luchino Visconti"};
+        const char* names[] = {"Federico Fellini",   "Sergio Leone",      "Sophia Loren", "Marcello Mastroianni",
+                               "Anna Magnani",       "Vittorio De Sica",  "Monica Vitti", "Michelangelo Antonioni",
+                               "Gian Maria Volonté", "Claudia Cardinale", "Totò",         "Luchino Visconti"};
         std::mt19937 random(20261215);
         auto pick = [&](int n) { return int(random() % unsigned(n)); };
         storage::Record card(layout);
@@ -91,10 +91,7 @@ lumivo::bench::Ratios ratios("RawRead");
 
 void report(benchmark::State& state, const char* name, const Clock& clock) { ratios.report(state, name, clock); }
 
-storage::Archive benchArchive()
-{
-    return storage::Archive::dvdCollection(fixture().path, QStringLiteral("Bench"));
-}
+storage::Archive benchArchive() { return storage::Archive::dvdCollection(fixture().path, QStringLiteral("Bench")); }
 
 void RawRead(benchmark::State& state)
 {
@@ -126,7 +123,10 @@ void runSearch(benchmark::State& state, const char* name, const QString& titleKe
     report(state, name, clock);
 }
 
-void SearchOneKey(benchmark::State& state) { runSearch(state, "SearchOneKey", QStringLiteral("rara"), fixture().rareCards); }
+void SearchOneKey(benchmark::State& state)
+{
+    runSearch(state, "SearchOneKey", QStringLiteral("rara"), fixture().rareCards);
+}
 
 void SearchEveryBoxEmpty(benchmark::State& state) { runSearch(state, "SearchEveryBoxEmpty", QString(), cardCount); }
 
@@ -163,8 +163,8 @@ void summary()
         if (each <= 0)
             continue;
         const double ratio = each / raw;
-        std::printf("%-22s %8.1f ms  %5.2fx raw read  (goal <= %.0fx: %s)\n", row.name, each * 1e3, ratio,
-                    row.goal, ratio <= row.goal ? "met" : "NOT met");
+        std::printf("%-22s %8.1f ms  %5.2fx raw read  (goal <= %.0fx: %s)\n", row.name, each * 1e3, ratio, row.goal,
+                    ratio <= row.goal ? "met" : "NOT met");
     }
 }
 
@@ -196,10 +196,10 @@ int main(int argc, char** argv)
         return 1;
     fixture(); // laid down before any timing
     // Registered in this order so that the baseline runs first.
-    for (auto* b : {benchmark::RegisterBenchmark("RawRead", RawRead),
-                    benchmark::RegisterBenchmark("SearchOneKey", SearchOneKey),
-                    benchmark::RegisterBenchmark("SearchEveryBoxEmpty", SearchEveryBoxEmpty),
-                    benchmark::RegisterBenchmark("DoubleClickLast", DoubleClickLast)}) {
+    for (auto* b :
+         {benchmark::RegisterBenchmark("RawRead", RawRead), benchmark::RegisterBenchmark("SearchOneKey", SearchOneKey),
+          benchmark::RegisterBenchmark("SearchEveryBoxEmpty", SearchEveryBoxEmpty),
+          benchmark::RegisterBenchmark("DoubleClickLast", DoubleClickLast)}) {
         b->Unit(benchmark::kMillisecond);
         if (lumivo::bench::smallRun())
             b->Iterations(1);

@@ -82,8 +82,9 @@ Fixture& fixture()
     return f;
 }
 
-const output::SlideshowDescriptor show{QStringLiteral("TfrmSlideshow_DVD"), QStringLiteral(" Slide show collezione DVD"),
-                                       QStringLiteral(":/output/locandina_slideshow.svg"), true};
+const output::SlideshowDescriptor show {QStringLiteral("TfrmSlideshow_DVD"),
+                                        QStringLiteral(" Slide show collezione DVD"),
+                                        QStringLiteral(":/output/locandina_slideshow.svg"), true};
 
 void SlideshowStep(benchmark::State& state)
 {
@@ -119,7 +120,13 @@ void SlideshowStep(benchmark::State& state)
     }
     window.close();
 }
-BENCHMARK(SlideshowStep)->Arg(smallArchive)->Arg(largeArchive())->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(SlideshowStep)
+    ->Arg(smallArchive)
+    ->Arg(largeArchive())
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Keeps the console report and remembers the median time of each step size (the
 // machine may be busy: the median of five runs is steadier than one).

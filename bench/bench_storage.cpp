@@ -50,8 +50,11 @@ struct Fixture {
         for (int k = 0; k < 7; ++k) {
             Record card(layout);
             for (int i = 0; i < layout.fieldCount(); ++i)
-                card.setAt(i, QStringLiteral("Campo %1 della scheda %2, città è perché ").arg(i).arg(k)
-                                  .repeated(8).left(layout.capacity(i) - (i * 7 + k) % 40));
+                card.setAt(i, QStringLiteral("Campo %1 della scheda %2, città è perché ")
+                                  .arg(i)
+                                  .arg(k)
+                                  .repeated(8)
+                                  .left(layout.capacity(i) - (i * 7 + k) % 40));
             samples.push_back(card.encode());
         }
         lumivo::bench::writeArchive(path, n, [&](qint64 i) { return samples[size_t(i % qint64(samples.size()))]; });
@@ -84,8 +87,8 @@ void EditorStep(benchmark::State& state)
         const qint64 p = Fixture::visited(n, k);
         k = (k + 1) % photoCount;
         // "Next" from the card before p reads card p.
-        const BrowseOutcome step = browse(path, dvdCardLayout(), BrowseMove::Next,
-                                          p > 1 ? QString::number(p - 1) : QString());
+        const BrowseOutcome step =
+            browse(path, dvdCardLayout(), BrowseMove::Next, p > 1 ? QString::number(p - 1) : QString());
         if (step.result != BrowseOutcome::Result::Read || step.position != p)
             state.SkipWithError("browse did not read the card");
         const std::optional<QImage> photo = readPhoto(naming.path(p));
@@ -95,7 +98,7 @@ void EditorStep(benchmark::State& state)
         benchmark::DoNotOptimize(photo);
     }
 }
-BENCHMARK(EditorStep)->Apply([](auto* b) { lumivo::bench::sizes(b, {10, 100000}); })->Unit(benchmark::kMicrosecond);
+BENCHMARK(EditorStep)->Apply([](auto* b) { lumivo::bench::sizes(b, {10, 100000}); }) -> Unit(benchmark::kMicrosecond);
 
 // The card step without the photo, to show how the step's time divides.
 void EditorStepCardOnly(benchmark::State& state)
@@ -109,9 +112,9 @@ void EditorStepCardOnly(benchmark::State& state)
         benchmark::DoNotOptimize(readCard(path, dvdCardLayout(), p));
     }
 }
-BENCHMARK(EditorStepCardOnly)
-    ->Apply([](auto* b) { lumivo::bench::sizes(b, {10, 100000}); })
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(EditorStepCardOnly)->Apply([](auto* b) {
+                                 lumivo::bench::sizes(b, {10, 100000});
+                             }) -> Unit(benchmark::kMicrosecond);
 
 void ReadFileBytesOnce(benchmark::State& state)
 {
@@ -129,9 +132,9 @@ void ReadFileBytesOnce(benchmark::State& state)
     }
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(ReadFileBytesOnce)
-    ->Apply([](auto* b) { lumivo::bench::sizes(b, {1000, 100000}); })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadFileBytesOnce)->Apply([](auto* b) {
+                                lumivo::bench::sizes(b, {1000, 100000});
+                            }) -> Unit(benchmark::kMillisecond);
 
 void ReadEveryCard(benchmark::State& state)
 {
@@ -157,9 +160,9 @@ void ReadEveryCard(benchmark::State& state)
     state.SetItemsProcessed(cards);
     state.SetBytesProcessed(cards * layout.recordSize());
 }
-BENCHMARK(ReadEveryCard)
-    ->Apply([](auto* b) { lumivo::bench::sizes(b, {1000, 100000}); })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadEveryCard)->Apply([](auto* b) {
+                            lumivo::bench::sizes(b, {1000, 100000});
+                        }) -> Unit(benchmark::kMillisecond);
 
 // The same through forEachCard, which reads the file in runs of records.
 void ReadEveryCardInRuns(benchmark::State& state)
@@ -176,9 +179,9 @@ void ReadEveryCardInRuns(benchmark::State& state)
     state.SetItemsProcessed(cards);
     state.SetBytesProcessed(cards * dvdCardLayout().recordSize());
 }
-BENCHMARK(ReadEveryCardInRuns)
-    ->Apply([](auto* b) { lumivo::bench::sizes(b, {1000, 100000}); })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadEveryCardInRuns)->Apply([](auto* b) {
+                                  lumivo::bench::sizes(b, {1000, 100000});
+                              }) -> Unit(benchmark::kMillisecond);
 
 // Every record read through the record file, not decoded: separates the cost of
 // one read per card from the cost of decoding.
@@ -201,9 +204,9 @@ void ReadEveryRecordRaw(benchmark::State& state)
     state.SetItemsProcessed(cards);
     state.SetBytesProcessed(cards * S);
 }
-BENCHMARK(ReadEveryRecordRaw)
-    ->Apply([](auto* b) { lumivo::bench::sizes(b, {1000, 100000}); })
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadEveryRecordRaw)->Apply([](auto* b) {
+                                 lumivo::bench::sizes(b, {1000, 100000});
+                             }) -> Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -35,8 +35,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <optional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,7 +58,7 @@ constexpr int windowTimeoutMs = 30000;
 
 double now()
 {
-    timespec t{};
+    timespec t {};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
@@ -103,8 +103,8 @@ public:
                 dup2(out, 2);
             }
             const std::string fd = std::to_string(fds[1]);
-            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-br",
-                  "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1366x768x24", "-br", "-nolisten",
+                  "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -114,7 +114,7 @@ public:
         }
         std::string number;
         char c = 0;
-        pollfd p{fds[0], POLLIN, 0};
+        pollfd p {fds[0], POLLIN, 0};
         while (poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
             number += c;
         close(fds[0]);
@@ -208,7 +208,7 @@ public:
             return false;
         }
         damageEvent_ = damage->first_event;
-        DamageQueryVersionRequest version{0, 0, 0, 1, 1};
+        DamageQueryVersionRequest version {0, 0, 0, 1, 1};
         const unsigned int sequence = sendRequest(c_, damageQueryVersion, version, true);
         xcb_generic_error_t* error = nullptr;
         void* reply = xcb_wait_for_reply(c_, sequence, &error);
@@ -248,7 +248,7 @@ public:
     {
         mappedAt_ = 0;
         const double deadline = now() + timeoutMs / 1000.0;
-        pollfd p{xcb_get_file_descriptor(c_), POLLIN, 0};
+        pollfd p {xcb_get_file_descriptor(c_), POLLIN, 0};
         for (;;) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
                 const bool seen = handle(event);
@@ -295,7 +295,7 @@ private:
             if (mapped_.count(damage->drawable))
                 return true;
             // Drawing before the window is mapped shows nothing: report the next.
-            DamageSubtractRequest subtract{0, 0, 0, damage->damage, 0, 0};
+            DamageSubtractRequest subtract {0, 0, 0, damage->damage, 0, 0};
             sendRequest(c_, damageSubtract, subtract, false);
             xcb_flush(c_);
         }
@@ -305,7 +305,7 @@ private:
     void watch(xcb_window_t window, uint16_t width, uint16_t height)
     {
         watched_[window] = {int16_t(width / 2), int16_t(height / 2)};
-        DamageCreateRequest create{0, 0, 0, xcb_generate_id(c_), window, reportNonEmpty, {0, 0, 0}};
+        DamageCreateRequest create {0, 0, 0, xcb_generate_id(c_), window, reportNonEmpty, {0, 0, 0}};
         sendRequest(c_, damageCreate, create, false);
         xcb_flush(c_);
     }
@@ -379,9 +379,8 @@ public:
         const double end = now();
         kill(pid, SIGKILL);
         int status = 0;
-        rusage usage{};
-        while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
-        }
+        rusage usage {};
+        while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {}
         if (!leftBehind_.empty()) {
             std::error_code ignored;
             fs::remove(leftBehind_, ignored);
@@ -393,8 +392,8 @@ public:
         Run r;
         r.mapped = watcher.mappedAt() - start;
         r.wall = end - start;
-        r.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+        r.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
         r.peakMiB = double(usage.ru_maxrss) / 1024.0;
         return r;
     }
@@ -481,8 +480,8 @@ int main(int argc, char** argv)
             otherLumivo.empty()
                 ? Program("minimal", {minimal.string()})
                 : Program("against", {otherLumivo.string(), "--cartella", folder.string()}, folder / ".lumivo.lock");
-        Program programs[2] = {Program("lumivo", {lumivo.string(), "--cartella", folder.string()}, folder / ".lumivo.lock"),
-                               baseline};
+        Program programs[2] = {
+            Program("lumivo", {lumivo.string(), "--cartella", folder.string()}, folder / ".lumivo.lock"), baseline};
         const fs::path log = scratch / "programs.log";
         std::vector<Run> runs[2];
         // Warm-up: the first run of Lumivo also seeds the program folder.
@@ -527,19 +526,20 @@ int main(int argc, char** argv)
                         programs[which].label().c_str(), a.median, a.low, a.high, w.median, w.low, w.high, c.median,
                         c.low, c.high, m.median, m.low, m.high);
         }
-        const Spread a = spread(mappedRatios), w = spread(wallRatios), c = spread(cpuRatios),
-                     m = spread(memoryRatios);
+        const Spread a = spread(mappedRatios), w = spread(wallRatios), c = spread(cpuRatios), m = spread(memoryRatios);
         const char* const versus = otherLumivo.empty() ? "lumivo / minimal Qt window" : "lumivo / the other build";
         std::printf("%s, mapped: %.2fx (%.2f-%.2f)\n", versus, a.median, a.low, a.high);
         // The goals are against the minimal window only.
         const auto goal = [&](double ratio, double limit) {
             if (!otherLumivo.empty())
                 return std::string();
-            return " (goal at most " + std::to_string(limit).substr(0, 3) + "x: " + (ratio <= limit ? "met)" : "NOT met)");
+            return " (goal at most " + std::to_string(limit).substr(0, 3)
+                   + "x: " + (ratio <= limit ? "met)" : "NOT met)");
         };
         std::printf("%s, wall: %.2fx (%.2f-%.2f)%s\n", versus, w.median, w.low, w.high,
                     goal(w.median, wallGoal).c_str());
-        std::printf("%s, cpu:  %.2fx (%.2f-%.2f)%s\n", versus, c.median, c.low, c.high, goal(c.median, cpuGoal).c_str());
+        std::printf("%s, cpu:  %.2fx (%.2f-%.2f)%s\n", versus, c.median, c.low, c.high,
+                    goal(c.median, cpuGoal).c_str());
         std::printf("%s, peak memory: %.2fx (%.2f-%.2f)\n", versus, m.median, m.low, m.high);
     }
     std::error_code ignored;

@@ -27,8 +27,8 @@ const QString msgSelezionaElimina = QStringLiteral(
 const QString msgConfermaElimina = QStringLiteral(
     "Si sta per eliminare la collezione di DVD selezionata. Si ricorda che il file eliminato non potrà essere "
     "recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?");
-const QString msgNonPiuPresente = QStringLiteral(
-    "Attenzione: la collezione di DVD selezionata non è più presente nella cartella del programma.");
+const QString msgNonPiuPresente =
+    QStringLiteral("Attenzione: la collezione di DVD selezionata non è più presente nella cartella del programma.");
 const QString msgEliminata = QStringLiteral("La collezione di DVD è stata eliminata con successo.");
 const QString msgNonEliminata = QStringLiteral("Non è stato possibile eliminare la collezione di DVD selezionata.");
 
@@ -61,10 +61,10 @@ TfrmApriDVD::TfrmApriDVD(QWidget* parent) : ui::Form(parent)
     lstFiles->setObjectName(QStringLiteral("lstFiles"));
     lstFiles->setGeometry(40, 308, 600, 240);
     lstFiles->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstFiles->setStyleSheet(QStringLiteral(
-        "QListWidget { background: #FFFFFF; border: 1px solid #87CEEB; color: #000000; }"
-        "QListWidget::item { padding: 2px 4px; }"
-        "QListWidget::item:selected { background: #2B5592; color: #FFFFFF; }"));
+    lstFiles->setStyleSheet(
+        QStringLiteral("QListWidget { background: #FFFFFF; border: 1px solid #87CEEB; color: #000000; }"
+                       "QListWidget::item { padding: 2px 4px; }"
+                       "QListWidget::item:selected { background: #2B5592; color: #FFFFFF; }"));
 
     lblCreati = new QLabel(countLine(0), panel);
     lblCreati->setObjectName(QStringLiteral("lblCreati"));
@@ -76,8 +76,9 @@ TfrmApriDVD::TfrmApriDVD(QWidget* parent) : ui::Form(parent)
                                         QStringLiteral("Elimina"), QRect(744, 318, 72, 72));
     btnApri = dvd::look::makeCommand(panel, QStringLiteral("btnApri"), QStringLiteral(":/dvd/coll_btn_apri.svg"),
                                      QStringLiteral("Apri archivio"), QRect(680, 432, 240, 52));
-    btnAnnulla = dvd::look::makeCommand(panel, QStringLiteral("btnAnnulla"), QStringLiteral(":/dvd/coll_btn_annulla.svg"),
-                                        QStringLiteral("Annulla"), QRect(700, 500, 200, 52));
+    btnAnnulla =
+        dvd::look::makeCommand(panel, QStringLiteral("btnAnnulla"), QStringLiteral(":/dvd/coll_btn_annulla.svg"),
+                               QStringLiteral("Annulla"), QRect(700, 500, 200, 52));
     imgGuida = dvd::look::makeHelpIcon(panel);
 
     lblFile = new QLabel(panel);

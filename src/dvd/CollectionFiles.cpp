@@ -22,14 +22,14 @@ bool isControl(QChar c) { return c.unicode() < 32 || c.unicode() == 127; }
 bool isRefusedNameChar(QChar c)
 {
     switch (c.unicode()) {
-    case 34:  // "
-    case 42:  // *
-    case 47:  // /
-    case 58:  // :
-    case 60:  // <
-    case 62:  // >
-    case 63:  // ?
-    case 92:  // backslash
+    case 34: // "
+    case 42: // *
+    case 47: // /
+    case 58: // :
+    case 60: // <
+    case 62: // >
+    case 63: // ?
+    case 92: // backslash
     case 176: // degree sign
     case 199: // C cedilla
     case 209: // N tilde

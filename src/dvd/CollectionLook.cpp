@@ -41,8 +41,8 @@ ui::Picture* makeCard(QWidget* panel, const QString& artwork, const QRect& geome
     return card;
 }
 
-ui::PictureButton* makeCommand(QWidget* panel, const QString& name, const QString& artwork,
-                               const QString& text, const QRect& geometry)
+ui::PictureButton* makeCommand(QWidget* panel, const QString& name, const QString& artwork, const QString& text,
+                               const QRect& geometry)
 {
     auto* button = new ui::PictureButton(artwork, panel);
     button->setObjectName(name);

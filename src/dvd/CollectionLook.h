@@ -9,7 +9,7 @@ class QWidget;
 namespace ui {
 class Picture;
 class PictureButton;
-}
+} // namespace ui
 
 namespace dvd::look {
 
@@ -21,8 +21,8 @@ ui::Picture* makeInstructions(QWidget* panel, const QString& heading, const QStr
 // A white card behind the controls, of the given size and artwork.
 ui::Picture* makeCard(QWidget* panel, const QString& artwork, const QRect& geometry);
 // A command picture; text is what the artwork reads (kept for accessibility and tests).
-ui::PictureButton* makeCommand(QWidget* panel, const QString& name, const QString& artwork,
-                               const QString& text, const QRect& geometry);
+ui::PictureButton* makeCommand(QWidget* panel, const QString& name, const QString& artwork, const QString& text,
+                               const QRect& geometry);
 // The help icon "imgGuida" in the panel's top right corner.
 ui::PictureButton* makeHelpIcon(QWidget* panel);
 

@@ -21,17 +21,17 @@ namespace {
 
 const QString msgNomeVuoto = QStringLiteral(
     "Attenzione: per creare il nuovo archivio è necessario indicare il nome della nuova collezione di DVD.");
-const QString msgNomeEsistente = QStringLiteral(
-    "Attenzione: una collezione di DVD con il nome indicato già esiste.\r\n\r\n"
-    "Inserire un nome diverso oppure, se si desidera aprire la collezione di DVD già creata, "
-    "premere il pulsante Apri collezione esistente.");
+const QString msgNomeEsistente =
+    QStringLiteral("Attenzione: una collezione di DVD con il nome indicato già esiste.\r\n\r\n"
+                   "Inserire un nome diverso oppure, se si desidera aprire la collezione di DVD già creata, "
+                   "premere il pulsante Apri collezione esistente.");
 // A name whose photo file names would be longer than the file system allows.
-const QString msgNomeLungo = QStringLiteral(
-    "Attenzione: il nome indicato è troppo lungo per i file delle foto della collezione.\r\n\r\n"
-    "Indicare un nome più breve per la nuova collezione di DVD.");
-const QString msgCreata = QStringLiteral(
-    "Il file di archivio relativo alla nuova collezione di DVD è stato creato con successo.\r\n\r\n"
-    "E' ora possibile visualizzarlo nell'elenco delle collezioni esistenti.");
+const QString msgNomeLungo =
+    QStringLiteral("Attenzione: il nome indicato è troppo lungo per i file delle foto della collezione.\r\n\r\n"
+                   "Indicare un nome più breve per la nuova collezione di DVD.");
+const QString msgCreata =
+    QStringLiteral("Il file di archivio relativo alla nuova collezione di DVD è stato creato con successo.\r\n\r\n"
+                   "E' ora possibile visualizzarlo nell'elenco delle collezioni esistenti.");
 
 // Every change of the name box passes through here, whether typed, pasted,
 // dropped or set: the refused characters are taken out before the text is
@@ -77,8 +77,10 @@ TfrmCreaDVD::TfrmCreaDVD(QWidget* parent) : ui::Form(parent)
     dvd::look::makeCard(panel, QStringLiteral(":/dvd/coll_scheda_crea.svg"), QRect(0, 290, dvd::look::panelWidth, 250));
     dvd::look::makeInstructions(
         panel, QStringLiteral("Creazione collezione DVD"),
-        {QStringLiteral("Indicare il nome della nuova collezione nella casella sottostante e fare clic su Applica e chiudi."),
-         QStringLiteral("Il nome attribuito apparirà nell'elenco visualizzato tramite il pulsante Apri collezione esistente."),
+        {QStringLiteral(
+             "Indicare il nome della nuova collezione nella casella sottostante e fare clic su Applica e chiudi."),
+         QStringLiteral(
+             "Il nome attribuito apparirà nell'elenco visualizzato tramite il pulsante Apri collezione esistente."),
          QStringLiteral("Premere Annulla per uscire da questa schermata senza creare una nuova collezione di DVD.")});
 
     auto* icoIcona03 = new ui::Picture(QStringLiteral(":/dvd/coll_icona03.svg"), panel);
@@ -100,10 +102,12 @@ TfrmCreaDVD::TfrmCreaDVD(QWidget* parent) : ui::Form(parent)
     txtFile->installEventFilter(new RefusedKeys(txtFile));
     ui::applyHighlightA(txtFile);
 
-    btnApplica = dvd::look::makeCommand(panel, QStringLiteral("btnApplica"), QStringLiteral(":/dvd/coll_btn_applica.svg"),
-                                        QStringLiteral("Applica e chiudi"), QRect(360, 430, 280, 52));
-    btnAnnulla = dvd::look::makeCommand(panel, QStringLiteral("btnAnnulla"), QStringLiteral(":/dvd/coll_btn_annulla.svg"),
-                                        QStringLiteral("Annulla"), QRect(670, 430, 200, 52));
+    btnApplica =
+        dvd::look::makeCommand(panel, QStringLiteral("btnApplica"), QStringLiteral(":/dvd/coll_btn_applica.svg"),
+                               QStringLiteral("Applica e chiudi"), QRect(360, 430, 280, 52));
+    btnAnnulla =
+        dvd::look::makeCommand(panel, QStringLiteral("btnAnnulla"), QStringLiteral(":/dvd/coll_btn_annulla.svg"),
+                               QStringLiteral("Annulla"), QRect(670, 430, 200, 52));
     imgGuida = dvd::look::makeHelpIcon(panel);
 
     lblFile = new QLabel(panel);

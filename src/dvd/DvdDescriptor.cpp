@@ -1,9 +1,9 @@
 #include "dvd/DvdDescriptor.h"
 #include "dvd/DvdSlideshow.h"
 
+#include "dvd/DvdExport.h"
 #include "dvd/DvdSearch.h"
 #include "dvd/DvdSheet.h"
-#include "dvd/DvdExport.h"
 
 #include "editor/ToolBarHints.h"
 #include "storage/CardLayouts.h"
@@ -19,8 +19,8 @@ editor::FieldBox field(const char* control, const QString& caption, int width = 
     box.width = width;
     // Captions are numbered in record order, like the person editors' lblCampo labels
     // (a name made from the box, as "lblPosizione", would clash with the position label).
-    box.labelControl = QStringLiteral("lblCampo%1").arg(storage::dvdCardLayout().indexOf(box.control) + 1, 3, 10,
-                                                         QLatin1Char('0'));
+    box.labelControl =
+        QStringLiteral("lblCampo%1").arg(storage::dvdCardLayout().indexOf(box.control) + 1, 3, 10, QLatin1Char('0'));
     return box;
 }
 
@@ -41,9 +41,9 @@ editor::CardDescriptor build()
 
     d.rows = {
         {{field("txtTitolo", QStringLiteral("Titolo film:"))}},
-        {{withImport(field("txtRegista", QStringLiteral("Regista:"), 210), "impRegista", ":/editor/importa_regista.svg"),
-          field("txtNazione", QStringLiteral("Nazione:")),
-          field("txtAnno", QStringLiteral("Anno produzione:"), 140)}},
+        {{withImport(field("txtRegista", QStringLiteral("Regista:"), 210), "impRegista",
+                     ":/editor/importa_regista.svg"),
+          field("txtNazione", QStringLiteral("Nazione:")), field("txtAnno", QStringLiteral("Anno produzione:"), 140)}},
         {{withImport(field("txtProtagonista", QStringLiteral("Protagonista:"), 210), "impAttore",
                      ":/editor/importa_attore.svg"),
           field("txtCast", QStringLiteral("Cast:"))}},
@@ -54,19 +54,19 @@ editor::CardDescriptor build()
         {{field("txtCollana", QStringLiteral("Collana:")), field("txtSottotitoli", QStringLiteral("Sottotitoli:"))}},
         {{field("txtPosizione", QStringLiteral("Posizione su scaffale:")),
           field("txtEtichetta", QStringLiteral("Codice su etichetta:"))}},
-        {{field("txtPremi", QStringLiteral("Premi e riconoscimenti:")), field("txtDurata", QStringLiteral("Durata:"), 130),
-          field("txtPrezzo", QStringLiteral("Prezzo:"), 110)}},
+        {{field("txtPremi", QStringLiteral("Premi e riconoscimenti:")),
+          field("txtDurata", QStringLiteral("Durata:"), 130), field("txtPrezzo", QStringLiteral("Prezzo:"), 110)}},
         {{field("txtGiudizio", QStringLiteral("Giudizio:"))}},
     };
     d.notesControl = QStringLiteral("txtNote");
 
     d.enterCycle = {
-        QStringLiteral("txtTitolo"),      QStringLiteral("txtRegista"),     QStringLiteral("txtNazione"),
-        QStringLiteral("txtAnno"),        QStringLiteral("txtProtagonista"), QStringLiteral("txtCast"),
+        QStringLiteral("txtTitolo"),      QStringLiteral("txtRegista"),       QStringLiteral("txtNazione"),
+        QStringLiteral("txtAnno"),        QStringLiteral("txtProtagonista"),  QStringLiteral("txtCast"),
         QStringLiteral("txtGenere"),      QStringLiteral("txtDistribuzione"), QStringLiteral("txtLingua"),
-        QStringLiteral("txtOriginale"),   QStringLiteral("txtAltreLingue"), QStringLiteral("txtCollana"),
-        QStringLiteral("txtSottotitoli"), QStringLiteral("txtPosizione"),   QStringLiteral("txtEtichetta"),
-        QStringLiteral("txtPremi"),       QStringLiteral("txtDurata"),      QStringLiteral("txtPrezzo"),
+        QStringLiteral("txtOriginale"),   QStringLiteral("txtAltreLingue"),   QStringLiteral("txtCollana"),
+        QStringLiteral("txtSottotitoli"), QStringLiteral("txtPosizione"),     QStringLiteral("txtEtichetta"),
+        QStringLiteral("txtPremi"),       QStringLiteral("txtDurata"),        QStringLiteral("txtPrezzo"),
         QStringLiteral("txtGiudizio"),    QStringLiteral("txtNote"),
     };
 

@@ -40,7 +40,7 @@ output::CardSheetLayout build()
 
 output::CardSheetWindow window(const char* formName, bool preview)
 {
-    return output::CardSheetWindow{
+    return output::CardSheetWindow {
         QLatin1String(formName),
         preview ? QStringLiteral(" Anteprima di stampa") : QStringLiteral(" Stampa scheda"),
         preview ? QStringLiteral("Mostra anteprima") : QStringLiteral("Stampa"),

@@ -5,5 +5,5 @@
 namespace dvd {
 const output::CardSheetLayout& dvdSheetLayout();
 const output::CardSheetWindow& dvdPreviewWindow(); // TfrmAnteprimaDVD
-const output::CardSheetWindow& dvdPrintWindow();   // TfrmStampaDVD
+const output::CardSheetWindow& dvdPrintWindow(); // TfrmStampaDVD
 } // namespace dvd

@@ -6,7 +6,7 @@
 namespace dvd {
 namespace {
 constexpr int bandHeight = 58;
-constexpr QRgb lentFill = 0xE0202080;    // the editor's dark blue, a little see-through
+constexpr QRgb lentFill = 0xE0202080; // the editor's dark blue, a little see-through
 constexpr QRgb overdueFill = 0xE8C01818; // red
 } // namespace
 

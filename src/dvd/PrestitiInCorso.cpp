@@ -22,9 +22,9 @@ namespace {
 
 const QString caption = QStringLiteral(" Lumivo - Prestiti in corso");
 const QString heading = QStringLiteral("Prestiti in corso");
-const QString instructions = QStringLiteral(
-    "I prestiti scaduti, con la data di restituzione prevista già passata, sono in cima all'elenco e "
-    "contrassegnati dalla parola SCADUTO.");
+const QString instructions =
+    QStringLiteral("I prestiti scaduti, con la data di restituzione prevista già passata, sono in cima all'elenco e "
+                   "contrassegnati dalla parola SCADUTO.");
 const QString instructionsChoose =
     QStringLiteral("Per richiamare la scheda di un DVD in prestito, selezionarla con un doppio clic.");
 const QString printTitle = QStringLiteral("Prestiti in corso");
@@ -55,8 +55,7 @@ QString openLoansCountText(qsizetype open, qsizetype overdue)
     return text + QLatin1Char('.');
 }
 
-TfrmPrestitiInCorso::TfrmPrestitiInCorso(const QString& collectionPath, editor::CardEditor* caller,
-                                         QWidget* parent)
+TfrmPrestitiInCorso::TfrmPrestitiInCorso(const QString& collectionPath, editor::CardEditor* caller, QWidget* parent)
     : ui::DialogForm(parent), collectionPath_(collectionPath), caller_(caller)
 {
     setUpDialog(QStringLiteral("TfrmPrestitiInCorso"), caption, designSize);
@@ -69,10 +68,9 @@ TfrmPrestitiInCorso::TfrmPrestitiInCorso(const QString& collectionPath, editor::
     guida->setCursor(Qt::PointingHandCursor);
     connect(guida, &ui::ClickArea::clicked, this, &TfrmPrestitiInCorso::imgGuidaClick);
 
-    list_ = new output::ListPanel(this,
-                                  {QRect(20, 88, 34, 34), QRect(62, 89, 320, 32), QRect(392, 87, 110, 36),
-                                   QRect(20, 156, 860, 300)},
-                                  QStringLiteral(":/editor/trova_lente.svg"));
+    list_ = new output::ListPanel(
+        this, {QRect(20, 88, 34, 34), QRect(62, 89, 320, 32), QRect(392, 87, 110, 36), QRect(20, 156, 860, 300)},
+        QStringLiteral(":/editor/trova_lente.svg"));
     auto* heads = new QLabel(columnHeads(), this);
     heads->setObjectName(QStringLiteral("lblColonne"));
     heads->setFont(ui::look::fixedPitch(12));
@@ -82,8 +80,8 @@ TfrmPrestitiInCorso::TfrmPrestitiInCorso(const QString& collectionPath, editor::
     connect(list_->list(), &QListView::doubleClicked, this, &TfrmPrestitiInCorso::lstRecordsDblClick);
 
     ui::kit::label(this, QStringLiteral("lblRigo03"), instructionsChoose, QRect(20, 464, 580, 22), 10, true, crimson);
-    lblTrovate_ = ui::kit::label(this, QStringLiteral("lblTrovate"), openLoansCountText(0, 0),
-                                 QRect(20, 488, 580, 40), 10, true, darkCyan, true);
+    lblTrovate_ = ui::kit::label(this, QStringLiteral("lblTrovate"), openLoansCountText(0, 0), QRect(20, 488, 580, 40),
+                                 10, true, darkCyan, true);
     QPushButton* chiudi = ui::kit::button(this, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"),
                                           QRect(620, 496, 124, 40), ui::kit::ButtonRole::Other);
     QPushButton* stampa =
@@ -129,8 +127,8 @@ void TfrmPrestitiInCorso::lstRecordsDblClick()
 void TfrmPrestitiInCorso::btnStampaClick()
 {
     output::printListReport(this, printTitle,
-                            QStringList{columnHeads(), QString()} + list_->texts()
-                                + QStringList{QString(), lblTrovate_->text()});
+                            QStringList {columnHeads(), QString()} + list_->texts()
+                                + QStringList {QString(), lblTrovate_->text()});
 }
 
 void TfrmPrestitiInCorso::btnChiudiClick() { reject(); }

@@ -23,7 +23,7 @@ namespace dvd {
 class TfrmPrestitiInCorso : public ui::DialogForm {
     Q_OBJECT
 public:
-    static constexpr QSize designSize{900, 560};
+    static constexpr QSize designSize {900, 560};
 
     // collectionPath: the collection whose loans are listed; caller: the editor
     // that a chosen card goes to (may be null).

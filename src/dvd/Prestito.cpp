@@ -24,9 +24,9 @@ namespace dvd {
 namespace {
 
 const QString caption = QStringLiteral(" Lumivo - Prestito DVD");
-const QString instructions = QStringLiteral(
-    "Indicare a chi si presta il DVD e premere Presta. Al rientro del DVD premere Restituito. "
-    "Finché il DVD è in prestito, i dati del prestito possono essere corretti con Correggi.");
+const QString instructions =
+    QStringLiteral("Indicare a chi si presta il DVD e premere Presta. Al rientro del DVD premere Restituito. "
+                   "Finché il DVD è in prestito, i dati del prestito possono essere corretti con Correggi.");
 const QString lentState = QStringLiteral("Il DVD è in prestito.");
 const QString overdueState = QStringLiteral("Il DVD è in prestito e la restituzione prevista è scaduta.");
 const QString freeState = QStringLiteral("Il DVD è disponibile.");
@@ -35,15 +35,15 @@ const QString noHistory = QStringLiteral("Il DVD non è mai stato prestato.");
 
 const QString noBorrower = QStringLiteral(
     "Attenzione: per registrare il prestito è necessario indicare il nome della persona a cui si presta il DVD.");
-const QString badLoanDate = QStringLiteral(
-    "Attenzione: la data del prestito non è valida. Indicare la data nel formato gg/mm/aaaa.");
-const QString badDueDate = QStringLiteral(
-    "Attenzione: la data di restituzione prevista non è valida. Indicare la data nel formato gg/mm/aaaa "
-    "oppure lasciare il campo in bianco.");
+const QString badLoanDate =
+    QStringLiteral("Attenzione: la data del prestito non è valida. Indicare la data nel formato gg/mm/aaaa.");
+const QString badDueDate =
+    QStringLiteral("Attenzione: la data di restituzione prevista non è valida. Indicare la data nel formato gg/mm/aaaa "
+                   "oppure lasciare il campo in bianco.");
 const QString dueBeforeLoan =
     QStringLiteral("Attenzione: la data di restituzione prevista non può precedere la data del prestito.");
-const QString badReturnDate = QStringLiteral(
-    "Attenzione: la data di restituzione non è valida. Indicare la data nel formato gg/mm/aaaa.");
+const QString badReturnDate =
+    QStringLiteral("Attenzione: la data di restituzione non è valida. Indicare la data nel formato gg/mm/aaaa.");
 const QString returnBeforeLoan =
     QStringLiteral("Attenzione: la data di restituzione non può precedere la data del prestito.");
 const QString loanRecorded = QStringLiteral("Il prestito è stato registrato.");
@@ -74,8 +74,8 @@ TfrmPrestito::TfrmPrestito(const QString& collectionPath, qint64 position, const
     setUpDialog(QStringLiteral("TfrmPrestito"), caption, designSize);
     setGradient(QColor::fromRgba(ui::look::workingTop), QColor(Qt::white));
 
-    auto* heading = ui::kit::label(this, QStringLiteral("lblTitolo"), QString(), QRect(20, 12, 620, 28), 14, true,
-                                   white);
+    auto* heading =
+        ui::kit::label(this, QStringLiteral("lblTitolo"), QString(), QRect(20, 12, 620, 28), 14, true, white);
     heading->setText(QStringLiteral("Scheda n. %1: %2").arg(position).arg(storage::trimmed(title)));
     auto* guida = ui::kit::picture(this, QStringLiteral("imgGuida"), QStringLiteral(":/editor/guida.svg"),
                                    QRect(666, 10, 34, 34));
@@ -92,8 +92,8 @@ TfrmPrestito::TfrmPrestito(const QString& collectionPath, qint64 position, const
     const storage::RecordLayout& layout = storage::loanLayout();
     const auto addBox = [&](const char* name, const QString& text, const QRect& place) {
         const QString control = QLatin1String(name);
-        ui::kit::label(this, QStringLiteral("lbl") + control.mid(3), text, QRect(place.x(), place.y() - 20, place.width(), 18),
-                       10, true, captionInk);
+        ui::kit::label(this, QStringLiteral("lbl") + control.mid(3), text,
+                       QRect(place.x(), place.y() - 20, place.width(), 18), 10, true, captionInk);
         auto* b = new QLineEdit(this);
         b->setObjectName(control);
         b->setGeometry(place);
@@ -113,8 +113,8 @@ TfrmPrestito::TfrmPrestito(const QString& collectionPath, qint64 position, const
     for (QLineEdit* date : {txtDataPrestito_, txtRestituzionePrevista_, txtDataRestituzione_})
         date->setPlaceholderText(QStringLiteral("gg/mm/aaaa"));
 
-    lblStato_ = ui::kit::label(this, QStringLiteral("lblStato"), QString(), QRect(472, 166, 212, 50), 10, true,
-                               darkCyan, true);
+    lblStato_ =
+        ui::kit::label(this, QStringLiteral("lblStato"), QString(), QRect(472, 166, 212, 50), 10, true, darkCyan, true);
 
     btnPresta_ = ui::kit::button(this, QStringLiteral("btnPresta"), QStringLiteral("Presta"), QRect(36, 294, 140, 40));
     btnCorreggi_ = ui::kit::button(this, QStringLiteral("btnCorreggi"), QStringLiteral("Correggi"),

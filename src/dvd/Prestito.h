@@ -23,7 +23,7 @@ namespace dvd {
 class TfrmPrestito : public ui::DialogForm {
     Q_OBJECT
 public:
-    static constexpr QSize designSize{720, 580};
+    static constexpr QSize designSize {720, 580};
 
     // The card `position` of the collection `collectionPath`, titled `title`;
     // caller: the editor the open-loans list loads a chosen card into.

@@ -39,8 +39,7 @@ const QString photoNotLoaded = QStringLiteral(
     "stata modificata.");
 const QString photoNotWritten =
     QStringLiteral("Non è stato possibile salvare la foto nel file indicato. La foto attuale non è stata modificata.");
-const QString photoFileExists =
-    QStringLiteral("Il file %1 esiste già.\r\n\r\nSi desidera sostituirlo?");
+const QString photoFileExists = QStringLiteral("Il file %1 esiste già.\r\n\r\nSi desidera sostituirlo?");
 
 } // namespace
 

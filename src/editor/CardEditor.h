@@ -38,17 +38,17 @@ class CardEditor : public ui::Form {
     Q_OBJECT
 public:
     // Design size of panContainer, the same on every screen.
-    static constexpr QSize designSize{996, 692};
+    static constexpr QSize designSize {996, 692};
 
     explicit CardEditor(const CardDescriptor& descriptor, QWidget* parent = nullptr);
 
     const CardDescriptor& descriptor() const { return descriptor_; }
 
     // Controls by their fixed names (nullptr when absent).
-    QLineEdit* box(const QString& name) const;          // txtTitolo, txtNote, ...
-    QLabel* label(const QString& name) const;           // lblPosizione, lblFile, lblNome, lblMemory, lblFile01, lblCampo001, ...
+    QLineEdit* box(const QString& name) const; // txtTitolo, txtNote, ...
+    QLabel* label(const QString& name) const; // lblPosizione, lblFile, lblNome, lblMemory, lblFile01, lblCampo001, ...
     ui::PictureButton* button(const QString& name) const; // cmdSalva, btnCaricaFoto, impRegista, btnFilmografia, ...
-    QWidget* control(const QString& name) const;         // anything else: shpSfondo, titNote, icoIntestazione, ...
+    QWidget* control(const QString& name) const; // anything else: shpSfondo, titNote, icoIntestazione, ...
     ui::PictureFrame* photoFrame() const { return imgFoto_; }
     ui::PictureFrame* blankPictureFrame() const { return imgBianco_; }
     QLabel* positionLabel() const { return lblPosizione_; }
@@ -125,7 +125,7 @@ protected:
     void FormShow() override;
 
     // Hooks, empty by default.
-    virtual void cardCleared() {}                 // after clearCard()
+    virtual void cardCleared() {} // after clearCard()
     virtual void cardShown(qint64 position) { Q_UNUSED(position) } // after showCard()
     virtual void cardSaved(qint64 position) { Q_UNUSED(position) } // after a save wrote the record and photo
 

@@ -88,8 +88,7 @@ void limitToField(QLineEdit* box, const storage::RecordLayout* layout)
 
 } // namespace
 
-CardEditor::CardEditor(const CardDescriptor& descriptor, QWidget* parent)
-    : ui::Form(parent), descriptor_(descriptor)
+CardEditor::CardEditor(const CardDescriptor& descriptor, QWidget* parent) : ui::Form(parent), descriptor_(descriptor)
 {
     if (descriptor_.hiddenLabels.isEmpty())
         descriptor_.hiddenLabels = attachmentLabelNames();
@@ -437,9 +436,9 @@ void CardEditor::registerStatusLine()
             statusLine_->addHint(w, h.hint);
 
     statusLine_->addBackground(this);
-    for (const char* name : {"panContainer", "shpContainer", "shpNuovo", "shpStampa", "shpAnteprima", "shpRecord",
-                             "shpRiepiloghi", "shpEsci", "shpSezione01", "shpSfondo", "shpFoto", "imgFoto",
-                             "bkgPulsantiFoto"})
+    for (const char* name :
+         {"panContainer", "shpContainer", "shpNuovo", "shpStampa", "shpAnteprima", "shpRecord", "shpRiepiloghi",
+          "shpEsci", "shpSezione01", "shpSfondo", "shpFoto", "imgFoto", "bkgPulsantiFoto"})
         if (QWidget* w = control(QLatin1String(name)))
             statusLine_->addBackground(w);
 }

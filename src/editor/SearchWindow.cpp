@@ -98,8 +98,8 @@ QLabel* SearchWindow::addLabel(QWidget* parent, const QString& name, const QStri
     return l;
 }
 
-QPushButton* SearchWindow::addButton(QWidget* parent, const QString& name, const QString& text,
-                                     const QRect& geometry, ui::kit::ButtonRole role)
+QPushButton* SearchWindow::addButton(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+                                     ui::kit::ButtonRole role)
 {
     QPushButton* b = ui::kit::button(parent, name, text, geometry, role);
     buttons_.insert(name, b);
@@ -153,8 +153,8 @@ void SearchWindow::buildCriteria()
     for (int i = 0; i + 1 < cycle_.size(); ++i)
         setTabOrder(cycle_.at(i), cycle_.at(i + 1));
 
-    lblAttendere_ = addLabel(panAvvio_, QStringLiteral("lblAttendere"), pleaseWait, QRect(204, 500, 400, 26),
-                             darkCyan, 11, true);
+    lblAttendere_ =
+        addLabel(panAvvio_, QStringLiteral("lblAttendere"), pleaseWait, QRect(204, 500, 400, 26), darkCyan, 11, true);
     lblAttendere_->hide();
     QPushButton* btnAnnulla = addButton(panAvvio_, QStringLiteral("btnAnnulla"), QStringLiteral("Chiudi"),
                                         QRect(620, 496, 124, 40), ui::kit::ButtonRole::Other);
@@ -175,10 +175,10 @@ void SearchWindow::buildResults()
     addLabel(panContainer_, QStringLiteral("lblRigo01"), instructionsFind1, QRect(20, 80, 860, 20), white, 10);
     addLabel(panContainer_, QStringLiteral("lblRigo02"), instructionsFind2, QRect(20, 100, 860, 20), white, 10);
 
-    list_ = new output::ListPanel(panContainer_,
-                                  {QRect(20, 128, 34, 34), QRect(62, 129, 320, 32), QRect(392, 127, 110, 36),
-                                   QRect(20, 172, 860, 290)},
-                                  QStringLiteral(":/editor/trova_lente.svg"));
+    list_ = new output::ListPanel(
+        panContainer_,
+        {QRect(20, 128, 34, 34), QRect(62, 129, 320, 32), QRect(392, 127, 110, 36), QRect(20, 172, 860, 290)},
+        QStringLiteral(":/editor/trova_lente.svg"));
     txtTrova_ = list_->findBox();
     buttons_.insert(QStringLiteral("btnTrova"), list_->findButton());
     connect(list_->findButton(), &QPushButton::clicked, this, &SearchWindow::btnTrovaClick);
@@ -190,8 +190,8 @@ void SearchWindow::buildResults()
                            darkCyan, 10, true);
     QPushButton* btnChiudi = addButton(panContainer_, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"),
                                        QRect(620, 496, 124, 40), ui::kit::ButtonRole::Other);
-    QPushButton* btnStampa = addButton(panContainer_, QStringLiteral("btnStampa"), QStringLiteral("Stampa"),
-                                       QRect(756, 496, 124, 40));
+    QPushButton* btnStampa =
+        addButton(panContainer_, QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QRect(756, 496, 124, 40));
     connect(btnChiudi, &QPushButton::clicked, this, &SearchWindow::btnChiudiClick);
     connect(btnStampa, &QPushButton::clicked, this, &SearchWindow::btnStampaClick);
 }

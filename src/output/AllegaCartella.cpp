@@ -41,27 +41,26 @@ const QString copiedUnderAnotherName = QStringLiteral(
     "Nella cartella esiste già un file diverso con lo stesso nome: il documento è stato copiato come «%1».");
 const QString documentMissing =
     QStringLiteral("Attenzione: il documento «%1» non si trova nella cartella dei documenti allegati.");
-const QString openerFailed = QStringLiteral(
-    "Attenzione: non è stato possibile aprire il documento «%1».\r\n\r\n"
-    "Verificare che al tipo del file sia associato un programma.");
-const QString invalidStoredName = QStringLiteral(
-    "Attenzione: il nome del file allegato non è valido e il file non può essere aperto.\r\n\r\n"
-    "Il nome di un file allegato non può contenere cartelle né i caratteri / \\ :");
+const QString openerFailed = QStringLiteral("Attenzione: non è stato possibile aprire il documento «%1».\r\n\r\n"
+                                            "Verificare che al tipo del file sia associato un programma.");
+const QString invalidStoredName =
+    QStringLiteral("Attenzione: il nome del file allegato non è valido e il file non può essere aperto.\r\n\r\n"
+                   "Il nome di un file allegato non può contenere cartelle né i caratteri / \\ :");
 const QString chosenNameNotPlain = QStringLiteral(
     "Attenzione: il nome del file scelto contiene caratteri che non possono essere usati in un file allegato "
     "(/ \\ : o caratteri di controllo).\r\n\r\nRinominare il file e sceglierlo di nuovo.");
-const QString chosenNameTooLong = QStringLiteral(
-    "Attenzione: il nome del file scelto è troppo lungo per essere registrato nella scheda "
-    "(al massimo 250 caratteri).\r\n\r\nRinominare il file e sceglierlo di nuovo.");
-const QString chosenNameOutsideCodePage = QStringLiteral(
-    "Attenzione: il nome del file scelto contiene caratteri che la scheda non può registrare.\r\n\r\n"
-    "Rinominare il file usando lettere, cifre e segni comuni e sceglierlo di nuovo.");
-const QString sourceUnreadable = QStringLiteral(
-    "Impossibile leggere il file scelto: il file non è stato allegato.\r\n\r\n"
-    "Verificare che il file esista ancora e che sia leggibile.");
-const QString folderUnavailable = QStringLiteral(
-    "Impossibile creare la cartella dei documenti allegati: il file non è stato allegato.\r\n\r\n"
-    "Verificare i permessi della cartella del programma.");
+const QString chosenNameTooLong =
+    QStringLiteral("Attenzione: il nome del file scelto è troppo lungo per essere registrato nella scheda "
+                   "(al massimo 250 caratteri).\r\n\r\nRinominare il file e sceglierlo di nuovo.");
+const QString chosenNameOutsideCodePage =
+    QStringLiteral("Attenzione: il nome del file scelto contiene caratteri che la scheda non può registrare.\r\n\r\n"
+                   "Rinominare il file usando lettere, cifre e segni comuni e sceglierlo di nuovo.");
+const QString sourceUnreadable =
+    QStringLiteral("Impossibile leggere il file scelto: il file non è stato allegato.\r\n\r\n"
+                   "Verificare che il file esista ancora e che sia leggibile.");
+const QString folderUnavailable =
+    QStringLiteral("Impossibile creare la cartella dei documenti allegati: il file non è stato allegato.\r\n\r\n"
+                   "Verificare i permessi della cartella del programma.");
 const QString writeFailed = QStringLiteral(
     "Impossibile copiare il file nella cartella dei documenti allegati: il file non è stato allegato.\r\n\r\n"
     "Il disco potrebbe essere pieno o protetto da scrittura; nessun file già presente nella cartella "
@@ -81,7 +80,10 @@ int progressDelay = 400;
 using ui::look::verdana;
 
 QString number(int slot) { return QString::number(slot + 1).rightJustified(2, QLatin1Char('0')); }
-QString pairNumber(int slot, int second) { return QString::number(slot * 2 + 1 + second).rightJustified(2, QLatin1Char('0')); }
+QString pairNumber(int slot, int second)
+{
+    return QString::number(slot * 2 + 1 + second).rightJustified(2, QLatin1Char('0'));
+}
 
 QLabel* head(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
 {
@@ -95,8 +97,8 @@ QLabel* head(QWidget* parent, const QString& name, const QString& text, const QR
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, bool primary)
 {
-    return ui::kit::button(parent, name, text, geometry, primary ? ui::kit::ButtonRole::Main : ui::kit::ButtonRole::Other,
-                           9);
+    return ui::kit::button(parent, name, text, geometry,
+                           primary ? ui::kit::ButtonRole::Main : ui::kit::ButtonRole::Other, 9);
 }
 
 } // namespace
@@ -152,10 +154,10 @@ void TfrmAllegaCartella::buildSlot(int slot, int top)
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("panAllegato") + number(slot));
     panel->setGeometry(slotLeft, top, slotWidth, slotHeight);
-    panel->setStyleSheet(QStringLiteral(
-        "QFrame#%1 { border: 1px solid #7FA7CC; border-radius: 6px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #A8CAE5, stop:1 #FFFFFF); }")
-                             .arg(panel->objectName()));
+    panel->setStyleSheet(
+        QStringLiteral("QFrame#%1 { border: 1px solid #7FA7CC; border-radius: 6px;"
+                       " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #A8CAE5, stop:1 #FFFFFF); }")
+            .arg(panel->objectName()));
 
     head(panel, QStringLiteral("lblCampo") + pairNumber(slot, 0), fileHeads[slot], QRect(15, 10, 400, 20));
 
@@ -165,9 +167,9 @@ void TfrmAllegaCartella::buildSlot(int slot, int top)
     file->setReadOnly(true);
     file->setFocusPolicy(Qt::NoFocus);
     file->setFont(verdana(10, true));
-    file->setStyleSheet(QStringLiteral(
-        "QLineEdit { color: #6E6E6E; background: #F4F4F4; border: 1px solid #9FB3C8; border-radius: 3px;"
-        " padding: 0 4px; }"));
+    file->setStyleSheet(
+        QStringLiteral("QLineEdit { color: #6E6E6E; background: #F4F4F4; border: 1px solid #9FB3C8; border-radius: 3px;"
+                       " padding: 0 4px; }"));
     txtFile_[slot] = file;
 
     auto* cancella = new ui::PictureButton(QStringLiteral(":/output/allega_cancella.svg"), panel);
@@ -176,7 +178,8 @@ void TfrmAllegaCartella::buildSlot(int slot, int top)
     cancella->setToolTip(QStringLiteral("Libera lo spazio del file allegato"));
 
     button(panel, QStringLiteral("btnSfoglia") + number(slot), browseText, QRect(496, 34, 96, 30), false);
-    QPushButton* apri = button(panel, QStringLiteral("btnApri") + number(slot), openText, QRect(600, 34, 75, 30), false);
+    QPushButton* apri =
+        button(panel, QStringLiteral("btnApri") + number(slot), openText, QRect(600, 34, 75, 30), false);
     apri->setEnabled(false);
     btnApri_[slot] = apri;
 
@@ -189,9 +192,9 @@ void TfrmAllegaCartella::buildSlot(int slot, int top)
     // What the box shows is what the card's field can hold.
     description->setMaxLength(storage::attachmentNameCapacity);
     ui::acceptCodePageOnly(description);
-    description->setStyleSheet(QStringLiteral(
-        "QLineEdit { color: #0B2E59; background: white; border: 1px solid #7FA7CC; border-radius: 3px;"
-        " padding: 0 4px; }"));
+    description->setStyleSheet(
+        QStringLiteral("QLineEdit { color: #0B2E59; background: white; border: 1px solid #7FA7CC; border-radius: 3px;"
+                       " padding: 0 4px; }"));
     txtDesc_[slot] = description;
 }
 
@@ -265,11 +268,10 @@ std::optional<storage::AttachResult> TfrmAllegaCartella::copyIn(const QString& s
     progress->setAutoReset(false);
     progress->setValue(0);
 
-    const storage::AttachResult result =
-        storage::attachFile(source, name, [&progress](qint64 done, qint64 total) {
-            progress->setValue(total > 0 ? int(done * 1000 / total) : 1000);
-            return !progress->wasCanceled();
-        });
+    const storage::AttachResult result = storage::attachFile(source, name, [&progress](qint64 done, qint64 total) {
+        progress->setValue(total > 0 ? int(done * 1000 / total) : 1000);
+        return !progress->wasCanceled();
+    });
     progress.reset();
 
     switch (result.result) {

@@ -63,9 +63,9 @@ private:
     // long copy; how it got there and under which name, nothing when it did not.
     std::optional<storage::AttachResult> copyIn(const QString& source, const QString& name);
 
-    std::array<QLineEdit*, 3> txtFile_{};
-    std::array<QLineEdit*, 3> txtDesc_{};
-    std::array<QPushButton*, 3> btnApri_{};
+    std::array<QLineEdit*, 3> txtFile_ {};
+    std::array<QLineEdit*, 3> txtDesc_ {};
+    std::array<QPushButton*, 3> btnApri_ {};
     QLabel* lblMemory_ = nullptr;
     std::optional<storage::AttachmentSlots> applied_;
 };

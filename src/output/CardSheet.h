@@ -16,9 +16,9 @@ class QWidget;
 namespace output {
 
 struct CardSheetWindow {
-    QString formName;     // "TfrmAnteprimaDVD"
-    QString caption;      // " Anteprima di stampa"
-    QString actionText;   // text of btnStampa: "Mostra anteprima" / "Stampa"
+    QString formName; // "TfrmAnteprimaDVD"
+    QString caption; // " Anteprima di stampa"
+    QString actionText; // text of btnStampa: "Mostra anteprima" / "Stampa"
     bool preview = false; // true: the sheet goes to the preview; false: to the print dialog, then the printer
     QString documentName; // "Scheda DVD"
     const CardSheetLayout* layout = nullptr;

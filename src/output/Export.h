@@ -13,10 +13,10 @@ class QWidget;
 namespace output {
 
 struct ExportDescriptor {
-    QString formName;   // "TfrmExpDVD"
-    QString caption;    // " Esporta archivio DVD in Microsoft Excel"
+    QString formName; // "TfrmExpDVD"
+    QString caption; // " Esporta archivio DVD in Microsoft Excel"
     QString outputFile; // under the program folder: "Collezione_DVD.xls"
-    QString sheetName;  // the worksheet's name in the file: "Collezione DVD"
+    QString sheetName; // the worksheet's name in the file: "Collezione DVD"
     ui::HelpTopic helpTopic = ui::HelpTopic::ExportDvd;
     QList<ExportColumn> columns; // the data columns, in order
 };

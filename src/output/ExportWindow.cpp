@@ -31,19 +31,18 @@ namespace output {
 const QString ExportWindow::askExport = QStringLiteral(
     "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
     "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
-const QString ExportWindow::askOpen = QStringLiteral(
-    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
-const QString ExportWindow::exportFailed = QStringLiteral(
-    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-    "Accertarsi che il file di Excel non sia già aperto.");
+const QString ExportWindow::askOpen =
+    QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString ExportWindow::exportFailed =
+    QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                   "Accertarsi che il file di Excel non sia già aperto.");
 const QString ExportWindow::initialStatus = QStringLiteral("Esportazione archivio in Microsoft Excel.");
-const QString ExportWindow::editsStayHere = QStringLiteral(
-    "Le modifiche apportate alla griglia valgono solo per il file esportato: l'archivio non cambia.");
+const QString ExportWindow::editsStayHere =
+    QStringLiteral("Le modifiche apportate alla griglia valgono solo per il file esportato: l'archivio non cambia.");
 const QString ExportWindow::saveAsTitle = QStringLiteral("Salva l'archivio come...");
-const QString ExportWindow::saveAsFilter = QStringLiteral(
-    "Cartella di lavoro di Excel (*.xlsx)|*.xlsx|"
-    "CSV UTF-8 delimitato da punto e virgola (*.csv)|*.csv|"
-    "Pagina web di Excel (*.xls)|*.xls");
+const QString ExportWindow::saveAsFilter = QStringLiteral("Cartella di lavoro di Excel (*.xlsx)|*.xlsx|"
+                                                          "CSV UTF-8 delimitato da punto e virgola (*.csv)|*.csv|"
+                                                          "Pagina web di Excel (*.xls)|*.xls");
 const QString ExportWindow::lastFolderKey = QStringLiteral("Esportazione/UltimaCartella");
 
 namespace {
@@ -69,7 +68,10 @@ std::unique_ptr<QProgressDialog> makeProgress(QWidget* owner, const QString& tex
 }
 
 // The program's own settings: only the last folder of the save dialog lives there.
-QSettings settings() { return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Lumivo"), QStringLiteral("Lumivo")); }
+QSettings settings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Lumivo"), QStringLiteral("Lumivo"));
+}
 
 void report(QProgressDialog& progress, qint64 done, qint64 total)
 {
@@ -160,10 +162,11 @@ ExportWindow::ExportWindow(const ExportDescriptor& descriptor, const storage::Ar
     grdRecords_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grdRecords_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grdRecords_->horizontalHeader()->setHighlightSections(false);
-    grdRecords_->setStyleSheet(QStringLiteral(
-        "QTableView { border: none; gridline-color: #D5DFEC; background: #FFFFFF; alternate-background-color: #EEF4FC; }"
-        "QHeaderView::section { background: #2B5592; color: #FFFFFF; padding: 2px 6px; border: none; "
-        "border-right: 1px solid #6F8FC0; font-weight: bold; }"));
+    grdRecords_->setStyleSheet(
+        QStringLiteral("QTableView { border: none; gridline-color: #D5DFEC; background: #FFFFFF; "
+                       "alternate-background-color: #EEF4FC; }"
+                       "QHeaderView::section { background: #2B5592; color: #FFFFFF; padding: 2px 6px; border: none; "
+                       "border-right: 1px solid #6F8FC0; font-weight: bold; }"));
     grdRecords_->setColumnWidth(0, numberColumnWidth);
     for (int c = 0; c < descriptor.columns.size(); ++c)
         grdRecords_->setColumnWidth(c + 1, descriptor.columns.at(c).gridWidth);
@@ -292,8 +295,12 @@ bool ExportWindow::writeExport(const QString& path, FileType type)
     const auto progressed = [&](qint64 done) { report(*progress, done, rows); };
     bool written = false;
     switch (type) {
-    case FileType::Html: written = writeSpreadsheet(file, content, progressed); break;
-    case FileType::Csv: written = writeCsv(file, content, progressed); break;
+    case FileType::Html:
+        written = writeSpreadsheet(file, content, progressed);
+        break;
+    case FileType::Csv:
+        written = writeCsv(file, content, progressed);
+        break;
     case FileType::Workbook:
         // The workbook is written by name into the temporary file just made
         // (it carries the program's mark). The library's own work files go to

@@ -12,8 +12,8 @@ class QWidget;
 namespace output {
 
 struct SlideshowDescriptor {
-    QString formName;           // "TfrmSlideshow_DVD", "TfrmSlideshow_Anagrafica", "TfrmSlideshow_Registi"
-    QString caption;            // " Slide show collezione DVD"
+    QString formName; // "TfrmSlideshow_DVD", "TfrmSlideshow_Anagrafica", "TfrmSlideshow_Registi"
+    QString caption; // " Slide show collezione DVD"
     QString placeholderArtwork; // the picture held by imgBianco (resource path, SVG or bitmap)
     bool collectionLabels = false; // the DVD window carries lblNome and lblFile
 };

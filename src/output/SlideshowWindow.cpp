@@ -86,8 +86,8 @@ void SlideshowWindow::FormShow()
 {
     QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : size();
-    const QSize area = QSize(screenSize.width() - marginWidth, screenSize.height() - marginHeight)
-                           .expandedTo(QSize(1, 1));
+    const QSize area =
+        QSize(screenSize.width() - marginWidth, screenSize.height() - marginHeight).expandedTo(QSize(1, 1));
     panContainer_->resize(area);
     imgFoto_->setGeometry(QRect(QPoint(0, 0), area));
     imgBianco_->resize(area);

@@ -67,7 +67,7 @@ private:
     bool closed_ = false;
     bool stepping_ = false;
     quint64 generation_ = 0; // the photo request of the latest step
-    QThreadPool decoder_;    // one worker: photos are decoded one at a time
+    QThreadPool decoder_; // one worker: photos are decoded one at a time
 };
 
 } // namespace output

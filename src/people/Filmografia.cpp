@@ -71,8 +71,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
 
 } // namespace
 
-FilmographyWindow::FilmographyWindow(const FilmographyDescriptor& descriptor, const QString& stageName,
-                                     qint64 position, QWidget* parent)
+FilmographyWindow::FilmographyWindow(const FilmographyDescriptor& descriptor, const QString& stageName, qint64 position,
+                                     QWidget* parent)
     : ui::DialogForm(parent), descriptor_(descriptor), stageName_(stageName), position_(position)
 {
     setUpDialog(descriptor_.formName, descriptor_.caption, designSize);
@@ -98,8 +98,7 @@ void FilmographyWindow::buildListPanel()
     panContainer_->setObjectName(QStringLiteral("panContainer"));
     panContainer_->setGeometry(QRect(QPoint(0, 0), designSize));
 
-    lblTitolo_ = makeLabel(panContainer_, QStringLiteral("lblTitolo"), descriptor_.titleDesign,
-                           QRect(20, 16, 960, 44));
+    lblTitolo_ = makeLabel(panContainer_, QStringLiteral("lblTitolo"), descriptor_.titleDesign, QRect(20, 16, 960, 44));
     lblTitolo_->setFont(verdana(18, true));
     lblTitolo_->setAlignment(Qt::AlignCenter);
     lblTitolo_->setStyleSheet(QStringLiteral("color: white; background-color: black;"));
@@ -108,10 +107,10 @@ void FilmographyWindow::buildListPanel()
     lblRigo01->setFont(verdana(10));
     lblRigo01->setStyleSheet(QStringLiteral("color: #10305A;"));
 
-    list_ = new output::ListPanel(panContainer_,
-                                  {QRect(20, 98, 40, 40), QRect(70, 102, 720, 32), QRect(810, 100, 170, 36),
-                                   QRect(20, 150, 960, 352)},
-                                  QStringLiteral(":/people/film_lente.svg"));
+    list_ = new output::ListPanel(
+        panContainer_,
+        {QRect(20, 98, 40, 40), QRect(70, 102, 720, 32), QRect(810, 100, 170, 36), QRect(20, 150, 960, 352)},
+        QStringLiteral(":/people/film_lente.svg"));
     txtTrova_ = list_->findBox();
 
     auto* lblRigo03 = makeLabel(panContainer_, QStringLiteral("lblRigo03"), modifyHelp, QRect(20, 508, 960, 22));
@@ -128,18 +127,17 @@ void FilmographyWindow::buildListPanel()
     lblTotale_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
 
     ui::kit::picture(panContainer_, QStringLiteral("icoMano01"), QStringLiteral(":/people/film_mano.svg"),
-                QRect(20, 584, 44, 44));
+                     QRect(20, 584, 44, 44));
     auto* btnAggiungi = ui::kit::button(panContainer_, QStringLiteral("btnAggiungi"), QStringLiteral("Aggiungi film"),
-                                   QRect(68, 588, 200, 38));
+                                        QRect(68, 588, 200, 38));
     ui::kit::picture(panContainer_, QStringLiteral("icoMano02"), QStringLiteral(":/people/film_mano.svg"),
-                QRect(290, 584, 44, 44));
+                     QRect(290, 584, 44, 44));
     auto* btnModifica = ui::kit::button(panContainer_, QStringLiteral("btnModifica"), QStringLiteral("Modifica film"),
-                                   QRect(338, 588, 200, 38));
+                                        QRect(338, 588, 200, 38));
     auto* btnStampa = ui::kit::button(panContainer_, QStringLiteral("btnStampa"), QStringLiteral("Stampa filmografia"),
-                                 QRect(580, 588, 230, 38));
-    auto* btnChiudi =
-        ui::kit::button(panContainer_, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), QRect(830, 588, 150, 38),
-                        ui::kit::ButtonRole::Other);
+                                      QRect(580, 588, 230, 38));
+    auto* btnChiudi = ui::kit::button(panContainer_, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"),
+                                      QRect(830, 588, 150, 38), ui::kit::ButtonRole::Other);
 
     connect(list_->findButton(), &QPushButton::clicked, this, &FilmographyWindow::btnTrovaClick);
     connect(btnAggiungi, &QPushButton::clicked, this, &FilmographyWindow::btnAggiungiClick);
@@ -155,11 +153,11 @@ void FilmographyWindow::buildEntryPanel()
     panCosti_->setGeometry(QRect(QPoint(0, 0), designSize));
 
     ui::kit::picture(panCosti_, QStringLiteral("imgTitolo"), QStringLiteral(":/people/film_titolo.svg"),
-                QRect(20, 16, 960, 70));
+                     QRect(20, 16, 960, 70));
     ui::kit::picture(panCosti_, QStringLiteral("imgGestioneCosti"), QStringLiteral(":/people/film_gestione.svg"),
-                QRect(20, 104, 250, 420));
+                     QRect(20, 104, 250, 420));
     ui::kit::picture(panCosti_, QStringLiteral("icoEuro"), QStringLiteral(":/people/film_biglietto.svg"),
-                QRect(290, 104, 44, 44));
+                     QRect(290, 104, 44, 44));
 
     auto* titIstruzioni = makeLabel(panCosti_, QStringLiteral("titIstruzioni"), entryHelp, QRect(344, 108, 636, 36));
     titIstruzioni->setFont(verdana(11, true));
@@ -189,9 +187,8 @@ void FilmographyWindow::buildEntryPanel()
 
     auto* btnSalva =
         ui::kit::button(panCosti_, QStringLiteral("btnSalva"), QStringLiteral("Salva"), QRect(450, 470, 180, 40));
-    auto* cmdClose =
-        ui::kit::button(panCosti_, QStringLiteral("cmdClose"), QStringLiteral("Chiudi"), QRect(650, 470, 180, 40),
-                        ui::kit::ButtonRole::Other);
+    auto* cmdClose = ui::kit::button(panCosti_, QStringLiteral("cmdClose"), QStringLiteral("Chiudi"),
+                                     QRect(650, 470, 180, 40), ui::kit::ButtonRole::Other);
     connect(btnSalva, &QPushButton::clicked, this, &FilmographyWindow::btnSalvaClick);
     connect(cmdClose, &QPushButton::clicked, this, &FilmographyWindow::cmdCloseClick);
     panCosti_->hide();

@@ -27,7 +27,7 @@ namespace people {
 class FilmographyWindow : public ui::DialogForm {
     Q_OBJECT
 public:
-    static constexpr QSize designSize{1000, 640};
+    static constexpr QSize designSize {1000, 640};
 
     // stageName: the editor's txtNome, trimmed; position: the card's number,
     // which names the filmography file for good.
@@ -69,12 +69,12 @@ private:
     QWidget* panCosti_ = nullptr;
     QLabel* lblTitolo_ = nullptr;
     QLabel* lblTotale_ = nullptr;
-    QLabel* lblFile_ = nullptr;      // the filmography file, fixed when the window shows
+    QLabel* lblFile_ = nullptr; // the filmography file, fixed when the window shows
     QLabel* lblPosizione_ = nullptr; // the entry being edited; empty for a new one
     QLineEdit* txtTrova_ = nullptr;
     output::ListPanel* list_ = nullptr;
     bool readOnly_ = false; // the file could not be opened for writing when shown
-    QList<QLineEdit*> boxes_;        // txtAnno, txtTitolo, txtGenere, fourth box, txtDurata
+    QList<QLineEdit*> boxes_; // txtAnno, txtTitolo, txtGenere, fourth box, txtDurata
 };
 
 } // namespace people

@@ -34,7 +34,7 @@ QString FilmographyDescriptor::path(qint64 position) const
 
 const FilmographyDescriptor& actorFilmography()
 {
-    static const FilmographyDescriptor d{
+    static const FilmographyDescriptor d {
         QStringLiteral("TfrmFilmografiaAttori"),
         QStringLiteral(" Gestione filmografia attore"),
         storage::ArchiveKind::Actors,
@@ -49,7 +49,7 @@ const FilmographyDescriptor& actorFilmography()
 
 const FilmographyDescriptor& directorFilmography()
 {
-    static const FilmographyDescriptor d{
+    static const FilmographyDescriptor d {
         QStringLiteral("TfrmFilmografiaRegisti"),
         QStringLiteral(" Gestione filmografia regista"),
         storage::ArchiveKind::Directors,

@@ -12,14 +12,15 @@
 namespace people {
 
 struct FilmographyDescriptor {
-    QString formName;       // "TfrmFilmografiaAttori"
-    QString caption;        // " Gestione filmografia attore"
-    storage::ArchiveKind kind = storage::ArchiveKind::Actors; // the person archive whose cards it serves: names the files
-    QString personBox;      // the fourth box: "txtRegista" or "txtProtagonista"
-    QString personLabel;    // its caption: "Regista:" or "Protagonista:"
-    QString personMissing;  // the warning when the fourth box is empty
+    QString formName; // "TfrmFilmografiaAttori"
+    QString caption; // " Gestione filmografia attore"
+    storage::ArchiveKind kind =
+        storage::ArchiveKind::Actors; // the person archive whose cards it serves: names the files
+    QString personBox; // the fourth box: "txtRegista" or "txtProtagonista"
+    QString personLabel; // its caption: "Regista:" or "Protagonista:"
+    QString personMissing; // the warning when the fourth box is empty
     storage::LinePieces line; // one list line per entry; also the key that finds the entry again
-    QString titleDesign;    // design text of lblTitolo: "NOME ATTORE"
+    QString titleDesign; // design text of lblTitolo: "NOME ATTORE"
 
     // Full path of the filmography file of card `position`.
     QString path(qint64 position) const;

@@ -1,9 +1,9 @@
 #include "people/PersonDescriptors.h"
 #include "people/PersonSlideshows.h"
 
+#include "people/PersonExport.h"
 #include "people/PersonSearch.h"
 #include "people/PersonSheets.h"
-#include "people/PersonExport.h"
 
 #include "editor/ToolBarHints.h"
 
@@ -15,7 +15,7 @@ namespace {
 struct Twin {
     QString formName;
     QString caption;
-    QString person;          // "dell'attore" / "del regista"
+    QString person; // "dell'attore" / "del regista"
     QString assistantsLabel; // caption of lblCampo006
     ui::HelpTopic helpTopic;
     storage::ArchiveKind archiveKind;
@@ -29,31 +29,27 @@ QList<editor::FieldRow> personRows(const QString& assistantsLabel)
     using editor::FieldBox;
     // Widths are design pixels; 0 shares what is left of the row.
     return {
-        {{FieldBox{"txtNome", "Nome d'arte:", "lblCampo001"},
-          FieldBox{"txtSesso", "Sesso:", "lblCampo010", 56, true},
-          FieldBox{"txtDataNasc", "Data di nascita:", "lblCampo003", 130},
-          FieldBox{"txtCittadinanza", "Cittadinanza:", "lblCampo011", 150}}},
-        {{FieldBox{"txtLuogoNasc", "Luogo di nascita:", "lblCampo012", 230},
-          FieldBox{"txtIndirizzo", "Nome anagrafico:", "lblCampo002"}}},
-        {{FieldBox{"txtCodFisc", "Esordio:", "lblCampo015"},
-          FieldBox{"txtEstremi", "Film capolavoro:", "lblCampo013"}}},
-        {{FieldBox{"txtEmail", "Coniuge:", "lblCampo004"},
-          FieldBox{"txtTel", "Figli:", "lblCampo016"},
-          FieldBox{"txtCellulare", "Data decesso:", "lblCampo014", 130}}},
-        {{FieldBox{"txtStudio", "Titolo di studio:", "lblCampo017"},
-          FieldBox{"txtLingue", "Lingue conosciute:", "lblCampo005"}}},
-        {{FieldBox{"txtPartitaIva", "Social media:", "lblCampo018"},
-          FieldBox{"txtIban", assistantsLabel, "lblCampo006"}}},
-        {{FieldBox{"txtAltezza", "Altezza:", "lblCampo019"},
-          FieldBox{"txtPeso", "Peso:", "lblCampo020"},
-          FieldBox{"txtOcchi", "Occhi:", "lblCampo022"},
-          FieldBox{"txtCapelli", "Capelli:", "lblCampo023"}}},
-        {{FieldBox{"txtVita", "Impegni sociali:", "lblCampo021"},
-          FieldBox{"txtFianchi", "Altre attività:", "lblCampo007"},
-          FieldBox{"txtTaglia", "Residenza attuale:", "lblCampo024"},
-          FieldBox{"txtScarpe", "Giudizio:", "lblCampo008"}}},
-        {{FieldBox{"txtEsperienze", "Generi cinematografici:", "lblCampo025"},
-          FieldBox{"txtDisponibilita", "Premi e riconoscimenti:", "lblCampo009"}}},
+        {{FieldBox {"txtNome", "Nome d'arte:", "lblCampo001"}, FieldBox {"txtSesso", "Sesso:", "lblCampo010", 56, true},
+          FieldBox {"txtDataNasc", "Data di nascita:", "lblCampo003", 130},
+          FieldBox {"txtCittadinanza", "Cittadinanza:", "lblCampo011", 150}}},
+        {{FieldBox {"txtLuogoNasc", "Luogo di nascita:", "lblCampo012", 230},
+          FieldBox {"txtIndirizzo", "Nome anagrafico:", "lblCampo002"}}},
+        {{FieldBox {"txtCodFisc", "Esordio:", "lblCampo015"},
+          FieldBox {"txtEstremi", "Film capolavoro:", "lblCampo013"}}},
+        {{FieldBox {"txtEmail", "Coniuge:", "lblCampo004"}, FieldBox {"txtTel", "Figli:", "lblCampo016"},
+          FieldBox {"txtCellulare", "Data decesso:", "lblCampo014", 130}}},
+        {{FieldBox {"txtStudio", "Titolo di studio:", "lblCampo017"},
+          FieldBox {"txtLingue", "Lingue conosciute:", "lblCampo005"}}},
+        {{FieldBox {"txtPartitaIva", "Social media:", "lblCampo018"},
+          FieldBox {"txtIban", assistantsLabel, "lblCampo006"}}},
+        {{FieldBox {"txtAltezza", "Altezza:", "lblCampo019"}, FieldBox {"txtPeso", "Peso:", "lblCampo020"},
+          FieldBox {"txtOcchi", "Occhi:", "lblCampo022"}, FieldBox {"txtCapelli", "Capelli:", "lblCampo023"}}},
+        {{FieldBox {"txtVita", "Impegni sociali:", "lblCampo021"},
+          FieldBox {"txtFianchi", "Altre attività:", "lblCampo007"},
+          FieldBox {"txtTaglia", "Residenza attuale:", "lblCampo024"},
+          FieldBox {"txtScarpe", "Giudizio:", "lblCampo008"}}},
+        {{FieldBox {"txtEsperienze", "Generi cinematografici:", "lblCampo025"},
+          FieldBox {"txtDisponibilita", "Premi e riconoscimenti:", "lblCampo009"}}},
     };
 }
 
@@ -77,11 +73,11 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     c.rows = personRows(twin.assistantsLabel);
     c.notesControl = QStringLiteral("txtNote");
     // The reading order of the grid, which is also the record order.
-    c.enterCycle = {"txtNome",     "txtSesso",         "txtDataNasc",  "txtCittadinanza", "txtLuogoNasc",
-                    "txtIndirizzo", "txtCodFisc",      "txtEstremi",   "txtEmail",        "txtTel",
-                    "txtCellulare", "txtStudio",       "txtLingue",    "txtPartitaIva",   "txtIban",
-                    "txtAltezza",   "txtPeso",         "txtOcchi",     "txtCapelli",      "txtVita",
-                    "txtFianchi",   "txtTaglia",       "txtScarpe",    "txtEsperienze",   "txtDisponibilita",
+    c.enterCycle = {"txtNome",      "txtSesso",   "txtDataNasc", "txtCittadinanza", "txtLuogoNasc",
+                    "txtIndirizzo", "txtCodFisc", "txtEstremi",  "txtEmail",        "txtTel",
+                    "txtCellulare", "txtStudio",  "txtLingue",   "txtPartitaIva",   "txtIban",
+                    "txtAltezza",   "txtPeso",    "txtOcchi",    "txtCapelli",      "txtVita",
+                    "txtFianchi",   "txtTaglia",  "txtScarpe",   "txtEsperienze",   "txtDisponibilita",
                     "txtNote"};
     c.required = {
         {"txtNome", "Attenzione: per salvare la scheda è necessario indicare il nome d'arte " + twin.person + "."},
@@ -93,44 +89,39 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     d.filmographyHint = "Gestisci la filmografia " + twin.person + ".";
     c.hints = personHints(d.filmographyHint);
     c.hiddenLabels = {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"};
-    c.search = twin.archiveKind == storage::ArchiveKind::Actors ? &actorSearchDescriptor() : &directorSearchDescriptor();
+    c.search =
+        twin.archiveKind == storage::ArchiveKind::Actors ? &actorSearchDescriptor() : &directorSearchDescriptor();
     c.helpTopic = twin.helpTopic;
     c.headerArtwork = twin.headerArtwork;
     c.placeholderArtwork = twin.placeholderArtwork;
-    c.slideshow = twin.archiveKind == storage::ArchiveKind::Actors ? &actorSlideshowDescriptor()
-                                                                   : &directorSlideshowDescriptor();
+    c.slideshow =
+        twin.archiveKind == storage::ArchiveKind::Actors ? &actorSlideshowDescriptor() : &directorSlideshowDescriptor();
     c.notesRowButton = QStringLiteral("btnFilmografia");
     c.notesRowArtwork = QStringLiteral(":/people/filmografia.svg");
     const bool actors = twin.archiveKind == storage::ArchiveKind::Actors;
     c.previewWindow = actors ? &actorPreviewWindow() : &directorPreviewWindow();
     c.printWindow = actors ? &actorPrintWindow() : &directorPrintWindow();
-    c.exportWindow = twin.archiveKind == storage::ArchiveKind::Actors ? &actorExportDescriptor()
-                                                                      : &directorExportDescriptor();
+    c.exportWindow =
+        twin.archiveKind == storage::ArchiveKind::Actors ? &actorExportDescriptor() : &directorExportDescriptor();
 
     d.filmographyNotStored = "Attenzione: la gestione della filmografia può avvenire soltanto dopo che la scheda "
                              + twin.person + " è stata salvata in archivio.";
     d.filmographyNoName =
-        "Attenzione: per accedere alla gestione della filmografia è necessario indicare il nome d'arte "
-        + twin.person + ".";
+        "Attenzione: per accedere alla gestione della filmografia è necessario indicare il nome d'arte " + twin.person
+        + ".";
     d.filmography = twin.filmography;
     return d;
 }
 
 } // namespace
 
-storage::PhotoNaming PersonDescriptor::photoNaming() const
-{
-    return card.identity().photoNaming();
-}
+storage::PhotoNaming PersonDescriptor::photoNaming() const { return card.identity().photoNaming(); }
 
-QString PersonDescriptor::filmographyPath(qint64 position) const
-{
-    return filmography->path(position);
-}
+QString PersonDescriptor::filmographyPath(qint64 position) const { return filmography->path(position); }
 
 const PersonDescriptor& actorDescriptor()
 {
-    static const PersonDescriptor d = makeDescriptor(Twin{
+    static const PersonDescriptor d = makeDescriptor(Twin {
         "TfrmAnagrafica",
         " Lumivo - Archivio Attori",
         "dell'attore",
@@ -146,7 +137,7 @@ const PersonDescriptor& actorDescriptor()
 
 const PersonDescriptor& directorDescriptor()
 {
-    static const PersonDescriptor d = makeDescriptor(Twin{
+    static const PersonDescriptor d = makeDescriptor(Twin {
         "TfrmRegisti",
         " Lumivo - Archivio Registi",
         "del regista",

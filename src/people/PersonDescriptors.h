@@ -16,9 +16,9 @@ namespace people {
 struct PersonDescriptor {
     editor::CardDescriptor card;
 
-    QString filmographyHint;      // hint of btnFilmografia
+    QString filmographyHint; // hint of btnFilmografia
     QString filmographyNotStored; // warning: the card is not in the archive yet
-    QString filmographyNoName;    // warning: the stage name box is empty
+    QString filmographyNoName; // warning: the stage name box is empty
     const FilmographyDescriptor* filmography = nullptr; // the window that keeps the card's films
 
     storage::PhotoNaming photoNaming() const;

@@ -10,7 +10,7 @@ struct Twin {
     QString caption;
     QString assistantsLabel; // the caption of txtIban
     storage::ArchiveKind kind; // the archive searched, whose editor loads a chosen card
-    QString dvdBox;          // the DVD editor's box that receives the stage name
+    QString dvdBox; // the DVD editor's box that receives the stage name
     QString printTitle;
     QString decorationArtwork;
 };
@@ -38,9 +38,12 @@ editor::SearchDescriptor build(const Twin& twin)
     d.enterCycle = {"txtNome",  "txtDataNasc", "txtIndirizzo",  "txtLuogoNasc",     "txtEstremi",
                     "txtEmail", "txtIban",     "txtEsperienze", "txtDisponibilita", "txtNote"};
     d.line = {
-        LinePiece::field("txtNome", 30),    LinePiece::literal("  Cittadinanza: "),
-        LinePiece::field("txtCittadinanza", 20), LinePiece::literal("  Film: "),
-        LinePiece::field("txtEstremi", 50), LinePiece::literal("  Coniuge: "),
+        LinePiece::field("txtNome", 30),
+        LinePiece::literal("  Cittadinanza: "),
+        LinePiece::field("txtCittadinanza", 20),
+        LinePiece::literal("  Film: "),
+        LinePiece::field("txtEstremi", 50),
+        LinePiece::literal("  Coniuge: "),
         LinePiece::field("txtEmail"),
     };
     d.uses = {
@@ -57,7 +60,7 @@ editor::SearchDescriptor build(const Twin& twin)
 
 const editor::SearchDescriptor& actorSearchDescriptor()
 {
-    static const editor::SearchDescriptor d = build(Twin{
+    static const editor::SearchDescriptor d = build(Twin {
         "TfrmTrovaAnagrafica",
         " Trova schede attori in archivio",
         "Doppiatori:",
@@ -71,7 +74,7 @@ const editor::SearchDescriptor& actorSearchDescriptor()
 
 const editor::SearchDescriptor& directorSearchDescriptor()
 {
-    static const editor::SearchDescriptor d = build(Twin{
+    static const editor::SearchDescriptor d = build(Twin {
         "TfrmTrovaRegisti",
         " Trova schede registi in archivio",
         "Assistenti:",

@@ -43,7 +43,7 @@ output::CardSheetLayout build(const QString& assistantsCaption)
 output::CardSheetWindow window(const char* formName, bool preview, const char* documentName,
                                const output::CardSheetLayout& layout)
 {
-    return output::CardSheetWindow{
+    return output::CardSheetWindow {
         QLatin1String(formName),
         preview ? QStringLiteral(" Anteprima di stampa") : QStringLiteral(" Stampa scheda"),
         preview ? QStringLiteral("Mostra anteprima") : QStringLiteral("Stampa"),
@@ -69,7 +69,8 @@ const output::CardSheetLayout& directorSheetLayout()
 
 const output::CardSheetWindow& actorPreviewWindow()
 {
-    static const output::CardSheetWindow w = window("TfrmAnteprimaAnagrafica", true, "Scheda attore", actorSheetLayout());
+    static const output::CardSheetWindow w =
+        window("TfrmAnteprimaAnagrafica", true, "Scheda attore", actorSheetLayout());
     return w;
 }
 
@@ -88,7 +89,8 @@ const output::CardSheetWindow& directorPreviewWindow()
 
 const output::CardSheetWindow& directorPrintWindow()
 {
-    static const output::CardSheetWindow w = window("TfrmStampaRegisti", false, "Scheda regista", directorSheetLayout());
+    static const output::CardSheetWindow w =
+        window("TfrmStampaRegisti", false, "Scheda regista", directorSheetLayout());
     return w;
 }
 

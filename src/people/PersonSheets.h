@@ -7,8 +7,8 @@
 namespace people {
 const output::CardSheetLayout& actorSheetLayout();
 const output::CardSheetLayout& directorSheetLayout();
-const output::CardSheetWindow& actorPreviewWindow();    // TfrmAnteprimaAnagrafica
-const output::CardSheetWindow& actorPrintWindow();      // TfrmStampaAnagrafica
+const output::CardSheetWindow& actorPreviewWindow(); // TfrmAnteprimaAnagrafica
+const output::CardSheetWindow& actorPrintWindow(); // TfrmStampaAnagrafica
 const output::CardSheetWindow& directorPreviewWindow(); // TfrmAnteprimaRegisti
-const output::CardSheetWindow& directorPrintWindow();   // TfrmStampaRegisti
+const output::CardSheetWindow& directorPrintWindow(); // TfrmStampaRegisti
 } // namespace people

@@ -4,7 +4,7 @@ namespace people {
 
 const output::SlideshowDescriptor& actorSlideshowDescriptor()
 {
-    static const output::SlideshowDescriptor descriptor{
+    static const output::SlideshowDescriptor descriptor {
         QStringLiteral("TfrmSlideshow_Anagrafica"),
         QStringLiteral(" Slide show attori"),
         QStringLiteral(":/people/ritratto_attore.svg"),
@@ -15,7 +15,7 @@ const output::SlideshowDescriptor& actorSlideshowDescriptor()
 
 const output::SlideshowDescriptor& directorSlideshowDescriptor()
 {
-    static const output::SlideshowDescriptor descriptor{
+    static const output::SlideshowDescriptor descriptor {
         QStringLiteral("TfrmSlideshow_Registi"),
         QStringLiteral(" Slide show registi"),
         QStringLiteral(":/people/ritratto_regista.svg"),

@@ -44,8 +44,8 @@ QLineEdit* passwordBox(QWidget* parent, const char* name, const char* frameName,
     box->setGeometry(geometry);
     box->setEchoMode(QLineEdit::Password);
     box->setFont(ui::look::verdana(14, true));
-    box->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: white; color: #0B2E59; border: 1px solid #1F5C99; border-radius: 3px; padding: 0 6px; }"));
+    box->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: #0B2E59; border: 1px solid #1F5C99; "
+                                      "border-radius: 3px; padding: 0 6px; }"));
     ui::bindHighlightB(box, frame);
     return box;
 }

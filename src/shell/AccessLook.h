@@ -9,7 +9,9 @@ class QString;
 class QRect;
 class QWidget;
 
-namespace ui { class Form; }
+namespace ui {
+class Form;
+}
 
 namespace accesslook {
 

@@ -74,8 +74,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : ui::Form(parent)
 
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("panAvvio"));
-    panel->setStyleSheet(QStringLiteral(
-        "QFrame#panAvvio { background: white; border: 1px solid #9DBFD9; border-radius: 16px; }"));
+    panel->setStyleSheet(
+        QStringLiteral("QFrame#panAvvio { background: white; border: 1px solid #9DBFD9; border-radius: 16px; }"));
 
     auto* imgInfo = pictureButton(panel, "imgInfo", QStringLiteral(":/shell/info.svg"), QRect(22, 22, 44, 44));
     auto* imgGuida = pictureButton(panel, "imgGuida", QStringLiteral(":/shell/guida.svg"), QRect(934, 22, 44, 44));
@@ -100,8 +100,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : ui::Form(parent)
         auto* square = new QFrame(panel);
         square->setObjectName(QLatin1String(names[i][2]));
         square->setGeometry(QRect(at, QSize(216, 204)));
-        square->setStyleSheet(QStringLiteral(
-            "QFrame { background: white; border: 1px solid #C9DCEC; border-radius: 10px; }"));
+        square->setStyleSheet(
+            QStringLiteral("QFrame { background: white; border: 1px solid #C9DCEC; border-radius: 10px; }"));
         auto* tile = pictureButton(panel, names[i][0], QStringLiteral(":/shell/tile_%1.svg").arg(QLatin1String(art[i])),
                                    QRect(at + QPoint(12, 12), QSize(192, 132)));
         auto* bar = pictureButton(panel, names[i][1], QStringLiteral(":/shell/bar_%1.svg").arg(QLatin1String(art[i])),
@@ -110,7 +110,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : ui::Form(parent)
         connect(bar, &QAbstractButton::clicked, this, handlers[i]);
     }
 
-    auto* imgCrediti = pictureButton(panel, "imgCrediti", QStringLiteral(":/shell/crediti.svg"), QRect(22, 616, 44, 44));
+    auto* imgCrediti =
+        pictureButton(panel, "imgCrediti", QStringLiteral(":/shell/crediti.svg"), QRect(22, 616, 44, 44));
     imgCrediti->setToolTip(QStringLiteral("Riconoscimenti"));
     auto* icoSito = new SiteStrip(panel);
     icoSito->setObjectName(QStringLiteral("icoSito"));
@@ -130,9 +131,15 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : ui::Form(parent)
         const char* hint;
     };
     static const CatalogueCommand commands[2] = {
-        {{"imgCopia", "btnCopia", "shpCopia", "imgGuidaCopia"}, "copia", 40, &TfrmAvvio::imgCopiaClick,
+        {{"imgCopia", "btnCopia", "shpCopia", "imgGuidaCopia"},
+         "copia",
+         40,
+         &TfrmAvvio::imgCopiaClick,
          "Salva in un unico file .zip una copia di sicurezza di tutto il catalogo"},
-        {{"imgRipristina", "btnRipristina", "shpRipristina", "imgGuidaRipristina"}, "ripristina", 780, &TfrmAvvio::imgRipristinaClick,
+        {{"imgRipristina", "btnRipristina", "shpRipristina", "imgGuidaRipristina"},
+         "ripristina",
+         780,
+         &TfrmAvvio::imgRipristinaClick,
          "Sostituisce il catalogo con quello di una copia di sicurezza"},
     };
     auto* panInfo = new QLabel(panel);
@@ -148,8 +155,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : ui::Form(parent)
         auto* square = new QFrame(panel);
         square->setObjectName(QLatin1String(c.names[2]));
         square->setGeometry(QRect(at, QSize(180, 176)));
-        square->setStyleSheet(QStringLiteral(
-            "QFrame { background: white; border: 1px solid #C9DCEC; border-radius: 10px; }"));
+        square->setStyleSheet(
+            QStringLiteral("QFrame { background: white; border: 1px solid #C9DCEC; border-radius: 10px; }"));
         auto* tile = pictureButton(panel, c.names[0], QStringLiteral(":/shell/tile_%1.svg").arg(QLatin1String(c.art)),
                                    QRect(at + QPoint(10, 10), QSize(160, 106)));
         auto* bar = pictureButton(panel, c.names[1], QStringLiteral(":/shell/bar_%1.svg").arg(QLatin1String(c.art)),

@@ -12,19 +12,17 @@
 
 namespace {
 const QString wrongOld = QStringLiteral("Attenzione: vecchia password errata.");
-const QString notConfirmed = QStringLiteral(
-    "Attenzione: la nuova password non è stata confermata correttamente. "
-    "E' necessario reinserire entrambi i valori.");
-const QString changeError = QStringLiteral(
-    "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
-    "Si consiglia di reinstallare il software.");
+const QString notConfirmed = QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
+                                            "E' necessario reinserire entrambi i valori.");
+const QString changeError =
+    QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica della password. "
+                   "Si consiglia di reinstallare il software.");
 const QString changed = QStringLiteral("Modifica della password completata con successo.");
 // The scrambler carries one byte per character: a password with a character
 // beyond that could be stored but never matched again.
-const QString unusable = QStringLiteral(
-    "Attenzione: la nuova password contiene caratteri che non possono essere usati "
-    "(per esempio il simbolo dell'euro o lettere di alfabeti non latini). "
-    "Scegli una password composta da lettere, cifre e simboli comuni.");
+const QString unusable = QStringLiteral("Attenzione: la nuova password contiene caratteri che non possono essere usati "
+                                        "(per esempio il simbolo dell'euro o lettere di alfabeti non latini). "
+                                        "Scegli una password composta da lettere, cifre e simboli comuni.");
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 } // namespace

@@ -58,7 +58,8 @@ int backUp(const QStringList& args)
         const storage::FolderChoice choice =
             storage::chooseFolder(places.executableFolder, QString(), places.userDataFolder);
         if (choice.folder.isEmpty() || !QFileInfo(choice.folder).isDir())
-            return failWith(QStringLiteral("la cartella dei dati di Lumivo non esiste ancora: indicarla con --cartella."));
+            return failWith(
+                QStringLiteral("la cartella dei dati di Lumivo non esiste ancora: indicarla con --cartella."));
         storage::setProgramFolder(choice.folder);
     }
     const QString folder = storage::programFolder();

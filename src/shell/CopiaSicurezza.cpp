@@ -22,8 +22,7 @@ const QString zipFilter = QStringLiteral("Copie di sicurezza (*.zip)|*.zip");
 // callback, which lets the dialog paint and answer its cancel button.
 class Progress {
 public:
-    Progress(QWidget* parent, const QString& label)
-        : dialog_(label, QStringLiteral("Annulla"), 0, 1000, parent)
+    Progress(QWidget* parent, const QString& label) : dialog_(label, QStringLiteral("Annulla"), 0, 1000, parent)
     {
         dialog_.setObjectName(QStringLiteral("dlgAvanzamento"));
         dialog_.setWindowTitle(QStringLiteral(" Lumivo"));

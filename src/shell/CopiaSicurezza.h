@@ -7,10 +7,10 @@ class QWidget;
 // Asks for the zip's name and writes the backup.
 void copiaDiSicurezza(QWidget* parent);
 enum class RestoreOutcome {
-    Kept,     // nothing changed (cancelled, refused, failed before any change)
+    Kept, // nothing changed (cancelled, refused, failed before any change)
     Replaced, // the catalogue was replaced: back to the access window
-    Stop,     // a move failed after the plan was written: the program must end,
-              // and its next start finishes the restore
+    Stop, // a move failed after the plan was written: the program must end,
+    // and its next start finishes the restore
 };
 // Asks for a zip, checks it, asks for confirmation and restores it.
 RestoreOutcome ripristinaCopia(QWidget* parent);

@@ -14,7 +14,7 @@ namespace datafolder {
 
 struct Places {
     QString executableFolder;
-    QString chosen;         // from --cartella; empty when none was given
+    QString chosen; // from --cartella; empty when none was given
     QString userDataFolder; // the user's data folder for the program
     QStringList packageFolders; // where the package keeps its guide
 };

@@ -61,8 +61,8 @@ TfrmInfo::TfrmInfo(QWidget* parent) : ui::DialogForm(parent)
 QString TfrmInfo::mailLink()
 {
     return QStringLiteral("mailto:") + QString::fromUtf8(buildconfig::makerEmail) + QStringLiteral("?subject=")
-        + QStringLiteral("Software Lumivo") + QStringLiteral("&body=")
-        + QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:");
+           + QStringLiteral("Software Lumivo") + QStringLiteral("&body=")
+           + QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:");
 }
 
 void TfrmInfo::lnkWebClick()

@@ -11,9 +11,9 @@
 
 namespace {
 const QString wrongPassword = QStringLiteral("Attenzione: password errata.");
-const QString readingError = QStringLiteral(
-    "Attenzione: si è verificato un errore durante la procedura di lettura della password. "
-    "Si consiglia di reinstallare il software.");
+const QString readingError =
+    QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della password. "
+                   "Si consiglia di reinstallare il software.");
 } // namespace
 
 TfrmPassword::TfrmPassword(QWidget* parent) : ui::Form(parent)
@@ -25,7 +25,7 @@ TfrmPassword::TfrmPassword(QWidget* parent) : ui::Form(parent)
     cmdOK = accesslook::button(this, "cmdOK", QStringLiteral("OK"), QRect(20, 226, 184, 38), true);
     cmdEsci = accesslook::button(this, "cmdEsci", QStringLiteral("Esci"), QRect(216, 226, 184, 38), false);
     btnCambiaPassword = accesslook::button(this, "btnCambiaPassword", QStringLiteral("Cambia password"),
-                                       QRect(20, 276, 380, 32), false);
+                                           QRect(20, 276, 380, 32), false);
     accesslook::styleWindow(this, QStringLiteral(" Lumivo - Autenticazione"), 420, 328);
 
     cmdOK->setEnabled(false);

@@ -9,8 +9,8 @@
 
 TfrmSplash::TfrmSplash(QWidget* parent) : ui::DialogForm(parent)
 {
-    setUpDialog(QStringLiteral("TfrmSplash"), QStringLiteral(" Lumivo - ") + QString::fromUtf8(buildconfig::makerCredit),
-                QSize(600, 380));
+    setUpDialog(QStringLiteral("TfrmSplash"),
+                QStringLiteral(" Lumivo - ") + QString::fromUtf8(buildconfig::makerCredit), QSize(600, 380));
     setGradient(Qt::white, QColor::fromRgba(0xFFBFD8EF));
 
     auto* imgLogo = new ui::Picture(QStringLiteral(":/shell/logo.svg"), this);

@@ -7,7 +7,7 @@ class QPushButton;
 namespace ui {
 class LinkLabel;
 class PictureButton;
-}
+} // namespace ui
 
 class TfrmSplash : public ui::DialogForm {
     Q_OBJECT

@@ -14,8 +14,7 @@
 
 #include <QApplication>
 
-WindowSet::WindowSet()
-    : ender_([] { QCoreApplication::exit(0); })
+WindowSet::WindowSet() : ender_([] { QCoreApplication::exit(0); })
 {
     // A hidden window is no reason to end: the program ends only when told to,
     // so a hand-over that hides the last visible window never ends it.
@@ -39,10 +38,9 @@ TfrmAvvio* WindowSet::avvio()
 {
     if (!avvio_) {
         avvio_ = std::make_unique<TfrmAvvio>();
-        avvio_->setTiles([this] { return static_cast<QWidget*>(anagrafica()); },
-                         [this] { return static_cast<QWidget*>(registi()); },
-                         [this] { return static_cast<QWidget*>(creaDVD()); },
-                         [this] { return static_cast<QWidget*>(apriDVD()); });
+        avvio_->setTiles(
+            [this] { return static_cast<QWidget*>(anagrafica()); }, [this] { return static_cast<QWidget*>(registi()); },
+            [this] { return static_cast<QWidget*>(creaDVD()); }, [this] { return static_cast<QWidget*>(apriDVD()); });
         avvio_->setAccessWindow(password_.get());
         QObject::connect(avvio_.get(), &TfrmAvvio::endRequested, avvio_.get(), [this] { end(); });
     }
@@ -58,8 +56,7 @@ TfrmCambiaPassword* WindowSet::cambiaPassword()
     return cambiaPassword_.get();
 }
 
-template <typename Window>
-Window* WindowSet::working(std::unique_ptr<Window>& window)
+template <typename Window> Window* WindowSet::working(std::unique_ptr<Window>& window)
 {
     if (!window) {
         QWidget* const hub = avvio();

@@ -48,8 +48,7 @@ public:
 private:
     void end();
     // A working window hands over to the hub, which is built first.
-    template <typename Window>
-    Window* working(std::unique_ptr<Window>& window);
+    template <typename Window> Window* working(std::unique_ptr<Window>& window);
 
     // Destroyed in the reverse order of these lines, whatever order they were built in.
     std::unique_ptr<TfrmPassword> password_;

@@ -9,9 +9,12 @@ namespace {
 const char* said(installer::Step step)
 {
     switch (step) {
-    case installer::Step::Written: return "scritto";
-    case installer::Step::Kept: return "già presente, lasciato com'è";
-    case installer::Step::Failed: return "ERRORE: non è stato possibile scriverlo";
+    case installer::Step::Written:
+        return "scritto";
+    case installer::Step::Kept:
+        return "già presente, lasciato com'è";
+    case installer::Step::Failed:
+        return "ERRORE: non è stato possibile scriverlo";
     }
     return "";
 }

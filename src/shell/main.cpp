@@ -28,9 +28,8 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Catalogo di una collezione privata di film."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption folderOption(QStringLiteral("cartella"),
-                                          QStringLiteral("Usa CARTELLA come cartella dei dati."),
-                                          QStringLiteral("CARTELLA"));
+    const QCommandLineOption folderOption(
+        QStringLiteral("cartella"), QStringLiteral("Usa CARTELLA come cartella dei dati."), QStringLiteral("CARTELLA"));
     parser.addOption(folderOption);
     parser.process(app);
 

@@ -12,10 +12,10 @@ namespace storage {
 
 struct Archive {
     ArchiveKind kind = ArchiveKind::Dvd;
-    QString path;                         // full path of the archive file
+    QString path; // full path of the archive file
     const RecordLayout* layout = nullptr; // the card layout of its records
-    PhotoNaming photos;                   // where the photo of a position lives
-    QString collectionName;               // the DVD collection's name, trimmed (for titles); empty for people
+    PhotoNaming photos; // where the photo of a position lives
+    QString collectionName; // the DVD collection's name, trimmed (for titles); empty for people
 
     // The one archive of a kind that has no collections (actors, directors), under the program folder.
     static Archive ofKind(ArchiveKind kind);

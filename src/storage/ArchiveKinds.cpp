@@ -12,7 +12,7 @@ namespace {
 // installation are found again only under exactly these names.
 const std::array<ArchiveIdentity, 3>& identities()
 {
-    static const std::array<ArchiveIdentity, 3> table{{
+    static const std::array<ArchiveIdentity, 3> table {{
         {ArchiveKind::Dvd, &dvdCardLayout(), true, QStringLiteral(".dvd"), QStringLiteral("Collezione_DVD"),
          QStringLiteral("_Foto_"), QString(), QStringLiteral("dvd")},
         {ArchiveKind::Actors, &personCardLayout(), false, QStringLiteral("Archivio_Attori.pro"),

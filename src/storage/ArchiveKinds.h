@@ -18,11 +18,11 @@ struct ArchiveIdentity {
     // One archive per collection name (the DVD collections): the name leads the
     // file name and every photo name. Otherwise one archive of its kind, no name.
     bool perCollection = false;
-    QString fileName;          // after the collection name: ".dvd"; the whole name: "Archivio_Attori.pro"
-    QString photoFolder;       // under the program folder: "Collezione_DVD", "Anagrafica"
-    QString photoPrefix;       // after the collection name, before the position: "_Foto_", "Scheda_Attore_"
+    QString fileName; // after the collection name: ".dvd"; the whole name: "Archivio_Attori.pro"
+    QString photoFolder; // under the program folder: "Collezione_DVD", "Anagrafica"
+    QString photoPrefix; // after the collection name, before the position: "_Foto_", "Scheda_Attore_"
     QString filmographyPrefix; // before the card number and ".pro": "Filmografia_Attore_"; empty: no filmographies
-    QString callerWord;        // what the editor of this kind writes into a partner's lblMemory
+    QString callerWord; // what the editor of this kind writes into a partner's lblMemory
 
     // The archive file's name in the program folder: the collection name as it
     // is + fileName (nothing before it for the person archives).

@@ -62,8 +62,8 @@ enum class Placed { Done, Taken, Failed };
 Placed placeWithoutReplacing(const QString& finished, const QString& target)
 {
 #ifdef Q_OS_WIN
-    if (MoveFileExW(reinterpret_cast<const wchar_t*>(finished.utf16()), reinterpret_cast<const wchar_t*>(target.utf16()),
-                    MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(reinterpret_cast<const wchar_t*>(finished.utf16()),
+                    reinterpret_cast<const wchar_t*>(target.utf16()), MOVEFILE_WRITE_THROUGH))
         return Placed::Done;
     const DWORD error = GetLastError();
     return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? Placed::Taken : Placed::Failed;

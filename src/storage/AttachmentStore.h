@@ -27,10 +27,10 @@ inline constexpr int fileNameBytes = 255;
 QString attachmentFolderPath();
 
 enum class AttachmentName {
-    Plain,           // a file name the folder and the record can both hold
-    Empty,           // blank after trimming
-    NotPlain,        // a folder part, "." or "..", a control character
-    TooLong,         // more than the record's field can hold
+    Plain, // a file name the folder and the record can both hold
+    Empty, // blank after trimming
+    NotPlain, // a folder part, "." or "..", a control character
+    TooLong, // more than the record's field can hold
     OutsideCodePage, // characters the record would store as '?'
 };
 
@@ -54,13 +54,13 @@ QString numberedAttachmentName(const QString& name, int n);
 using CopyProgress = std::function<bool(qint64 done, qint64 total)>;
 
 enum class CopyResult {
-    Copied,            // a new file of the folder, under the name returned
-    Reused,            // the folder already holds these very bytes, under the name returned
-    Cancelled,         // stopped through the progress callback; nothing left behind
-    InvalidName,       // the name is not a plain name: nothing done
-    SourceUnreadable,  // the chosen file is gone or cannot be read
+    Copied, // a new file of the folder, under the name returned
+    Reused, // the folder already holds these very bytes, under the name returned
+    Cancelled, // stopped through the progress callback; nothing left behind
+    InvalidName, // the name is not a plain name: nothing done
+    SourceUnreadable, // the chosen file is gone or cannot be read
     FolderUnavailable, // the attachments folder cannot be created
-    WriteFailed,       // the disc is full, or the folder cannot be written
+    WriteFailed, // the disc is full, or the folder cannot be written
 };
 
 struct AttachResult {
@@ -79,10 +79,10 @@ struct AttachResult {
 AttachResult attachFile(const QString& source, const QString& name, const CopyProgress& progress = {});
 
 enum class StoredAttachment {
-    Present,      // a file of the folder
-    InvalidName,  // not a plain name
+    Present, // a file of the folder
+    InvalidName, // not a plain name
     LeadsOutside, // a link in the folder to something outside it
-    Missing,      // no file of that name in the folder
+    Missing, // no file of that name in the folder
 };
 
 struct AttachmentLocation {

@@ -56,7 +56,7 @@ struct FileSource {
     QString path;
     time_t mtime = 0;
     QFile file;
-    QCryptographicHash hash{QCryptographicHash::Sha256};
+    QCryptographicHash hash {QCryptographicHash::Sha256};
     qint64 read = 0;
     zip_error_t error;
 };
@@ -124,13 +124,13 @@ QByteArray manifestBytes(const Job& job)
 {
     QJsonArray files;
     for (const ManifestEntry& e : job.entries)
-        files.append(QJsonObject{{QStringLiteral("percorso"), e.name},
-                                 {QStringLiteral("dimensione"), double(e.size)},
-                                 {QStringLiteral("sha256"), QString::fromLatin1(e.sha256.toHex())}});
-    const QJsonObject root{{QStringLiteral("programma"), QStringLiteral("Lumivo")},
-                           {QStringLiteral("versione"), programVersion()},
-                           {QStringLiteral("data"), job.date.toString(Qt::ISODate)},
-                           {QStringLiteral("file"), files}};
+        files.append(QJsonObject {{QStringLiteral("percorso"), e.name},
+                                  {QStringLiteral("dimensione"), double(e.size)},
+                                  {QStringLiteral("sha256"), QString::fromLatin1(e.sha256.toHex())}});
+    const QJsonObject root {{QStringLiteral("programma"), QStringLiteral("Lumivo")},
+                            {QStringLiteral("versione"), programVersion()},
+                            {QStringLiteral("data"), job.date.toString(Qt::ISODate)},
+                            {QStringLiteral("file"), files}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -207,9 +207,8 @@ zip_int64_t targetCallback(void* state, void* data, zip_uint64_t length, zip_sou
         return n;
     }
     case ZIP_SOURCE_SEEK_WRITE: {
-        const zip_int64_t offset =
-            zip_source_seek_compute_offset(zip_uint64_t(s->file.pos()), zip_uint64_t(s->file.size()), data, length,
-                                           &s->error);
+        const zip_int64_t offset = zip_source_seek_compute_offset(
+            zip_uint64_t(s->file.pos()), zip_uint64_t(s->file.size()), data, length, &s->error);
         if (offset < 0)
             return -1;
         if (!s->file.seek(offset))
@@ -310,7 +309,7 @@ QString programVersion() { return QStringLiteral(LUMIVO_VERSION); }
 
 bool isStoredAsIs(const QString& name)
 {
-    static const QStringList compressed{
+    static const QStringList compressed {
         QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),  QStringLiteral("gif"),
         QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("pdf"),  QStringLiteral("zip"),
         QStringLiteral("7z"),   QStringLiteral("rar"),  QStringLiteral("gz"),   QStringLiteral("bz2"),

@@ -36,18 +36,18 @@ enum class BackupStatus { Done, Cancelled, Failed };
 enum class BackupError {
     None,
     CannotCreate, // the target's folder refuses the new file
-    CannotRead,   // a catalogue file could not be read (name says which)
-    CannotWrite,  // writing, syncing or renaming the zip failed
-    NotVerified,  // the written zip did not read back as its manifest says
+    CannotRead, // a catalogue file could not be read (name says which)
+    CannotWrite, // writing, syncing or renaming the zip failed
+    NotVerified, // the written zip did not read back as its manifest says
 };
 
 struct BackupResult {
     BackupStatus status = BackupStatus::Failed;
     BackupError error = BackupError::None;
-    QString name;          // the file concerned, when there is one
-    QStringList leftOut;   // links to files outside the program folder, not stored
-    int files = 0;         // catalogue files stored
-    qint64 bytes = 0;      // their total size
+    QString name; // the file concerned, when there is one
+    QStringList leftOut; // links to files outside the program folder, not stored
+    int files = 0; // catalogue files stored
+    qint64 bytes = 0; // their total size
     bool ok() const { return status == BackupStatus::Done; }
 };
 
@@ -56,13 +56,13 @@ BackupResult writeBackup(const QString& folder, const QString& target, const Bac
 
 enum class VerifyError {
     None,
-    CannotOpen,  // not a zip, or damaged beyond reading
-    NoManifest,  // no manifest, or one that cannot be read
+    CannotOpen, // not a zip, or damaged beyond reading
+    NoManifest, // no manifest, or one that cannot be read
     ForeignName, // a name that backup never writes ("../x", "/etc/x", "x.exe"...)
-    Missing,     // a manifest entry is not in the zip
+    Missing, // a manifest entry is not in the zip
     WrongSize,
     WrongHash,
-    Unreadable,  // an entry cannot be read whole (cut short, bad checksum)
+    Unreadable, // an entry cannot be read whole (cut short, bad checksum)
 };
 
 struct VerifyResult {

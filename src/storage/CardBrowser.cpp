@@ -69,8 +69,7 @@ SaveDecision decideSave(const QString& positionLabel)
     return {SaveDecision::Action::Overwrite, *label};
 }
 
-BrowseOutcome browse(const QString& path, const RecordLayout& layout, BrowseMove move,
-                     const QString& positionLabel)
+BrowseOutcome browse(const QString& path, const RecordLayout& layout, BrowseMove move, const QString& positionLabel)
 {
     using R = BrowseOutcome::Result;
     BrowseOutcome outcome;
@@ -172,8 +171,7 @@ bool forEachCard(const QString& path, const RecordLayout& layout,
         if (got <= 0)
             return false;
         for (qint64 k = 0; k < got; ++k) {
-            const Record card =
-                Record::decode(layout, QByteArray::fromRawData(run.constData() + k * S, S));
+            const Record card = Record::decode(layout, QByteArray::fromRawData(run.constData() + k * S, S));
             if (!visit(first + k, card))
                 return true;
         }

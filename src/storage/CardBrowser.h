@@ -15,7 +15,7 @@ enum class BrowseMove { First, Previous, Next, Last };
 
 struct BrowseDecision {
     enum class Action { Read, Nothing, Empty, Error } action = Action::Nothing;
-    qint64 position = 0;        // card to read when action == Read
+    qint64 position = 0; // card to read when action == Read
     bool clearPosition = false; // Next on an empty archive also empties the label
 };
 
@@ -34,12 +34,11 @@ std::optional<qint64> parsePosition(const QString& positionLabel);
 
 struct BrowseOutcome {
     enum class Result { Read, Nothing, Empty, AccessError } result = Result::Nothing;
-    qint64 position = 0;        // when Read
+    qint64 position = 0; // when Read
     std::optional<Record> card; // when Read
     bool clearPosition = false;
 };
-BrowseOutcome browse(const QString& path, const RecordLayout& layout, BrowseMove move,
-                     const QString& positionLabel);
+BrowseOutcome browse(const QString& path, const RecordLayout& layout, BrowseMove move, const QString& positionLabel);
 
 struct SaveOutcome {
     enum class Result { Overwritten, Appended, AccessError } result = Result::AccessError;

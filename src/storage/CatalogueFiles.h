@@ -14,8 +14,8 @@ inline const QString passwordFileName = QStringLiteral("unins000.dll");
 inline const QString loansExtension = QStringLiteral(".prestiti");
 
 struct CatalogueFile {
-    QString name;     // relative to the program folder, '/' between folders
-    QString path;     // the file that is read: a link is followed to the file it names
+    QString name; // relative to the program folder, '/' between folders
+    QString path; // the file that is read: a link is followed to the file it names
     qint64 size = 0;
 };
 

@@ -41,8 +41,7 @@ int removeMarkedIn(const QString& folder)
 } // namespace
 
 FolderLock::FolderLock(const QString& folder)
-    : folder_(withSeparator(folder))
-    , lock_(std::make_unique<QLockFile>(folder_ + folderLockName))
+    : folder_(withSeparator(folder)), lock_(std::make_unique<QLockFile>(folder_ + folderLockName))
 {
     // A lock is stale only when the program that took it is no longer running,
     // never because it is old: the program may run for days.

@@ -18,8 +18,8 @@ namespace storage {
 class FolderLock {
 public:
     enum class State {
-        Held,        // this program holds the folder
-        InUse,       // another running program holds it
+        Held, // this program holds the folder
+        InUse, // another running program holds it
         Unavailable, // no lock can be made there (a folder that may not be written)
     };
 

@@ -270,7 +270,7 @@ QStringList LineList::texts() const
     return out;
 }
 
-template<typename Holds>
+template <typename Holds>
 int ListFinder::findFrom(int n, int selected, const QString& folded, bool sameKey, Holds holds)
 {
     if (n == 0 || folded.isEmpty())

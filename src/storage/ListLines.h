@@ -55,8 +55,8 @@ public:
 
 private:
     struct Step {
-        int field = -1;     // layout index; -1 for a literal
-        int offset = 0;     // of the field's length byte
+        int field = -1; // layout index; -1 for a literal
+        int offset = 0; // of the field's length byte
         int capacity = 0;
         int width = -1;
         QByteArray literal; // in the code page
@@ -111,10 +111,7 @@ public:
     // Line i in the code page; `scratch` holds a line built on asking.
     QByteArrayView bytesAt(qsizetype i, QByteArray& scratch) const;
     // The position of the record line i was built from.
-    qint64 positionAt(qsizetype i) const
-    {
-        return lazy_ ? qint64(slot(i)) + 1 : lines_.positionAt(slot(i));
-    }
+    qint64 positionAt(qsizetype i) const { return lazy_ ? qint64(slot(i)) + 1 : lines_.positionAt(slot(i)); }
     QString at(qsizetype i) const;
     QStringList texts() const; // every line, in order
 
@@ -146,8 +143,7 @@ public:
     const QString& lastKey() const { return lastKey_; }
 
 private:
-    template<typename Holds>
-    int findFrom(int n, int selected, const QString& folded, bool sameKey, Holds holds);
+    template <typename Holds> int findFrom(int n, int selected, const QString& folded, bool sameKey, Holds holds);
 
     QString lastKey_;
 };

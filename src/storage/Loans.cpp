@@ -42,8 +42,8 @@ qint64 cardPosition(const QString& text)
 const RecordLayout& loanLayout()
 {
     static const RecordLayout layout {
-        {"lblScheda", 10},       {"txtPrestatoA", 60},        {"txtDataPrestito", 10},
-        {"txtRestituzionePrevista", 10}, {"txtDataRestituzione", 10}, {"txtNote", 120},
+        {"lblScheda", 10},           {"txtPrestatoA", 60}, {"txtDataPrestito", 10}, {"txtRestituzionePrevista", 10},
+        {"txtDataRestituzione", 10}, {"txtNote", 120},
     };
     return layout;
 }

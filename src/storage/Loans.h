@@ -36,10 +36,10 @@ QDate parseLoanDate(const QString& text);
 
 struct Loan {
     qint64 record = 0; // its place in the loans file (1-based); 0 until stored
-    qint64 card = 0;   // the lent card's position in the collection
+    qint64 card = 0; // the lent card's position in the collection
     QString borrower;
-    QString lentOn;     // as stored, dd/mm/yyyy
-    QString dueOn;      // empty: no date agreed
+    QString lentOn; // as stored, dd/mm/yyyy
+    QString dueOn; // empty: no date agreed
     QString returnedOn; // empty while the disc is out
     QString note;
 
@@ -87,7 +87,7 @@ private:
 struct LoanWrite {
     bool ok = false;
     qint64 record = 0; // where the loan now lies
-    QString error;     // the system's description of a failure
+    QString error; // the system's description of a failure
 };
 
 // Appends a new loan (the file is created when missing).

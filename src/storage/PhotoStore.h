@@ -18,9 +18,9 @@ struct PhotoNaming {
     static PhotoNaming actors();
     static PhotoNaming directors();
 
-    QString folderPath() const;               // program folder + folder + "/"
-    QString fileName(qint64 position) const;  // prefix + position + ".jpg"
-    QString path(qint64 position) const;      // folderPath() + fileName(position)
+    QString folderPath() const; // program folder + folder + "/"
+    QString fileName(qint64 position) const; // prefix + position + ".jpg"
+    QString path(qint64 position) const; // folderPath() + fileName(position)
 };
 
 // The longest photo file name of a collection: name + "_Foto_" + a ten-digit
@@ -37,7 +37,7 @@ std::optional<QImage> readPhoto(const QString& path);
 // format under the name, locked for a moment) is still the user's photo: the
 // editor shows the placeholder and must not write over it.
 struct StoredPhoto {
-    QImage picture;       // null when nothing could be decoded
+    QImage picture; // null when nothing could be decoded
     bool present = false; // a file lies at the path, decodable or not
     bool undecodable() const { return present && picture.isNull(); }
 };

@@ -67,9 +67,8 @@ bool isMarkedTemporary(const QString& fileName)
         || !fileName.startsWith(temporaryMarker) || !fileName.endsWith(temporarySuffix))
         return false;
     const QStringView random = QStringView(fileName).mid(temporaryMarker.size(), randomPart.size());
-    return std::all_of(random.begin(), random.end(), [](QChar c) {
-        return c != QLatin1Char('/') && c != QLatin1Char('\\') && c.unicode() > 32;
-    });
+    return std::all_of(random.begin(), random.end(),
+                       [](QChar c) { return c != QLatin1Char('/') && c != QLatin1Char('\\') && c.unicode() > 32; });
 }
 
 } // namespace storage

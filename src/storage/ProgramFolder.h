@@ -12,9 +12,9 @@ QString programPath(const QString& relative);
 
 // Where a run keeps its catalogue.
 enum class FolderKind {
-    Portable,  // beside the executable, which already keeps a catalogue there
+    Portable, // beside the executable, which already keeps a catalogue there
     Installed, // the user's own data folder
-    Chosen,    // the folder named on the command line
+    Chosen, // the folder named on the command line
 };
 struct FolderChoice {
     QString folder; // with a trailing separator
@@ -38,4 +38,4 @@ inline const QString temporaryMarker = QStringLiteral(".lumivo~");
 QString temporaryNameTemplate();
 // True for a name made from temporaryNameTemplate() (the name only, no folder).
 bool isMarkedTemporary(const QString& fileName);
-}
+} // namespace storage

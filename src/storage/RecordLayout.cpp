@@ -36,10 +36,7 @@ QStringList RecordLayout::names() const
     return out;
 }
 
-Record::Record(const RecordLayout& layout) : layout_(&layout)
-{
-    texts_.resize(layout.fieldCount());
-}
+Record::Record(const RecordLayout& layout) : layout_(&layout) { texts_.resize(layout.fieldCount()); }
 
 QString Record::value(const QString& field) const
 {

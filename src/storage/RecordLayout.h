@@ -39,7 +39,7 @@ public:
     explicit Record(const RecordLayout& layout);
 
     const RecordLayout& layout() const { return *layout_; }
-    QString value(const QString& field) const;  // empty when the field does not exist
+    QString value(const QString& field) const; // empty when the field does not exist
     void setValue(const QString& field, const QString& text);
     QString at(int index) const { return texts_[index]; }
     void setAt(int index, const QString& text) { texts_[index] = text; }

@@ -39,7 +39,10 @@ QString withSeparator(QString path)
     return path;
 }
 
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
 bool syncFolder(const QString& folder)
 {
@@ -137,8 +140,8 @@ bool removeStaging(const QString& folder)
 }
 
 // Extracts every file of the manifest into the staging folder, each synced.
-bool extract(zip_t* za, const QString& staging, const Manifest& manifest, const BackupProgress& progress,
-             qint64& done, qint64 total, QString& failedName, bool& cancelled)
+bool extract(zip_t* za, const QString& staging, const Manifest& manifest, const BackupProgress& progress, qint64& done,
+             qint64 total, QString& failedName, bool& cancelled)
 {
     std::vector<char> buffer(1 << 20);
     for (const ManifestEntry& e : manifest.files) {
@@ -186,8 +189,8 @@ bool extract(zip_t* za, const QString& staging, const Manifest& manifest, const 
 
 void pruneAutomaticCopies(const QString& folder)
 {
-    QStringList copies = QDir(folder).entryList({automaticCopyPrefix + QStringLiteral("*.zip")}, QDir::Files,
-                                                QDir::Name);
+    QStringList copies =
+        QDir(folder).entryList({automaticCopyPrefix + QStringLiteral("*.zip")}, QDir::Files, QDir::Name);
     // Their names carry the date and time, so name order is age order.
     while (copies.size() > automaticCopiesKept)
         QFile::remove(folder + copies.takeFirst());
@@ -220,7 +223,8 @@ BackupSummary summarise(const Manifest& manifest)
     const ArchiveIdentity& directors = archiveIdentity(ArchiveKind::Directors);
     for (const ManifestEntry& e : manifest.files) {
         s.bytes += e.size;
-        if (e.name.startsWith(dvd.photoFolder + QLatin1Char('/')) || e.name.startsWith(actors.photoFolder + QLatin1Char('/'))
+        if (e.name.startsWith(dvd.photoFolder + QLatin1Char('/'))
+            || e.name.startsWith(actors.photoFolder + QLatin1Char('/'))
             || e.name.startsWith(directors.photoFolder + QLatin1Char('/')))
             ++s.photos;
         else if (e.name.startsWith(attachmentFolderName + QLatin1Char('/')))
@@ -282,7 +286,8 @@ RestoreResult restoreBackup(const QString& folderIn, const QString& zipPath, con
     qint64 done = total;
     QString failedName;
     bool cancelled = false;
-    const bool extracted = extract(za.get(), staging, verified.manifest, progress, done, 2 * total, failedName, cancelled);
+    const bool extracted =
+        extract(za.get(), staging, verified.manifest, progress, done, 2 * total, failedName, cancelled);
     za.reset();
     if (!extracted || !syncFolder(staging)) {
         removeStaging(folder);

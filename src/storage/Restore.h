@@ -36,8 +36,8 @@ enum class RestoreStatus { Done, Refused, NoSpace, CopyFailed, Cancelled, Failed
 struct RestoreResult {
     RestoreStatus status = RestoreStatus::Failed;
     VerifyError refusal = VerifyError::None; // why the zip was refused
-    QString name;                            // the entry or file concerned
-    QString automaticCopy;                   // the copy of the catalogue made first
+    QString name; // the entry or file concerned
+    QString automaticCopy; // the copy of the catalogue made first
     bool ok() const { return status == RestoreStatus::Done; }
 };
 

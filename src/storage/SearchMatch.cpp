@@ -12,7 +12,7 @@ namespace {
 
 // Reads the archive in runs of records, calling visit(position, record bytes)
 // after counted(number of cards).
-template<typename Counted, typename Visit>
+template <typename Counted, typename Visit>
 bool forEachStoredRecord(const QString& path, int recordSize, Counted counted, Visit visit)
 {
     const qint64 runCards = std::max<qint64>(1, (1 << 20) / recordSize);
@@ -75,8 +75,8 @@ int SearchMatcher::found(const char* record) const
         if (size < key.folded.size())
             continue;
         std::transform(begin, end, folded, lowerByte);
-        if (std::string_view(folded, size_t(size)).find(
-                std::string_view(key.folded.constData(), size_t(key.folded.size())))
+        if (std::string_view(folded, size_t(size))
+                .find(std::string_view(key.folded.constData(), size_t(key.folded.size())))
             != std::string_view::npos)
             ++m;
     }
@@ -92,8 +92,8 @@ bool SearchMatcher::matches(const char* record) const
     return found(record) >= filled_;
 }
 
-std::optional<LineList> searchArchive(const QString& path, const RecordLayout& layout,
-                                      const SearchMatcher& matcher, const LinePieces& line)
+std::optional<LineList> searchArchive(const QString& path, const RecordLayout& layout, const SearchMatcher& matcher,
+                                      const LinePieces& line)
 {
     const LineBuilder builder(line, layout);
     CodePageLines lines;

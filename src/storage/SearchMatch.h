@@ -42,7 +42,7 @@ public:
 
 private:
     struct Key {
-        int offset = 0;   // of the field's length byte
+        int offset = 0; // of the field's length byte
         int capacity = 0;
         QByteArray folded; // the key in the code page, ASCII lower case
     };
@@ -54,8 +54,8 @@ private:
 // listed, sorted as the result list shows them, each line with the card's
 // position. Read only; a missing archive is an empty list. nullopt when the
 // archive cannot be opened or read.
-std::optional<LineList> searchArchive(const QString& path, const RecordLayout& layout,
-                                      const SearchMatcher& matcher, const LinePieces& line);
+std::optional<LineList> searchArchive(const QString& path, const RecordLayout& layout, const SearchMatcher& matcher,
+                                      const LinePieces& line);
 
 // Every card of the archive whose `requiredField` is not blank (every card when
 // it names no field), its line in file order, each line with the card's

@@ -160,9 +160,8 @@ QString fitCodePage(const QString& typed)
             const QString parts = QChar::decomposition(code);
             if (parts.isEmpty())
                 break;
-            code = parts.at(0).isHighSurrogate() && parts.size() > 1
-                       ? QChar::surrogateToUcs4(parts.at(0), parts.at(1))
-                       : char32_t(parts.at(0).unicode());
+            code = parts.at(0).isHighSurrogate() && parts.size() > 1 ? QChar::surrogateToUcs4(parts.at(0), parts.at(1))
+                                                                     : char32_t(parts.at(0).unicode());
         }
         if (inCodePage(code))
             out += QChar(char16_t(code));

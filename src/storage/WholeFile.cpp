@@ -55,10 +55,7 @@ bool syncToDisc(int handle)
 
 } // namespace
 
-WholeFile::WholeFile(const QString& target)
-    : target_(target)
-{
-}
+WholeFile::WholeFile(const QString& target) : target_(target) {}
 
 WholeFile::~WholeFile() { discard(); }
 
@@ -72,8 +69,8 @@ bool WholeFile::open(OpenMode mode)
         return false;
 
     const QString folder = existing.absolutePath() + QLatin1Char('/');
-    const Permissions fresh = ReadOwner | WriteOwner | ReadUser | WriteUser | ReadGroup | WriteGroup | ReadOther
-                              | WriteOther;
+    const Permissions fresh =
+        ReadOwner | WriteOwner | ReadUser | WriteUser | ReadGroup | WriteGroup | ReadOther | WriteOther;
     for (int attempt = 0; attempt < 100; ++attempt) {
         setFileName(folder + randomTemporaryName());
         if (QFile::open(WriteOnly | NewOnly | (mode & Text), fresh)) {

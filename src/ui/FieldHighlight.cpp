@@ -26,9 +26,8 @@ private:
 
 void applyHighlightA(QLineEdit* box)
 {
-    box->setStyleSheet(QStringLiteral(
-        "QLineEdit { background-color: %1; border: 1px solid %2; padding: 1px 3px; }"
-        "QLineEdit:focus { background-color: %3; }")
+    box->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2; padding: 1px 3px; }"
+                                      "QLineEdit:focus { background-color: %3; }")
                            .arg(colour(highlightFill), colour(highlightStroke), colour(highlightFocus)));
 }
 

@@ -13,8 +13,8 @@ struct FileDialogRequest {
     QString title;
     // Pairs in the classic form "Description (*.a; *.b)|*.a;*.b|Other (*.c)|*.c".
     QString filter;
-    QString proposedName;   // save: name proposed in the box
-    QString defaultSuffix;  // save: added when the user types a name without one
+    QString proposedName; // save: name proposed in the box
+    QString defaultSuffix; // save: added when the user types a name without one
     bool confirmOverwrite = true;
     QString directory;
 };

@@ -62,8 +62,7 @@ void Form::showEvent(QShowEvent* event)
     // after the user restores it.
     if (!sizedToScreen_ && (windowState() & Qt::WindowMaximized)) {
         sizedToScreen_ = true;
-        if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-        {
+        if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
             const Qt::WindowStates state = windowState();
             setGeometry(screen->availableGeometry()); // a new geometry drops the state: keep it
             setWindowState(state);

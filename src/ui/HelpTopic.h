@@ -3,15 +3,15 @@
 namespace ui {
 
 enum class HelpTopic {
-    Overview,        // the start hub
-    Dvd,             // collection creation, collection list, DVD editor
-    Actors,          // actor editor
-    Directors,       // director editor
-    ExportDvd,       // the three export windows
+    Overview, // the start hub
+    Dvd, // collection creation, collection list, DVD editor
+    Actors, // actor editor
+    Directors, // director editor
+    ExportDvd, // the three export windows
     ExportActors,
     ExportDirectors,
-    Backup,          // the hub's backup and restore of the whole catalogue
-    Loans,           // the DVD editor's loan window and the list of open loans
+    Backup, // the hub's backup and restore of the whole catalogue
+    Loans, // the DVD editor's loan window and the list of open loans
 };
 
 } // namespace ui

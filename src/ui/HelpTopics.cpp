@@ -75,11 +75,11 @@ QList<HelpSection> sectionsOf(const QString& name, int depth)
     const TopicFile topic = readTopicFile(name);
     if (topic.title.isEmpty())
         return {};
-    QList<HelpSection> sections{{topic.title, {}}};
+    QList<HelpSection> sections {{topic.title, {}}};
     bool afterInclude = false;
     for (const QString& paragraph : topic.paragraphs) {
         if (paragraph.startsWith(sectionMark)) {
-            sections.append(HelpSection{paragraph.mid(1), {}});
+            sections.append(HelpSection {paragraph.mid(1), {}});
             afterInclude = false;
             continue;
         }
@@ -95,7 +95,7 @@ QList<HelpSection> sectionsOf(const QString& name, int depth)
         // Paragraphs after a topic taken in belong to this topic again: an
         // untitled section.
         if (afterInclude) {
-            sections.append(HelpSection{});
+            sections.append(HelpSection {});
             afterInclude = false;
         }
         sections.last().paragraphs.append(paragraph);

@@ -8,8 +8,8 @@
 
 namespace ui::kit {
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
-                    ButtonRole role, int points)
+QPushButton* button(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, ButtonRole role,
+                    int points)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
@@ -22,8 +22,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text, c
     return b;
 }
 
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, int points,
-              bool bold, QRgb ink, bool wordWrap)
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, int points, bool bold,
+              QRgb ink, bool wordWrap)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);

@@ -27,8 +27,8 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& text, c
                     ButtonRole role = ButtonRole::Main, int points = 11);
 
 // A plain-text label in Verdana, in `ink` on a transparent background.
-QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, int points,
-              bool bold, QRgb ink, bool wordWrap = false);
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& geometry, int points, bool bold,
+              QRgb ink, bool wordWrap = false);
 
 // A picture of our artwork (SVG or bitmap resource).
 Picture* picture(QWidget* parent, const QString& name, const QString& artwork, const QRect& geometry);

@@ -24,10 +24,7 @@ qint64 LineListModel::positionAt(int row) const
     return (row >= 0 && row < lines_.size()) ? lines_.positionAt(row) : 0;
 }
 
-int LineListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(lines_.size());
-}
+int LineListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lines_.size()); }
 
 QVariant LineListModel::data(const QModelIndex& index, int role) const
 {

@@ -4,8 +4,7 @@
 
 namespace ui {
 
-LinkLabel::LinkLabel(const QString& text, const QString& family, int pointSize, QWidget* parent)
-    : QLabel(text, parent)
+LinkLabel::LinkLabel(const QString& text, const QString& family, int pointSize, QWidget* parent) : QLabel(text, parent)
 {
     QFont font(family, pointSize);
     font.setUnderline(true);

@@ -7,7 +7,7 @@
 
 namespace ui {
 
-inline constexpr QRgb linkColour = 0xFF00008B;        // dark blue
+inline constexpr QRgb linkColour = 0xFF00008B; // dark blue
 inline constexpr QRgb linkPressedColour = 0xFFFFA500; // orange
 
 class LinkLabel : public QLabel {

@@ -19,10 +19,7 @@ inline QColor colour(QRgb rgb) { return QColor::fromRgba(rgb); }
 // "#RRGGBB", for style sheets.
 inline QString css(QRgb rgb) { return QColor::fromRgba(rgb).name(QColor::HexRgb); }
 // A label's style: its ink on a transparent background.
-inline QString labelStyle(QRgb ink)
-{
-    return QStringLiteral("color: %1; background: transparent;").arg(css(ink));
-}
+inline QString labelStyle(QRgb ink) { return QStringLiteral("color: %1; background: transparent;").arg(css(ink)); }
 
 // Verdana, falling back on the system's sans serif where it is not installed.
 inline QFont verdana(int points, bool bold = false)
@@ -49,13 +46,12 @@ inline QString buttonStyle(bool primary)
     const QString top = primary ? QStringLiteral("#2A6FB0") : QStringLiteral("#FFFFFF");
     const QString bottom = primary ? QStringLiteral("#0B2E59") : QStringLiteral("#DCE8F4");
     const QString ink = primary ? QStringLiteral("white") : QStringLiteral("#0B2E59");
-    return QStringLiteral(
-               "QPushButton { color: %3; border: 1px solid #0B2E59; border-radius: 5px;"
-               " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }"
-               "QPushButton:hover { border: 2px solid #F2B233; }"
-               "QPushButton:focus { border: 2px solid #F2B233; }"
-               "QPushButton:disabled { color: #8A9BB0; border-color: #9FB3C8;"
-               " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #E8EEF4, stop:1 #CBD6E2); }")
+    return QStringLiteral("QPushButton { color: %3; border: 1px solid #0B2E59; border-radius: 5px;"
+                          " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }"
+                          "QPushButton:hover { border: 2px solid #F2B233; }"
+                          "QPushButton:focus { border: 2px solid #F2B233; }"
+                          "QPushButton:disabled { color: #8A9BB0; border-color: #9FB3C8;"
+                          " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #E8EEF4, stop:1 #CBD6E2); }")
         .arg(top, bottom, ink);
 }
 

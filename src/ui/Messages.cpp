@@ -17,11 +17,16 @@ Messages::Responder& current()
 QMessageBox::Icon iconFor(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Information: return QMessageBox::Information;
-    case MessageKind::Warning: return QMessageBox::Warning;
-    case MessageKind::Error: return QMessageBox::Critical;
-    case MessageKind::Confirmation: return QMessageBox::Question;
-    case MessageKind::Plain: return QMessageBox::NoIcon;
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Confirmation:
+        return QMessageBox::Question;
+    case MessageKind::Plain:
+        return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -30,18 +35,23 @@ QMessageBox::Icon iconFor(MessageKind kind)
 QString messageTitle(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Information: return QStringLiteral("Informazione");
-    case MessageKind::Warning: return QStringLiteral("Avviso");
-    case MessageKind::Error: return QStringLiteral("Errore");
-    case MessageKind::Confirmation: return QStringLiteral("Conferma");
-    case MessageKind::Plain: return QStringLiteral("Lumivo");
+    case MessageKind::Information:
+        return QStringLiteral("Informazione");
+    case MessageKind::Warning:
+        return QStringLiteral("Avviso");
+    case MessageKind::Error:
+        return QStringLiteral("Errore");
+    case MessageKind::Confirmation:
+        return QStringLiteral("Conferma");
+    case MessageKind::Plain:
+        return QStringLiteral("Lumivo");
     }
     return QStringLiteral("Lumivo");
 }
 
 Answer Messages::show(QWidget* parent, MessageKind kind, const QString& text)
 {
-    return show(parent, MessageRequest{kind, text, kind == MessageKind::Confirmation ? Answer::Yes : Answer::Ok});
+    return show(parent, MessageRequest {kind, text, kind == MessageKind::Confirmation ? Answer::Yes : Answer::Ok});
 }
 
 Answer Messages::show(QWidget* parent, const MessageRequest& request)
@@ -81,12 +91,15 @@ Answer Messages::show(QWidget* parent, const MessageRequest& request)
     }
 }
 
-Answer Messages::information(QWidget* parent, const QString& text) { return show(parent, MessageKind::Information, text); }
+Answer Messages::information(QWidget* parent, const QString& text)
+{
+    return show(parent, MessageKind::Information, text);
+}
 Answer Messages::warning(QWidget* parent, const QString& text) { return show(parent, MessageKind::Warning, text); }
 Answer Messages::error(QWidget* parent, const QString& text) { return show(parent, MessageKind::Error, text); }
 bool Messages::confirm(QWidget* parent, const QString& text, Answer defaultAnswer)
 {
-    return show(parent, MessageRequest{MessageKind::Confirmation, text, defaultAnswer}) != Answer::No;
+    return show(parent, MessageRequest {MessageKind::Confirmation, text, defaultAnswer}) != Answer::No;
 }
 void Messages::plain(QWidget* parent, const QString& text) { show(parent, MessageKind::Plain, text); }
 

@@ -15,8 +15,8 @@ Responder& current()
 
 QUrl urlFor(const QString& target)
 {
-    static const QStringList handedOn = {QStringLiteral("http"), QStringLiteral("https"),
-                                         QStringLiteral("mailto"), QStringLiteral("file")};
+    static const QStringList handedOn = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
+                                         QStringLiteral("file")};
     // Tolerant: a mail link carries its subject and body with blanks, which
     // the URL encodes on the way to the mail program.
     const QUrl url(target, QUrl::TolerantMode);

@@ -30,8 +30,7 @@ void drawArtwork(QPainter& painter, const QString& artwork, const QRectF& rect)
     }
 }
 
-PictureButton::PictureButton(const QString& artwork, QWidget* parent)
-    : QAbstractButton(parent), artwork_(artwork)
+PictureButton::PictureButton(const QString& artwork, QWidget* parent) : QAbstractButton(parent), artwork_(artwork)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);

@@ -19,8 +19,8 @@ QRect fitKeepingProportions(const QSize& picture, const QRect& frame)
     if (picture.isEmpty() || frame.isEmpty())
         return {};
     const QSize scaled = picture.scaled(frame.size(), Qt::KeepAspectRatio);
-    return QRect(frame.x() + (frame.width() - scaled.width()) / 2,
-                 frame.y() + (frame.height() - scaled.height()) / 2, scaled.width(), scaled.height());
+    return QRect(frame.x() + (frame.width() - scaled.width()) / 2, frame.y() + (frame.height() - scaled.height()) / 2,
+                 scaled.width(), scaled.height());
 }
 
 void PictureFrame::paintEvent(QPaintEvent*)

@@ -42,7 +42,7 @@ std::unique_ptr<QPrinter> makePrinter()
 // stays on the printer.
 bool askPrintDialog(QWidget* parent, QPrinter& printer, const PrintJob& job)
 {
-    const PrintDialogRequest request{job.documentName, 1, std::max(1, job.pageCount)};
+    const PrintDialogRequest request {job.documentName, 1, std::max(1, job.pageCount)};
     if (currentDialog())
         return currentDialog()(printer, request);
     failIfUnscripted("print", job.documentName);

@@ -1,8 +1,8 @@
 #include "ui/StatusLine.h"
 
 #include <QCursor>
-#include <QEvent>
 #include <QEnterEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>

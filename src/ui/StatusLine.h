@@ -4,10 +4,10 @@
 // labels that are not registered leave it as it is. Its design text stays until
 // the pointer really moves: a window that appears under a still pointer gets
 // enter events, and those change nothing.
-#include <QObject>
 #include <QHash>
-#include <QSet>
+#include <QObject>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -32,7 +32,7 @@ private:
     QLabel* panInfo_;
     QHash<const QObject*, QString> hints_;
     QSet<const QWidget*> backgrounds_;
-    bool moved_ = false;            // the pointer has really moved since the window appeared
+    bool moved_ = false; // the pointer has really moved since the window appeared
     std::optional<QPoint> arrival_; // where the pointer stood when the window appeared under it
 };
 

@@ -20,10 +20,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        folder_.clear();
-    }
+    void init() { folder_.clear(); }
 
     void nameRules_data()
     {
@@ -32,7 +29,7 @@ private slots:
         QTest::newRow("plain") << "Film d'autore" << true;
         QTest::newRow("vertical bar") << "Anni | Ottanta" << true;
         QTest::newRow("accents kept") << QStringLiteral("Città è più") << true;
-        QTest::newRow("dot") << "." << true;      // "..dvd", a plain file in the folder
+        QTest::newRow("dot") << "." << true; // "..dvd", a plain file in the folder
         QTest::newRow("dot dot") << ".." << true; // "...dvd"
         QTest::newRow("empty") << "" << false;
         QTest::newRow("blank") << " \t " << false;
@@ -49,8 +46,7 @@ private slots:
         QFETCH(bool, usable);
         QCOMPARE(dvd::isUsableCollectionName(name), usable);
         if (usable) // a usable name always lands directly in the program folder
-            QCOMPARE(QFileInfo(dvd::collectionPath(name)).absolutePath() + QLatin1Char('/'),
-                     storage::programFolder());
+            QCOMPARE(QFileInfo(dvd::collectionPath(name)).absolutePath() + QLatin1Char('/'), storage::programFolder());
     }
 
     void filterDropsExactlyTheRefusedCharacters()

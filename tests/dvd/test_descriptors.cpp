@@ -130,7 +130,8 @@ private slots:
             check.requireLine(&storage::filmographyLayout(), person->filmography->formName, person->filmography->line);
         }
         const QStringList missing = check.missing();
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in the layout: ") + missing.join(QStringLiteral("; "))));
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("not in the layout: ") + missing.join(QStringLiteral("; "))));
     }
 
     // Each editor opens the partner windows of its own kind, and each editor's

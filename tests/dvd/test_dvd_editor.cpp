@@ -2,12 +2,12 @@
 // scripted message boxes and file dialogs, and the bytes that reach the disk.
 #include "dvd/DVD.h"
 #include "dvd/DvdDescriptor.h"
-#include "support/ArchiveTexts.h"
 #include "storage/CardLayouts.h"
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
 #include "storage/RecordLayout.h"
+#include "support/ArchiveTexts.h"
 #include "support/Bytes.h"
 #include "support/WindowTest.h"
 #include "ui/PictureButton.h"
@@ -18,12 +18,12 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCursor>
-#include <QImageReader>
-#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,13 +171,13 @@ private slots:
 
         const QByteArray bytes = fileBytes(archive());
         QCOMPARE(bytes.size(), recordSize);
-        QCOMPARE(fieldAt(bytes, 0), QByteArray("Il sorpasso"));  // trimmed
+        QCOMPARE(fieldAt(bytes, 0), QByteArray("Il sorpasso")); // trimmed
         QCOMPARE(fieldAt(bytes, 121), QByteArray("Dino Risi"));
         QCOMPARE(fieldAt(bytes, 223), QByteArray("1962"));
-        QCOMPARE(fieldAt(bytes, 1787), QByteArray("9,90 \x80"));   // Windows-1252 euro sign
+        QCOMPARE(fieldAt(bytes, 1787), QByteArray("9,90 \x80")); // Windows-1252 euro sign
         QCOMPARE(fieldAt(bytes, 2059), QByteArray("Copia restaurata"));
         QCOMPARE(fieldAt(bytes, 2310), QByteArray()); // no attachment
-        QCOMPARE(bytes.at(1 + 11), '\0');              // unused bytes are zero
+        QCOMPARE(bytes.at(1 + 11), '\0'); // unused bytes are zero
 
         const QImage written(photoPath(1));
         QCOMPARE(written.size(), QSize(123, 77)); // the picture's own size, not the frame's
@@ -223,11 +223,16 @@ private slots:
             QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il titolo del DVD.");
         const QString directorWarning =
             QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il nome del regista.");
-        QTest::newRow("both empty: title first") << "" << "" << titleWarning << "txtTitolo";
-        QTest::newRow("director without title") << "" << "Fellini" << titleWarning << "txtTitolo";
-        QTest::newRow("blank title") << "   " << "Fellini" << titleWarning << "txtTitolo";
-        QTest::newRow("title without director") << "Amarcord" << "" << directorWarning << "txtRegista";
-        QTest::newRow("blank director") << "Amarcord" << "  " << directorWarning << "txtRegista";
+        QTest::newRow("both empty: title first") << ""
+                                                 << "" << titleWarning << "txtTitolo";
+        QTest::newRow("director without title") << ""
+                                                << "Fellini" << titleWarning << "txtTitolo";
+        QTest::newRow("blank title") << "   "
+                                     << "Fellini" << titleWarning << "txtTitolo";
+        QTest::newRow("title without director") << "Amarcord"
+                                                << "" << directorWarning << "txtRegista";
+        QTest::newRow("blank director") << "Amarcord"
+                                        << "  " << directorWarning << "txtRegista";
     }
 
     void requiredFieldsRefuseTheSave()
@@ -258,10 +263,9 @@ private slots:
             int card; // expected card on screen afterwards
         };
         const Step steps[] = {
-            {"cmdAvanti", 1},   // from an unsaved card next reads card 1
+            {"cmdAvanti", 1}, // from an unsaved card next reads card 1
             {"cmdIndietro", 1}, // previous on card 1: nothing
-            {"cmdAvanti", 2},   {"cmdUltimo", 3},
-            {"cmdAvanti", 3}, // next on the last card: nothing
+            {"cmdAvanti", 2},   {"cmdUltimo", 3}, {"cmdAvanti", 3}, // next on the last card: nothing
             {"cmdIndietro", 2}, {"cmdPrimo", 1},
         };
         for (const Step& step : steps) {
@@ -363,15 +367,27 @@ private slots:
 
     void accessErrorsLeaveTheCardOnScreen_data()
     {
-        QTest::addColumn<QString>("file");     // lblFile, relative to the temporary folder
+        QTest::addColumn<QString>("file"); // lblFile, relative to the temporary folder
         QTest::addColumn<QString>("position"); // lblPosizione
         QTest::addColumn<QString>("command");
-        QTest::newRow("missing folder: next") << "manca/Film.dvd" << "" << "cmdAvanti";
-        QTest::newRow("missing folder: last") << "manca/Film.dvd" << "" << "cmdUltimo";
-        QTest::newRow("missing folder: save") << "manca/Film.dvd" << "" << "cmdSalva";
-        QTest::newRow("path is a folder: first") << "cartella" << "" << "cmdPrimo";
-        QTest::newRow("label not a number: next") << "Film.dvd" << "abc" << "cmdAvanti";
-        QTest::newRow("label not a number: save") << "Film.dvd" << "x1" << "cmdSalva";
+        QTest::newRow("missing folder: next") << "manca/Film.dvd"
+                                              << ""
+                                              << "cmdAvanti";
+        QTest::newRow("missing folder: last") << "manca/Film.dvd"
+                                              << ""
+                                              << "cmdUltimo";
+        QTest::newRow("missing folder: save") << "manca/Film.dvd"
+                                              << ""
+                                              << "cmdSalva";
+        QTest::newRow("path is a folder: first") << "cartella"
+                                                 << ""
+                                                 << "cmdPrimo";
+        QTest::newRow("label not a number: next") << "Film.dvd"
+                                                  << "abc"
+                                                  << "cmdAvanti";
+        QTest::newRow("label not a number: save") << "Film.dvd"
+                                                  << "x1"
+                                                  << "cmdSalva";
     }
 
     void accessErrorsLeaveTheCardOnScreen()
@@ -401,8 +417,8 @@ private slots:
     {
         writeCards(2);
         QByteArray bytes = fileBytes(archive());
-        bytes[0] = char(200);          // title length above its capacity of 120
-        bytes[121] = char(255);        // director length above 50
+        bytes[0] = char(200); // title length above its capacity of 120
+        bytes[121] = char(255); // director length above 50
         bytes.append(bytes.left(1000)); // a third record cut in the middle
         {
             QFile f(archive());
@@ -494,12 +510,18 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::newRow("a dot in the name") << "J.Lo" << "J.Lo.jpg";
-        QTest::newRow("a date in the name") << "Foto 12.03.2024" << "Foto 12.03.2024.jpg";
-        QTest::newRow("no extension") << "Locandina" << "Locandina.jpg";
-        QTest::newRow("another picture extension") << "copia.png" << "copia.png.jpg";
-        QTest::newRow("jpg kept") << "copia.JPG" << "copia.JPG";
-        QTest::newRow("jpeg kept") << "copia.jpeg" << "copia.jpeg";
+        QTest::newRow("a dot in the name") << "J.Lo"
+                                           << "J.Lo.jpg";
+        QTest::newRow("a date in the name") << "Foto 12.03.2024"
+                                            << "Foto 12.03.2024.jpg";
+        QTest::newRow("no extension") << "Locandina"
+                                      << "Locandina.jpg";
+        QTest::newRow("another picture extension") << "copia.png"
+                                                   << "copia.png.jpg";
+        QTest::newRow("jpg kept") << "copia.JPG"
+                                  << "copia.JPG";
+        QTest::newRow("jpeg kept") << "copia.jpeg"
+                                   << "copia.jpeg";
     }
 
     void photoSavedToDiskIsAlwaysAJpeg()
@@ -623,7 +645,8 @@ private slots:
         files->answerNext(savePicture(QStringLiteral("p.jpg"), QSize(50, 60), "jpg"));
         click("btnCaricaFoto");
         typeCard(QStringLiteral("Titolo"), QStringLiteral("Regista"));
-        QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("Collezione_DVD/") + collection + QStringLiteral("_Foto_1.jpg")));
+        QVERIFY(
+            QDir(dir->path()).mkpath(QStringLiteral("Collezione_DVD/") + collection + QStringLiteral("_Foto_1.jpg")));
         click("cmdSalva");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Error);
@@ -641,7 +664,8 @@ private slots:
     void collectionsDifferingByOuterBlanksKeepTheirOwnPhotos()
     {
         const QString photos = dir->filePath(QStringLiteral("Collezione_DVD/"));
-        for (const QString& name : {QStringLiteral(" Western"), QStringLiteral("Western"), QStringLiteral("Western ")}) {
+        for (const QString& name :
+             {QStringLiteral(" Western"), QStringLiteral("Western"), QStringLiteral("Western ")}) {
             label("lblFile")->setText(dir->filePath(name + QStringLiteral(".dvd")));
             label("lblNome")->setText(name);
             click("cmdNuovo");
@@ -687,12 +711,20 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QByteArray>("stored");
-        QTest::newRow("accent the code page lacks") << "Kieślowski" << "Kieslowski" << QByteArray("Kieslowski");
-        QTest::newRow("accent kept, accent dropped") << "Dvořák" << "Dvorák" << QByteArray("Dvor\xE1k");
-        QTest::newRow("letters of another script") << "Kurosawa 黒澤" << "Kurosawa " << QByteArray("Kurosawa");
-        QTest::newRow("a letter of its own, no base") << "Łódź" << "ódz" << QByteArray("\xF3" "dz");
-        QTest::newRow("outside the basic plane") << "Film 🎬!" << "Film !" << QByteArray("Film !");
-        QTest::newRow("code page letters untouched") << "Truffaut € œ" << "Truffaut € œ" << QByteArray("Truffaut \x80 \x9C");
+        QTest::newRow("accent the code page lacks") << "Kieślowski"
+                                                    << "Kieslowski" << QByteArray("Kieslowski");
+        QTest::newRow("accent kept, accent dropped") << "Dvořák"
+                                                     << "Dvorák" << QByteArray("Dvor\xE1k");
+        QTest::newRow("letters of another script") << "Kurosawa 黒澤"
+                                                   << "Kurosawa " << QByteArray("Kurosawa");
+        QTest::newRow("a letter of its own, no base") << "Łódź"
+                                                      << "ódz"
+                                                      << QByteArray("\xF3"
+                                                                    "dz");
+        QTest::newRow("outside the basic plane") << "Film 🎬!"
+                                                 << "Film !" << QByteArray("Film !");
+        QTest::newRow("code page letters untouched") << "Truffaut € œ"
+                                                     << "Truffaut € œ" << QByteArray("Truffaut \x80 \x9C");
     }
 
     void theBoxesShowWhatTheCodePageStores()
@@ -794,8 +826,7 @@ private slots:
         const QPointF local = sheet->mapFromGlobal(QPointF(still));
         QEnterEvent arrival(local, local, QPointF(still));
         QApplication::sendEvent(sheet, &arrival);
-        QMouseEvent atTheSameSpot(QEvent::MouseMove, local, QPointF(still), Qt::NoButton, Qt::NoButton,
-                                  Qt::NoModifier);
+        QMouseEvent atTheSameSpot(QEvent::MouseMove, local, QPointF(still), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(sheet, &atTheSameSpot);
         QCOMPARE(info->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
         // ...until the pointer really moves.
@@ -835,8 +866,8 @@ private slots:
             QVERIFY2(panelRect.contains(r), qPrintable(w->objectName()));
             QVERIFY2(QRect(QPoint(0, 0), w->parentWidget()->size()).contains(w->geometry()),
                      qPrintable(w->objectName()));
-            if (qobject_cast<QLineEdit*>(w) || qobject_cast<ui::PictureButton*>(w) ||
-                (qobject_cast<QLabel*>(w) && w->objectName() != QLatin1String("panInfo")))
+            if (qobject_cast<QLineEdit*>(w) || qobject_cast<ui::PictureButton*>(w)
+                || (qobject_cast<QLabel*>(w) && w->objectName() != QLatin1String("panInfo")))
                 parts.append(w);
         }
         for (int i = 0; i < parts.size(); ++i)
@@ -856,8 +887,8 @@ private slots:
             const QSize screen = form_->screen()->size();
             if (qEnvironmentVariableIsSet("LUMIVO_SHOT_WAIT"))
                 QTest::qWait(3000); // time for a screen capture from outside
-            form_->grab().save(QString::fromLocal8Bit(shots) +
-                              QStringLiteral("/dvd_%1x%2.png").arg(screen.width()).arg(screen.height()));
+            form_->grab().save(QString::fromLocal8Bit(shots)
+                               + QStringLiteral("/dvd_%1x%2.png").arg(screen.width()).arg(screen.height()));
         }
     }
 };

@@ -35,15 +35,24 @@ output::CardSheetLayout expectedLayout()
     output::CardSheetLayout l;
     l.photoBox = QRectF(1, 16, 188, 106);
     l.boxes = {
-        {1, 125, 93, "REGISTA", "txtRegista"},                {96, 125, 93, "NAZIONE", "txtNazione"},
-        {1, 139, 93, "ANNO PRODUZIONE", "txtAnno"},           {96, 139, 93, "PROTAGONISTA", "txtProtagonista"},
-        {1, 153, 93, "DISTRIBUZIONE", "txtDistribuzione"},    {96, 153, 93, "GENERE", "txtGenere"},
-        {1, 167, 93, "LINGUA ORIGINALE", "txtLingua"},        {96, 167, 93, "ALTRE LINGUE", "txtAltreLingue"},
-        {1, 181, 93, "TITOLO ORIGINALE", "txtOriginale"},     {96, 181, 93, "SOTTOTITOLI", "txtSottotitoli"},
-        {1, 195, 93, "COLLANA", "txtCollana"},                {96, 195, 93, "PREMI E RICONOSCIMENTI", "txtPremi"},
-        {1, 209, 93, "POSIZIONE SU SCAFFALE", "txtPosizione"}, {96, 209, 93, "CODICE SU ETICHETTA", "txtEtichetta"},
-        {1, 223, 93, "DURATA", "txtDurata"},                  {96, 223, 93, "PREZZO", "txtPrezzo"},
-        {1, 237, 188, "CAST", "txtCast"},                     {1, 251, 188, "GIUDIZIO", "txtGiudizio"},
+        {1, 125, 93, "REGISTA", "txtRegista"},
+        {96, 125, 93, "NAZIONE", "txtNazione"},
+        {1, 139, 93, "ANNO PRODUZIONE", "txtAnno"},
+        {96, 139, 93, "PROTAGONISTA", "txtProtagonista"},
+        {1, 153, 93, "DISTRIBUZIONE", "txtDistribuzione"},
+        {96, 153, 93, "GENERE", "txtGenere"},
+        {1, 167, 93, "LINGUA ORIGINALE", "txtLingua"},
+        {96, 167, 93, "ALTRE LINGUE", "txtAltreLingue"},
+        {1, 181, 93, "TITOLO ORIGINALE", "txtOriginale"},
+        {96, 181, 93, "SOTTOTITOLI", "txtSottotitoli"},
+        {1, 195, 93, "COLLANA", "txtCollana"},
+        {96, 195, 93, "PREMI E RICONOSCIMENTI", "txtPremi"},
+        {1, 209, 93, "POSIZIONE SU SCAFFALE", "txtPosizione"},
+        {96, 209, 93, "CODICE SU ETICHETTA", "txtEtichetta"},
+        {1, 223, 93, "DURATA", "txtDurata"},
+        {96, 223, 93, "PREZZO", "txtPrezzo"},
+        {1, 237, 188, "CAST", "txtCast"},
+        {1, 251, 188, "GIUDIZIO", "txtGiudizio"},
         {1, 265, 188, "NOTE", "txtNote"},
     };
     return l;
@@ -82,10 +91,11 @@ private:
     void runWindow(const char* editorButton, bool pressAction = true)
     {
         dialogs->next([this, pressAction](QDialog& d) {
-            windowTexts_ = {d.objectName(), d.windowTitle(), d.findChild<QPushButton*>(QStringLiteral("btnStampa"))->text()};
-            QTest::mouseClick(d.findChild<QPushButton*>(pressAction ? QStringLiteral("btnStampa")
-                                                                     : QStringLiteral("btnAnnulla")),
-                              Qt::LeftButton);
+            windowTexts_ = {d.objectName(), d.windowTitle(),
+                            d.findChild<QPushButton*>(QStringLiteral("btnStampa"))->text()};
+            QTest::mouseClick(
+                d.findChild<QPushButton*>(pressAction ? QStringLiteral("btnStampa") : QStringLiteral("btnAnnulla")),
+                Qt::LeftButton);
             windowClosed_ = !d.isVisible();
             return d.result();
         });
@@ -133,8 +143,9 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<bool>("preview");
         QTest::newRow("preview") << "cmdAnteprima"
-                                 << QStringList{"TfrmAnteprimaDVD", " Anteprima di stampa", "Mostra anteprima"} << true;
-        QTest::newRow("print") << "cmdStampa" << QStringList{"TfrmStampaDVD", " Stampa scheda", "Stampa"} << false;
+                                 << QStringList {"TfrmAnteprimaDVD", " Anteprima di stampa", "Mostra anteprima"}
+                                 << true;
+        QTest::newRow("print") << "cmdStampa" << QStringList {"TfrmStampaDVD", " Stampa scheda", "Stampa"} << false;
     }
 
     void windowsAreDescribedAndSendThePortraitSheetToTheirResult()
@@ -144,7 +155,7 @@ private slots:
         QFETCH(bool, preview);
         runWindow(qPrintable(button));
         QCOMPARE(windowTexts_, texts);
-        QCOMPARE(dialogs->shown(), QStringList{texts.first()});
+        QCOMPARE(dialogs->shown(), QStringList {texts.first()});
         QCOMPARE(printing_->jobs().size(), 1);
         const ui::PrintJob& job = printing_->jobs().first();
         QCOMPARE(job.documentName, QStringLiteral("Scheda DVD"));
@@ -182,7 +193,8 @@ private slots:
         stored.setValue(QStringLiteral("txtTitolo"), QStringLiteral("Titolo salvato"));
         stored.setValue(QStringLiteral("txtRegista"), QStringLiteral("Regista salvato"));
         {
-            storage::RecordFile file(form_->label(QStringLiteral("lblFile"))->text(), storage::dvdCardLayout().recordSize());
+            storage::RecordFile file(form_->label(QStringLiteral("lblFile"))->text(),
+                                     storage::dvdCardLayout().recordSize());
             QVERIFY(file.open());
             QCOMPARE(file.append(stored.encode()), qint64(1));
         }
@@ -199,7 +211,8 @@ private slots:
         const output::CardSheetLayout expected = expectedLayout();
         const auto& boxes = expected.boxes;
         const auto boxFor = [&](const char* source) {
-            return *std::find_if(boxes.begin(), boxes.end(), [&](const output::LabelledBox& b) { return b.source == QLatin1String(source); });
+            return *std::find_if(boxes.begin(), boxes.end(),
+                                 [&](const output::LabelledBox& b) { return b.source == QLatin1String(source); });
         };
 
         sheet::verifyText(page, sheet::onSheet(QRectF(1, 5, 188, 8)), QStringLiteral("Titolo modificato"), true);

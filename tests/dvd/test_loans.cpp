@@ -141,12 +141,12 @@ private slots:
             QVERIFY(pushButton(d, "btnPresta")->isEnabled());
             QVERIFY(!pushButton(d, "btnRestituito")->isEnabled());
             QVERIFY(!pushButton(d, "btnCorreggi")->isEnabled());
-            QCOMPARE(historyOf(d), QStringList{QStringLiteral("Il DVD non è mai stato prestato.")});
+            QCOMPARE(historyOf(d), QStringList {QStringLiteral("Il DVD non è mai stato prestato.")});
             // Earlier borrowers are suggested.
             auto* completer = d.findChild<QLineEdit*>(QStringLiteral("txtPrestatoA"))->completer();
             QVERIFY(completer);
             QCOMPARE(qobject_cast<QStringListModel*>(completer->model())->stringList(),
-                     QStringList{QStringLiteral("Zeno")});
+                     QStringList {QStringLiteral("Zeno")});
 
             // Checks before anything is written.
             pushButton(d, "btnPresta")->click();
@@ -195,7 +195,7 @@ private slots:
             type(d, "txtPrestatoA", QStringLiteral("Bruno"));
             pushButton(d, "btnPresta")->click();
             QCOMPARE(testing::fileBytes(loans()).size(), 3 * 226);
-            QCOMPARE(historyOf(d), (QStringList{
+            QCOMPARE(historyOf(d), (QStringList {
                                        QStringLiteral("15/03/2026 - in corso    Bruno"),
                                        QStringLiteral("10/03/2026 - 14/03/2026  Anna                            "
                                                       "Edizione speciale"),
@@ -203,7 +203,7 @@ private slots:
             pushButton(d, "btnChiudi")->click();
         }));
         click("cmdPrestito");
-        QCOMPARE(dialogs->shown(), QStringList{QStringLiteral("TfrmPrestito")});
+        QCOMPARE(dialogs->shown(), QStringList {QStringLiteral("TfrmPrestito")});
 
         const storage::LoanList stored = storage::readLoans(loans());
         QCOMPARE(stored.loans.at(1).returnedOn, QStringLiteral("14/03/2026"));
@@ -238,9 +238,11 @@ private slots:
         const storage::PhotoNaming photos = storage::PhotoNaming::dvdCollection(collection);
         QVERIFY(storage::writePhoto(photos.path(1), poster));
         QVERIFY(storage::appendLoan(loans(), loan(1, QStringLiteral("Anna"), QStringLiteral("01/03/2026"),
-                                                  QStringLiteral("10/03/2026"))).ok);
+                                                  QStringLiteral("10/03/2026")))
+                    .ok);
         QVERIFY(storage::appendLoan(loans(), loan(2, QStringLiteral("Bruno"), QStringLiteral("02/03/2026"),
-                                                  QStringLiteral("15/03/2026"))).ok);
+                                                  QStringLiteral("15/03/2026")))
+                    .ok);
         form->refreshLoans();
 
         showCard(1);
@@ -278,17 +280,17 @@ private slots:
         if (!pdf::haveTools())
             QSKIP("poppler-utils (pdftotext, pdftoppm) not installed");
         QVERIFY(storage::appendLoan(loans(), loan(1, QStringLiteral("Anna"), QStringLiteral("01/03/2026"))).ok);
-        QVERIFY(storage::appendLoan(loans(), loan(2, QStringLiteral("Bruno"), QStringLiteral("02/03/2026"),
-                                                  QString(), QStringLiteral("05/03/2026"))).ok);
+        QVERIFY(storage::appendLoan(loans(), loan(2, QStringLiteral("Bruno"), QStringLiteral("02/03/2026"), QString(),
+                                                  QStringLiteral("05/03/2026")))
+                    .ok);
         QVERIFY(storage::appendLoan(loans(), loan(4, QStringLiteral("Carla"), QStringLiteral("03/03/2026"),
-                                                  QStringLiteral("10/03/2026"))).ok);
+                                                  QStringLiteral("10/03/2026")))
+                    .ok);
         form->refreshLoans();
         showCard(2);
         testing::ScriptedPrinting printing(dir->path());
 
-        dialogs->next(script([&](QDialog& d) {
-            pushButton(d, "btnPrestiti")->click();
-        }));
+        dialogs->next(script([&](QDialog& d) { pushButton(d, "btnPrestiti")->click(); }));
         dialogs->next(script([&](QDialog& d) {
             auto* list = d.findChild<QListView*>(QStringLiteral("lstRecords"));
             QCOMPARE(list->model()->rowCount(), 2);
@@ -303,14 +305,17 @@ private slots:
             const auto pages = pdf::layoutLines(printing.pdfs().value(0));
             QCOMPARE(pages.size(), 1);
             QCOMPARE(pages[0].value(0), QStringLiteral("Prestiti in corso"));
-            QVERIFY(pages[0].join(QLatin1Char('\n')).contains(QStringLiteral("SCADUTO Titolo 4 Carla 03/03/2026 10/03/2026")));
+            QVERIFY(pages[0]
+                        .join(QLatin1Char('\n'))
+                        .contains(QStringLiteral("SCADUTO Titolo 4 Carla 03/03/2026 10/03/2026")));
 
             // The chosen line's card is loaded by its position; both windows close.
             list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
             emit list->doubleClicked(list->model()->index(0, 0));
         }));
         click("cmdPrestito");
-        QCOMPARE(dialogs->shown(), (QStringList{QStringLiteral("TfrmPrestito"), QStringLiteral("TfrmPrestitiInCorso")}));
+        QCOMPARE(dialogs->shown(),
+                 (QStringList {QStringLiteral("TfrmPrestito"), QStringLiteral("TfrmPrestitiInCorso")}));
         QCOMPARE(position(), QStringLiteral("4"));
         QCOMPARE(form->box(QStringLiteral("txtTitolo"))->text(), QStringLiteral("Titolo 4"));
         QVERIFY(band()->isVisible());
@@ -346,7 +351,7 @@ private slots:
         }));
         dialogs->next(readHelp(&title2));
         click("cmdPrestito");
-        QCOMPARE(dialogs->shown(), (QStringList{"TfrmPrestito", "TfrmGuida", "TfrmPrestitiInCorso", "TfrmGuida"}));
+        QCOMPARE(dialogs->shown(), (QStringList {"TfrmPrestito", "TfrmGuida", "TfrmPrestitiInCorso", "TfrmGuida"}));
         QCOMPARE(title1, QStringLiteral("Prestiti dei DVD."));
         QCOMPARE(title2, title1);
     }
@@ -363,7 +368,7 @@ private slots:
         showCard(2);
         QCOMPARE(band()->text(), QStringLiteral("In prestito a Bruno dal 02/03/2026"));
         dialogs->next(script([&](QDialog& d) {
-            QCOMPARE(historyOf(d), QStringList{QStringLiteral("02/03/2026 - in corso    Bruno")});
+            QCOMPARE(historyOf(d), QStringList {QStringLiteral("02/03/2026 - in corso    Bruno")});
             // The return rewrites Bruno's own record, the third.
             pushButton(d, "btnRestituito")->click();
             pushButton(d, "btnChiudi")->click();
@@ -404,7 +409,7 @@ private slots:
         QVERIFY(!dvd::createEmptyCollection(archive()).ok);
         QCOMPARE(testing::fileBytes(loans()).size(), 226);
         // The collection list still shows only collections.
-        QCOMPARE(dvd::listCollectionFiles(), QStringList{QStringLiteral("Western.dvd")});
+        QCOMPARE(dvd::listCollectionFiles(), QStringList {QStringLiteral("Western.dvd")});
     }
 };
 

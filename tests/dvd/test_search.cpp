@@ -186,36 +186,34 @@ private slots:
         QTest::addColumn<QStringList>("found"); // titles, in list order
         const QStringList all = {"Il Rosso e il Nero", "Prezzo €10", "rosso veneziano", "Zeta", "Èlite"};
         QTest::newRow("every box empty lists every card") << QStringList {} << all;
-        QTest::newRow("ASCII letters folded") << QStringList {"txtTitolo", "ROSSO"}
-                                              << QStringList {"Il Rosso e il Nero", "rosso veneziano"};
+        QTest::newRow("ASCII letters folded")
+            << QStringList {"txtTitolo", "ROSSO"} << QStringList {"Il Rosso e il Nero", "rosso veneziano"};
         QTest::newRow("accented capital is not folded") << QStringList {"txtGenere", "È"} << QStringList {};
         QTest::newRow("accented small finds itself") << QStringList {"txtGenere", "è"} << QStringList {"Èlite"};
-        QTest::newRow("leading blank is sought") << QStringList {"txtTitolo", " rosso"}
-                                                 << QStringList {"Il Rosso e il Nero"};
+        QTest::newRow("leading blank is sought")
+            << QStringList {"txtTitolo", " rosso"} << QStringList {"Il Rosso e il Nero"};
         QTest::newRow("trailing blank is sought") << QStringList {"txtTitolo", "nero "} << QStringList {};
-        QTest::newRow("without the blank") << QStringList {"txtTitolo", "nero"}
-                                           << QStringList {"Il Rosso e il Nero"};
+        QTest::newRow("without the blank") << QStringList {"txtTitolo", "nero"} << QStringList {"Il Rosso e il Nero"};
         QTest::newRow("blank-only box alone is not filled") << QStringList {"txtRegista", "  "} << all;
         // A box of blanks is no criterion: it never stands in for a filled box
         // that matched nothing, even where its field holds that run of blanks.
-        QTest::newRow("blank-only box is no criterion") << QStringList {"txtTitolo", "Zeta", "txtRegista", "  "}
-                                                        << QStringList {"Zeta"};
+        QTest::newRow("blank-only box is no criterion")
+            << QStringList {"txtTitolo", "Zeta", "txtRegista", "  "} << QStringList {"Zeta"};
         QTest::newRow("blank-only box never stands in")
             << QStringList {"txtTitolo", "Nessuno", "txtNote", " "} << QStringList {};
         QTest::newRow("two keys must both be found") << QStringList {"txtRegista", "mario", "txtAnno", "1961"}
                                                      << QStringList {"Il Rosso e il Nero", "Prezzo €10"};
-        QTest::newRow("two keys, one missing") << QStringList {"txtRegista", "mario", "txtAnno", "1988"}
-                                               << QStringList {};
-        QTest::newRow("key in another field does not count") << QStringList {"txtTitolo", "Rossi"}
-                                                             << QStringList {};
+        QTest::newRow("two keys, one missing")
+            << QStringList {"txtRegista", "mario", "txtAnno", "1988"} << QStringList {};
+        QTest::newRow("key in another field does not count") << QStringList {"txtTitolo", "Rossi"} << QStringList {};
         QTest::newRow("code-page character") << QStringList {"txtTitolo", "€1"} << QStringList {"Prezzo €10"};
         // What a box shows is what is sought: a character the code page lacks
         // is never entered, so the box stays empty; the '?' beside it is kept
         // and finds the '?' a card stored.
         QTest::newRow("character outside the code page is not entered") << QStringList {"txtTitolo", "Ж"} << all;
         QTest::newRow("what is left of the key is sought") << QStringList {"txtNote", "Ж?"} << QStringList {"Zeta"};
-        QTest::newRow("key longer than the field") << QStringList {"txtAnno", QString(21, QLatin1Char('1'))}
-                                                   << QStringList {};
+        QTest::newRow("key longer than the field")
+            << QStringList {"txtAnno", QString(21, QLatin1Char('1'))} << QStringList {};
         QTest::newRow("note box") << QStringList {"txtNote", "D'AUTORE"} << QStringList {"Il Rosso e il Nero"};
     }
 
@@ -224,7 +222,9 @@ private slots:
         QFETCH(QStringList, keys);
         QFETCH(QStringList, found);
         writeDvd({
-            {{"txtTitolo", "Il Rosso e il Nero"}, {"txtRegista", "Mario  Rossi"}, {"txtAnno", "1961"},
+            {{"txtTitolo", "Il Rosso e il Nero"},
+             {"txtRegista", "Mario  Rossi"},
+             {"txtAnno", "1961"},
              {"txtNote", "cinema d'autore"}},
             {{"txtTitolo", "rosso veneziano"}, {"txtRegista", "Luca Bianchi"}, {"txtAnno", "1988"}},
             {{"txtTitolo", "Èlite"}, {"txtRegista", "Carla Neri"}, {"txtGenere", "è tutto"}},
@@ -256,8 +256,7 @@ private slots:
         const QString year = QStringLiteral("1999, restauro in 4K"); // the whole field: 20 characters
         writeDvd({
             {{"txtTitolo", "beta"}, {"txtRegista", "B"}},
-            {{"txtTitolo", longTitle}, {"txtRegista", longName}, {"txtProtagonista", longName},
-             {"txtAnno", year}},
+            {{"txtTitolo", longTitle}, {"txtRegista", longName}, {"txtProtagonista", longName}, {"txtAnno", year}},
             {{"txtTitolo", "Alfa"}, {"txtRegista", "A"}, {"txtProtagonista", "  Attrice  "}},
             {{"txtTitolo", "alfa"}, {"txtRegista", "C"}},
         });
@@ -281,8 +280,11 @@ private slots:
 
     void findInTheList()
     {
-        writeDvd({{{"txtTitolo", "Alfa uno"}}, {{"txtTitolo", "Beta due"}}, {{"txtTitolo", "Gamma UNO"}},
-                  {{"txtTitolo", "Delta"}}, {{"txtTitolo", "Epsilon uno"}}});
+        writeDvd({{{"txtTitolo", "Alfa uno"}},
+                  {{"txtTitolo", "Beta due"}},
+                  {{"txtTitolo", "Gamma UNO"}},
+                  {{"txtTitolo", "Delta"}},
+                  {{"txtTitolo", "Epsilon uno"}}});
         QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             cerca(w);
             QCOMPARE(titles(w, 55), (QStringList {"Alfa uno", "Beta due", "Delta", "Epsilon uno", "Gamma UNO"}));
@@ -299,9 +301,9 @@ private slots:
             QCOMPARE(find(QStringLiteral("uno")), 0); // round from the last line to the first
             QCOMPARE(find(QStringLiteral("DELTA")), 2);
             QCOMPARE(find(QStringLiteral("nessuna")), 2); // no match: the selection stays
-            QCOMPARE(find(QString()), 2);                 // an empty key matches nothing
-            QCOMPARE(find(QStringLiteral("delta")), 2);   // a new key again, from the top
-            QCOMPARE(find(QStringLiteral("delta")), 2);   // the only match: tested last, found again
+            QCOMPARE(find(QString()), 2); // an empty key matches nothing
+            QCOMPARE(find(QStringLiteral("delta")), 2); // a new key again, from the top
+            QCOMPARE(find(QStringLiteral("delta")), 2); // the only match: tested last, found again
 
             // Enter in the key box moves to "Trova" without pressing it.
             key->setText(QStringLiteral("beta"));
@@ -336,19 +338,17 @@ private slots:
         QTest::addColumn<QStringList>("cycle");
         QTest::addColumn<QStringList>("frames");
         QTest::newRow("TfrmTrovaDVD") << false
-                                      << QStringList {"txtTitolo", "txtRegista", "txtGenere", "txtAnno", "txtNazione",
-                                                      "txtProtagonista", "txtCast", "txtEtichetta", "txtPremi",
-                                                      "txtNote"}
+                                      << QStringList {"txtTitolo",  "txtRegista",      "txtGenere", "txtAnno",
+                                                      "txtNazione", "txtProtagonista", "txtCast",   "txtEtichetta",
+                                                      "txtPremi",   "txtNote"}
                                       << QStringList {"effCampo01", "effCampo02", "effCampo09", "effCampo10",
                                                       "effCampo05", "effCampo06", "effCampo07", "effCampo08",
                                                       "effCampo03", "effCampo04"};
-        QTest::newRow("TfrmTrovaAnagrafica") << true
-                                             << QStringList {"txtNome", "txtDataNasc", "txtIndirizzo", "txtLuogoNasc",
-                                                             "txtEstremi", "txtEmail", "txtIban", "txtEsperienze",
-                                                             "txtDisponibilita", "txtNote"}
-                                             << QStringList {"effCampo01", "effCampo02", "effCampo09", "effCampo10",
-                                                             "effCampo05", "effCampo06", "effCampo07", "effCampo08",
-                                                             "effCampo03", "effCampo04"};
+        QTest::newRow("TfrmTrovaAnagrafica")
+            << true << QStringList {"txtNome",  "txtDataNasc", "txtIndirizzo",  "txtLuogoNasc",     "txtEstremi",
+                                    "txtEmail", "txtIban",     "txtEsperienze", "txtDisponibilita", "txtNote"}
+            << QStringList {"effCampo01", "effCampo02", "effCampo09", "effCampo10", "effCampo05",
+                            "effCampo06", "effCampo07", "effCampo08", "effCampo03", "effCampo04"};
     }
 
     void enterCycleAndFrames()
@@ -380,8 +380,12 @@ private slots:
     {
         writeDvd({
             {{"txtTitolo", "Primo"}, {"txtRegista", "Regista uno"}},
-            {{"txtTitolo", "Secondo"}, {"txtRegista", "Regista due"}, {"txtCast", "Tutti"},
-             {"txtNote", "Nota due"}, {"lblFile01", "allegato.pdf"}, {"lblDesc03", "Descrizione"}},
+            {{"txtTitolo", "Secondo"},
+             {"txtRegista", "Regista due"},
+             {"txtCast", "Tutti"},
+             {"txtNote", "Nota due"},
+             {"lblFile01", "allegato.pdf"},
+             {"lblDesc03", "Descrizione"}},
         });
         QVERIFY(storage::writePhoto(storage::PhotoNaming::dvdCollection(collection).path(2), solid(Qt::red)));
         dvd_->box(QStringLiteral("txtGiudizio"))->setText(QStringLiteral("non salvato"));
@@ -407,8 +411,8 @@ private slots:
     // one label code lists that copy, and the double-click loads that copy.
     void theListedCopyIsLoaded()
     {
-        const Fields film = {{"txtTitolo", "Gemello"}, {"txtRegista", "Stesso"}, {"txtProtagonista", "Attore"},
-                             {"txtAnno", "1999"}};
+        const Fields film = {
+            {"txtTitolo", "Gemello"}, {"txtRegista", "Stesso"}, {"txtProtagonista", "Attore"}, {"txtAnno", "1999"}};
         writeDvd({film + Fields {{"txtEtichetta", "DVD-003"}}, film + Fields {{"txtEtichetta", "BR-012"}}});
         QVERIFY(runSearch(dvd_->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
             type(w, {{"txtEtichetta", "DVD-003"}});
@@ -480,13 +484,21 @@ private slots:
         const QString path = directors ? directorsPath() : actorsPath();
         const QString longFilm = QStringLiteral("Un film capolavoro dal titolo lungo più di cinquanta caratteri");
         writePeople(path, {
-            {{"txtNome", "Marcello Mastroianni, detto anche Snaporaz"}, {"txtCittadinanza", "Repubblica Italiana dal 1946"},
-             {"txtEstremi", longFilm}, {"txtEmail", "Flora Carabella, sposata nel 1948 a Roma"}},
-            {{"txtNome", "Sophia Loren"}, {"txtSesso", "F"}, {"txtCittadinanza", "Italiana"},
-             {"txtEstremi", "La ciociara"}, {"txtEmail", "Carlo Ponti"}, {"txtIban", "Rita Savagnone"},
-             {"txtScarpe", "Ottimo"}, {"txtNote", "Premio Oscar"}, {"lblFile02", "intervista.mp3"},
-             {"lblDesc02", "Intervista"}},
-        });
+                              {{"txtNome", "Marcello Mastroianni, detto anche Snaporaz"},
+                               {"txtCittadinanza", "Repubblica Italiana dal 1946"},
+                               {"txtEstremi", longFilm},
+                               {"txtEmail", "Flora Carabella, sposata nel 1948 a Roma"}},
+                              {{"txtNome", "Sophia Loren"},
+                               {"txtSesso", "F"},
+                               {"txtCittadinanza", "Italiana"},
+                               {"txtEstremi", "La ciociara"},
+                               {"txtEmail", "Carlo Ponti"},
+                               {"txtIban", "Rita Savagnone"},
+                               {"txtScarpe", "Ottimo"},
+                               {"txtNote", "Premio Oscar"},
+                               {"lblFile02", "intervista.mp3"},
+                               {"lblDesc02", "Intervista"}},
+                          });
         const storage::PhotoNaming naming =
             directors ? storage::PhotoNaming::directors() : storage::PhotoNaming::actors();
         QVERIFY(storage::writePhoto(naming.path(2), solid(Qt::blue)));
@@ -500,17 +512,19 @@ private slots:
         editor->box(QStringLiteral("txtTaglia"))->setText(QStringLiteral("da sostituire"));
 
         QVERIFY(runSearch(editor->button(QStringLiteral("cmdTrova")), [&](SearchWindow& w) {
-            QCOMPARE(w.objectName(), directors ? QStringLiteral("TfrmTrovaRegisti") : QStringLiteral("TfrmTrovaAnagrafica"));
+            QCOMPARE(w.objectName(),
+                     directors ? QStringLiteral("TfrmTrovaRegisti") : QStringLiteral("TfrmTrovaAnagrafica"));
             QCOMPARE(w.windowTitle(), directors ? QStringLiteral(" Trova schede registi in archivio")
                                                 : QStringLiteral(" Trova schede attori in archivio"));
             QCOMPARE(w.label(QStringLiteral("lblIban"))->text(),
                      directors ? QStringLiteral("Assistenti:") : QStringLiteral("Doppiatori:"));
             cerca(w);
-            QCOMPARE(w.lines(), (QStringList {
-                personLine("Marcello Mastroianni, detto anche Snaporaz", "Repubblica Italiana dal 1946", longFilm,
-                           "Flora Carabella, sposata nel 1948 a Roma"),
-                personLine("Sophia Loren", "Italiana", "La ciociara", "Carlo Ponti"),
-            }));
+            QCOMPARE(w.lines(),
+                     (QStringList {
+                         personLine("Marcello Mastroianni, detto anche Snaporaz", "Repubblica Italiana dal 1946",
+                                    longFilm, "Flora Carabella, sposata nel 1948 a Roma"),
+                         personLine("Sophia Loren", "Italiana", "La ciociara", "Carlo Ponti"),
+                     }));
             QVERIFY(w.lines().at(0).endsWith(QStringLiteral("Flora Carabella, sposata nel 1948 a Roma")));
             doubleClick(w, 1);
         }));
@@ -531,8 +545,10 @@ private slots:
         QTest::addColumn<bool>("directors");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("other");
-        QTest::newRow("director") << "impRegista" << true << "txtRegista" << "txtProtagonista";
-        QTest::newRow("actor") << "impAttore" << false << "txtProtagonista" << "txtRegista";
+        QTest::newRow("director") << "impRegista" << true << "txtRegista"
+                                  << "txtProtagonista";
+        QTest::newRow("actor") << "impAttore" << false << "txtProtagonista"
+                               << "txtRegista";
     }
 
     void dvdPickersTakeOnlyTheStageName()
@@ -541,10 +557,10 @@ private slots:
         QFETCH(bool, directors);
         QFETCH(QString, target);
         QFETCH(QString, other);
-        writePeople(directors ? directorsPath() : actorsPath(),
-                    {{{"txtNome", "  Federico Fellini  "}, {"txtEstremi", "8½"}, {"txtNote", "nota"},
-                      {"lblFile01", "doc.pdf"}},
-                     {{"txtNome", "Altro"}}});
+        writePeople(
+            directors ? directorsPath() : actorsPath(),
+            {{{"txtNome", "  Federico Fellini  "}, {"txtEstremi", "8½"}, {"txtNote", "nota"}, {"lblFile01", "doc.pdf"}},
+             {{"txtNome", "Altro"}}});
         QVERIFY(storage::writePhoto(
             (directors ? storage::PhotoNaming::directors() : storage::PhotoNaming::actors()).path(1),
             solid(Qt::green)));
@@ -554,7 +570,8 @@ private slots:
         const QImage before = dvd_->photoFrame()->image();
 
         QVERIFY(runSearch(dvd_->button(picker), [&](SearchWindow& w) {
-            QCOMPARE(w.objectName(), directors ? QStringLiteral("TfrmTrovaRegisti") : QStringLiteral("TfrmTrovaAnagrafica"));
+            QCOMPARE(w.objectName(),
+                     directors ? QStringLiteral("TfrmTrovaRegisti") : QStringLiteral("TfrmTrovaAnagrafica"));
             type(w, {{"txtNome", "fellini"}});
             cerca(w);
             doubleClick(w, 0);
@@ -616,8 +633,8 @@ private slots:
     {
         writeDvd({{{"txtTitolo", "Sano"}, {"txtRegista", "Tizio"}}});
         // A length byte above the capacity reads as the capacity.
-        QByteArray damaged = encodeCard(storage::dvdCardLayout(), {{"txtTitolo", QString(120, QLatin1Char('T'))},
-                                                                    {"txtRegista", "Caio"}});
+        QByteArray damaged = encodeCard(storage::dvdCardLayout(),
+                                        {{"txtTitolo", QString(120, QLatin1Char('T'))}, {"txtRegista", "Caio"}});
         damaged[0] = char(255);
         damaged[storage::dvdCardLayout().offset(1)] = char(200);
         appendBytes(dvdPath(), damaged);
@@ -662,18 +679,23 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("TfrmTrovaDVD") << "cmdTrova" << "Riepilogo DVD in archivio"
-                                      << QStringList {dvdLine("Amarcord", "Federico Fellini", "Magali Noël", "1973"),
-                                                      dvdLine("la strada", "Federico Fellini", "Giulietta Masina", "1954"),
-                                                      dvdLine("Roma", "Federico Fellini", "", "1972")};
-        QTest::newRow("TfrmTrovaAnagrafica") << "impAttore" << "Riepilogo schede attori in archivio"
-                                             << QStringList {personLine("Giulietta Masina", "Italiana", "La strada",
-                                                                        "Federico Fellini"),
-                                                             personLine("totò", "Italiana", "Miseria e nobiltà", "")};
-        QTest::newRow("TfrmTrovaRegisti") << "impRegista" << "Riepilogo schede registi in archivio"
-                                          << QStringList {personLine("Federico Fellini", "Italiana", "8½",
-                                                                     "Giulietta Masina")};
-        QTest::newRow("empty list") << "cmdTrova" << "Riepilogo DVD in archivio" << QStringList {};
+        QTest::newRow("TfrmTrovaDVD") << "cmdTrova"
+                                      << "Riepilogo DVD in archivio"
+                                      << QStringList {
+                                             dvdLine("Amarcord", "Federico Fellini", "Magali Noël", "1973"),
+                                             dvdLine("la strada", "Federico Fellini", "Giulietta Masina", "1954"),
+                                             dvdLine("Roma", "Federico Fellini", "", "1972")};
+        QTest::newRow("TfrmTrovaAnagrafica")
+            << "impAttore"
+            << "Riepilogo schede attori in archivio"
+            << QStringList {personLine("Giulietta Masina", "Italiana", "La strada", "Federico Fellini"),
+                            personLine("totò", "Italiana", "Miseria e nobiltà", "")};
+        QTest::newRow("TfrmTrovaRegisti")
+            << "impRegista"
+            << "Riepilogo schede registi in archivio"
+            << QStringList {personLine("Federico Fellini", "Italiana", "8½", "Giulietta Masina")};
+        QTest::newRow("empty list") << "cmdTrova"
+                                    << "Riepilogo DVD in archivio" << QStringList {};
     }
 
     void printsTheListInListOrder()
@@ -685,16 +707,24 @@ private slots:
             QSKIP("poppler-utils (pdftotext) not installed");
         if (!lines.isEmpty()) {
             writeDvd({{{"txtTitolo", "Roma"}, {"txtRegista", "Federico Fellini"}, {"txtAnno", "1972"}},
-                      {{"txtTitolo", "la strada"}, {"txtRegista", "Federico Fellini"},
-                       {"txtProtagonista", "Giulietta Masina"}, {"txtAnno", "1954"}},
-                      {{"txtTitolo", "Amarcord"}, {"txtRegista", "Federico Fellini"},
-                       {"txtProtagonista", "Magali Noël"}, {"txtAnno", "1973"}}});
-            writePeople(actorsPath(), {{{"txtNome", "totò"}, {"txtCittadinanza", "Italiana"},
-                                        {"txtEstremi", "Miseria e nobiltà"}},
-                                       {{"txtNome", "Giulietta Masina"}, {"txtCittadinanza", "Italiana"},
-                                        {"txtEstremi", "La strada"}, {"txtEmail", "Federico Fellini"}}});
-            writePeople(directorsPath(), {{{"txtNome", "Federico Fellini"}, {"txtCittadinanza", "Italiana"},
-                                           {"txtEstremi", "8½"}, {"txtEmail", "Giulietta Masina"}}});
+                      {{"txtTitolo", "la strada"},
+                       {"txtRegista", "Federico Fellini"},
+                       {"txtProtagonista", "Giulietta Masina"},
+                       {"txtAnno", "1954"}},
+                      {{"txtTitolo", "Amarcord"},
+                       {"txtRegista", "Federico Fellini"},
+                       {"txtProtagonista", "Magali Noël"},
+                       {"txtAnno", "1973"}}});
+            writePeople(actorsPath(),
+                        {{{"txtNome", "totò"}, {"txtCittadinanza", "Italiana"}, {"txtEstremi", "Miseria e nobiltà"}},
+                         {{"txtNome", "Giulietta Masina"},
+                          {"txtCittadinanza", "Italiana"},
+                          {"txtEstremi", "La strada"},
+                          {"txtEmail", "Federico Fellini"}}});
+            writePeople(directorsPath(), {{{"txtNome", "Federico Fellini"},
+                                           {"txtCittadinanza", "Italiana"},
+                                           {"txtEstremi", "8½"},
+                                           {"txtEmail", "Giulietta Masina"}}});
         }
         testing::ScriptedPrinting printing(dir->filePath(QStringLiteral("stampe")));
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("stampe")));
@@ -721,12 +751,18 @@ private slots:
         const QString shots = qEnvironmentVariable("LUMIVO_SEARCH_SHOTS");
         if (shots.isEmpty())
             QSKIP("LUMIVO_SEARCH_SHOTS not set");
-        writeDvd({{{"txtTitolo", "La dolce vita"}, {"txtRegista", "Federico Fellini"},
-                   {"txtProtagonista", "Marcello Mastroianni"}, {"txtAnno", "1960"}},
-                  {{"txtTitolo", "Otto e mezzo"}, {"txtRegista", "Federico Fellini"},
-                   {"txtProtagonista", "Marcello Mastroianni"}, {"txtAnno", "1963"}}});
-        writePeople(actorsPath(), {{{"txtNome", "Sophia Loren"}, {"txtCittadinanza", "Italiana"},
-                                    {"txtEstremi", "La ciociara"}, {"txtEmail", "Carlo Ponti"}}});
+        writeDvd({{{"txtTitolo", "La dolce vita"},
+                   {"txtRegista", "Federico Fellini"},
+                   {"txtProtagonista", "Marcello Mastroianni"},
+                   {"txtAnno", "1960"}},
+                  {{"txtTitolo", "Otto e mezzo"},
+                   {"txtRegista", "Federico Fellini"},
+                   {"txtProtagonista", "Marcello Mastroianni"},
+                   {"txtAnno", "1963"}}});
+        writePeople(actorsPath(), {{{"txtNome", "Sophia Loren"},
+                                    {"txtCittadinanza", "Italiana"},
+                                    {"txtEstremi", "La ciociara"},
+                                    {"txtEmail", "Carlo Ponti"}}});
         auto grab = [&](SearchWindow& w, const QString& name) {
             w.box(w.descriptor().enterCycle.first())->setFocus();
             QTest::qWait(50);

@@ -47,12 +47,21 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("archive");
         QTest::addColumn<QString>("photo");
-        QTest::newRow("dvd") << "TfrmDVD" << "TfrmSlideshow_DVD" << " Slide show collezione DVD" << "Western.dvd"
+        QTest::newRow("dvd") << "TfrmDVD"
+                             << "TfrmSlideshow_DVD"
+                             << " Slide show collezione DVD"
+                             << "Western.dvd"
                              << "Collezione_DVD/Western_Foto_1.jpg";
-        QTest::newRow("actors") << "TfrmAnagrafica" << "TfrmSlideshow_Anagrafica" << " Slide show attori"
-                                << "Archivio_Attori.pro" << "Anagrafica/Scheda_Attore_1.jpg";
-        QTest::newRow("directors") << "TfrmRegisti" << "TfrmSlideshow_Registi" << " Slide show registi"
-                                   << "Archivio_Registi.pro" << "Anagrafica/Scheda_Regista_1.jpg";
+        QTest::newRow("actors") << "TfrmAnagrafica"
+                                << "TfrmSlideshow_Anagrafica"
+                                << " Slide show attori"
+                                << "Archivio_Attori.pro"
+                                << "Anagrafica/Scheda_Attore_1.jpg";
+        QTest::newRow("directors") << "TfrmRegisti"
+                                   << "TfrmSlideshow_Registi"
+                                   << " Slide show registi"
+                                   << "Archivio_Registi.pro"
+                                   << "Anagrafica/Scheda_Regista_1.jpg";
     }
 
     void eachEditorShowsItsOwnArchive()
@@ -96,7 +105,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         form->button("cmdSlideshow")->click();
-        QCOMPARE(dialogs.shown(), QStringList{window});
+        QCOMPARE(dialogs.shown(), QStringList {window});
     }
 };
 

@@ -2,9 +2,9 @@
 // kind with one file and a fixed photo prefix, the one-letter box, the header
 // picture in place of the name bar and the extra notes-row button.
 #include "editor/CardEditor.h"
-#include "support/ArchiveTexts.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordLayout.h"
+#include "support/ArchiveTexts.h"
 #include "support/ScriptedSeams.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureFrame.h"
@@ -84,8 +84,8 @@ private slots:
         QCOMPARE(messages.count(), 0); // the class connects nothing to it
 
         // A second button added later goes to the right of the first.
-        ui::PictureButton* extra = form.addNotesRowButton(QStringLiteral("btnAltro"), QStringLiteral(":/editor/guida.svg"),
-                                                          QStringLiteral("Altro."));
+        ui::PictureButton* extra = form.addNotesRowButton(
+            QStringLiteral("btnAltro"), QStringLiteral(":/editor/guida.svg"), QStringLiteral("Altro."));
         QVERIFY(extra->geometry().left() > film->geometry().right());
         QVERIFY(film->geometry().left() > note->geometry().right());
         QCOMPARE(form.statusLine()->hintOf(extra), QStringLiteral("Altro."));

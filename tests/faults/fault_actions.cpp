@@ -18,19 +18,19 @@
 #include "storage/ProgramFolder.h"
 #include "ui/Dialogs.h"
 #include "ui/FileDialogs.h"
-#include "ui/OpenURL.h"
-#include "ui/Printing.h"
 #include "ui/Messages.h"
+#include "ui/OpenURL.h"
 #include "ui/PictureButton.h"
+#include "ui/Printing.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QFileInfo>
 #include <QDir>
-#include <QPdfWriter>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QTextStream>
 #include <cstdio>
@@ -48,11 +48,16 @@ QString escaped(QString text)
 const char* kindName(ui::MessageKind kind)
 {
     switch (kind) {
-    case ui::MessageKind::Information: return "information";
-    case ui::MessageKind::Warning: return "warning";
-    case ui::MessageKind::Error: return "error";
-    case ui::MessageKind::Confirmation: return "confirmation";
-    case ui::MessageKind::Plain: return "plain";
+    case ui::MessageKind::Information:
+        return "information";
+    case ui::MessageKind::Warning:
+        return "warning";
+    case ui::MessageKind::Error:
+        return "error";
+    case ui::MessageKind::Confirmation:
+        return "confirmation";
+    case ui::MessageKind::Plain:
+        return "plain";
     }
     return "?";
 }
@@ -99,7 +104,7 @@ std::unique_ptr<TfrmDVD> westernEditor()
     return editor;
 }
 
-QString chosenFile;   // what the next file-open dialog answers
+QString chosenFile; // what the next file-open dialog answers
 QString sourceFolder; // the user's own files, outside the program folder
 
 // What the user does in the next dialog of our own that opens.

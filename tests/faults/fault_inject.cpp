@@ -49,11 +49,7 @@ bool ready = false;
 bool armed = true;
 const char* allowList = nullptr;
 
-template <typename F>
-F real(const char* name)
-{
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
+template <typename F> F real(const char* name) { return reinterpret_cast<F>(dlsym(RTLD_NEXT, name)); }
 
 void logLine(const char* kind, const char* op, const char* path)
 {

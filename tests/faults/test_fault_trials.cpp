@@ -49,10 +49,13 @@ void addZip(Snapshot& files, QString relative, const QString& path)
 
 quint32 le32(const QByteArray& bytes, qsizetype at)
 {
-    return quint32(quint8(bytes.at(at))) | quint32(quint8(bytes.at(at + 1))) << 8 | quint32(quint8(bytes.at(at + 2))) << 16
-           | quint32(quint8(bytes.at(at + 3))) << 24;
+    return quint32(quint8(bytes.at(at))) | quint32(quint8(bytes.at(at + 1))) << 8
+           | quint32(quint8(bytes.at(at + 2))) << 16 | quint32(quint8(bytes.at(at + 3))) << 24;
 }
-quint32 le16(const QByteArray& bytes, qsizetype at) { return quint32(quint8(bytes.at(at))) | quint32(quint8(bytes.at(at + 1))) << 8; }
+quint32 le16(const QByteArray& bytes, qsizetype at)
+{
+    return quint32(quint8(bytes.at(at))) | quint32(quint8(bytes.at(at + 1))) << 8;
+}
 
 // A workbook carries the moment it was written in its properties: a whole one
 // is compared by the entries its zip directory lists (name, size and checksum,
@@ -144,8 +147,7 @@ void layFixture(const QString& folder)
                                     storage::dvdCardLayout().recordSize());
         QVERIFY(western.open());
         QCOMPARE(western.append(dvdCard(QStringLiteral("Ombre rosse"), QStringLiteral("John Ford")).encode()), 1);
-        QCOMPARE(western.append(dvdCard(QStringLiteral("Il fiume rosso"), QStringLiteral("Howard Hawks")).encode()),
-                 2);
+        QCOMPARE(western.append(dvdCard(QStringLiteral("Il fiume rosso"), QStringLiteral("Howard Hawks")).encode()), 2);
     }
     {
         storage::RecordFile spare(storage::programPath(QStringLiteral("Da buttare.dvd")),
@@ -199,9 +201,11 @@ void layFixture(const QString& folder)
     QVERIFY(QDir().mkpath(other));
     storage::setProgramFolder(other);
     {
-        storage::RecordFile noir(storage::programPath(QStringLiteral("Noir.dvd")), storage::dvdCardLayout().recordSize());
+        storage::RecordFile noir(storage::programPath(QStringLiteral("Noir.dvd")),
+                                 storage::dvdCardLayout().recordSize());
         QVERIFY(noir.open());
-        QCOMPARE(noir.append(dvdCard(QStringLiteral("Il mistero del falco"), QStringLiteral("John Huston")).encode()), 1);
+        QCOMPARE(noir.append(dvdCard(QStringLiteral("Il mistero del falco"), QStringLiteral("John Huston")).encode()),
+                 1);
     }
     QVERIFY(storage::writePhoto(storage::PhotoNaming::dvdCollection(QStringLiteral("Noir")).path(1),
                                 solid(Qt::black, QSize(200, 300))));
@@ -218,11 +222,11 @@ void layFixture(const QString& folder)
 struct Run {
     int exitCode = -1;
     bool killed = false;
-    bool completed = false;  // the driver reached the end of the action
-    QStringList messages;    // "kind text"
-    QString fired;           // the operation that failed, empty when none did
-    long count = -1;         // watched operations of the counted kind (clean runs)
-    QStringList outside;     // writes outside the program folder
+    bool completed = false; // the driver reached the end of the action
+    QStringList messages; // "kind text"
+    QString fired; // the operation that failed, empty when none did
+    long count = -1; // watched operations of the counted kind (clean runs)
+    QStringList outside; // writes outside the program folder
 };
 
 struct Trial {
@@ -272,8 +276,8 @@ public:
         env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAULT_INJECT));
         env.insert(QStringLiteral("LUMIVO_FAULT_PREFIX"), folder + QLatin1Char('/'));
         // The toolkit's font cache is the system's business, not the program's.
-        env.insert(QStringLiteral("LUMIVO_FAULT_ALLOW"),
-                   sandbox() + QStringLiteral(":/var/cache/fontconfig/:") + QDir(base_).filePath(QStringLiteral("stampa.pdf")));
+        env.insert(QStringLiteral("LUMIVO_FAULT_ALLOW"), sandbox() + QStringLiteral(":/var/cache/fontconfig/:")
+                                                             + QDir(base_).filePath(QStringLiteral("stampa.pdf")));
         env.insert(QStringLiteral("LUMIVO_FAULT_WAIT_ARM"), QStringLiteral("1"));
         env.insert(QStringLiteral("LUMIVO_FAULT_LOG"), log);
         env.insert(QStringLiteral("LUMIVO_FAULT_OP"), trial.op);
@@ -377,12 +381,15 @@ QStringList checkAfterRestart(const QString& folder, const Snapshot& before, con
 const QStringList readOnly = {QStringLiteral("print-card")};
 
 const QStringList allActions = {
-    QStringLiteral("dvd-new"),       QStringLiteral("dvd-change"),   QStringLiteral("dvd-duplicate"),
-    QStringLiteral("dvd-photo"),     QStringLiteral("photo-to-disk"), QStringLiteral("photo-remove"),
-    QStringLiteral("actor-new"),     QStringLiteral("password"),     QStringLiteral("collection-create"),
-    QStringLiteral("collection-delete"), QStringLiteral("film-save"),   QStringLiteral("attach-new"),
-    QStringLiteral("attach-same-name"),  QStringLiteral("export"),      QStringLiteral("print-card"),
-    QStringLiteral("backup"),            QStringLiteral("restore"),      QStringLiteral("save-as-xlsx"),
+    QStringLiteral("dvd-new"),           QStringLiteral("dvd-change"),
+    QStringLiteral("dvd-duplicate"),     QStringLiteral("dvd-photo"),
+    QStringLiteral("photo-to-disk"),     QStringLiteral("photo-remove"),
+    QStringLiteral("actor-new"),         QStringLiteral("password"),
+    QStringLiteral("collection-create"), QStringLiteral("collection-delete"),
+    QStringLiteral("film-save"),         QStringLiteral("attach-new"),
+    QStringLiteral("attach-same-name"),  QStringLiteral("export"),
+    QStringLiteral("print-card"),        QStringLiteral("backup"),
+    QStringLiteral("restore"),           QStringLiteral("save-as-xlsx"),
     QStringLiteral("save-as-csv"),       QStringLiteral("save-as-xls"),
     QStringLiteral("loan-lend"),         QStringLiteral("loan-return"),
 };
@@ -427,11 +434,13 @@ private slots:
         QVERIFY2(clean.outside.isEmpty(), qPrintable(clean.outside.join(QLatin1Char('\n'))));
         const Snapshot after = snapshot(cleanFolder);
         // Printing writes nothing of the program's own; every other action does.
-        QVERIFY2((after == before_) == readOnly.contains(action), qPrintable(action + QStringLiteral(": unexpected outcome")));
+        QVERIFY2((after == before_) == readOnly.contains(action),
+                 qPrintable(action + QStringLiteral(": unexpected outcome")));
         // The success the user is told of: the closing information of a clean run.
         const QString last = clean.messages.isEmpty() ? QString() : clean.messages.last();
         const QString success =
-            last.startsWith(QLatin1String("information ")) || last.startsWith(QLatin1String("plain ")) ? last : QString();
+            last.startsWith(QLatin1String("information ")) || last.startsWith(QLatin1String("plain ")) ? last
+                                                                                                       : QString();
         if (readOnly.contains(action)) {
             QCOMPARE(clean.count, 0L); // not one operation on the program's files
             return;
@@ -447,12 +456,13 @@ private slots:
             for (const QString& how : std::as_const(modes)) {
                 const QString mode = how.section(QLatin1Char('-'), 0, 0);
                 const QString error = how.contains(QLatin1Char('-')) ? how.section(QLatin1Char('-'), 1)
-                                      : full || n % 2 ? QStringLiteral("ENOSPC")
-                                                      : QStringLiteral("EIO");
-                Trial trial{action, QStringLiteral("any"), mode, error, n};
+                                      : full || n % 2                ? QStringLiteral("ENOSPC")
+                                                                     : QStringLiteral("EIO");
+                Trial trial {action, QStringLiteral("any"), mode, error, n};
                 const QString folder = runner_->freshFolder();
                 const Run run = runner_->run(trial, folder);
-                const QString where = QStringLiteral("%1 %2 %3 at %4 (%5)").arg(action, mode, error).arg(n).arg(run.fired);
+                const QString where =
+                    QStringLiteral("%1 %2 %3 at %4 (%5)").arg(action, mode, error).arg(n).arg(run.fired);
                 (mode == QLatin1String("kill") ? kills : failures)++;
 
                 const QStringList mixed = checkAfterRestart(folder, before_, after, &leftBehind, &leftovers);
@@ -469,8 +479,8 @@ private slots:
                     if (!success.isEmpty() && run.messages.contains(success))
                         faults << where + QStringLiteral(": success reported: ") + success;
                     if (std::none_of(run.messages.cbegin(), run.messages.cend(), isFailureMessage))
-                        faults << where + QStringLiteral(": failure not reported (") + run.messages.join(QStringLiteral(" | "))
-                                      + QLatin1Char(')');
+                        faults << where + QStringLiteral(": failure not reported (")
+                                      + run.messages.join(QStringLiteral(" | ")) + QLatin1Char(')');
                 }
             }
         }
@@ -479,12 +489,15 @@ private slots:
             for (int i = 0; i < 300; ++i) {
                 const QString folder = runner_->freshFolder();
                 const int ms = int(QRandomGenerator::global()->bounded(600));
-                const Run run = runner_->run({action, QStringLiteral("any"), QStringLiteral("fail"), QStringLiteral("ENOSPC"), 0}, folder, ms);
+                const Run run = runner_->run(
+                    {action, QStringLiteral("any"), QStringLiteral("fail"), QStringLiteral("ENOSPC"), 0}, folder, ms);
                 ++kills;
                 const QStringList mixed = checkAfterRestart(folder, before_, after, &leftBehind, &leftovers);
                 if (!mixed.isEmpty())
                     faults << QStringLiteral("%1 killed after %2 ms: neither before nor after: %3")
-                                  .arg(action).arg(ms).arg(mixed.join(QStringLiteral(", ")));
+                                  .arg(action)
+                                  .arg(ms)
+                                  .arg(mixed.join(QStringLiteral(", ")));
             }
         }
         if (leftovers > 0)

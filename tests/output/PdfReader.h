@@ -35,7 +35,12 @@ struct Word {
     QByteArray describe() const
     {
         return QStringLiteral("\"%1\" at x %2..%3, y %4..%5 mm")
-            .arg(text).arg(box.left()).arg(box.right()).arg(box.top()).arg(box.bottom()).toUtf8();
+            .arg(text)
+            .arg(box.left())
+            .arg(box.right())
+            .arg(box.top())
+            .arg(box.bottom())
+            .toUtf8();
     }
 };
 
@@ -67,7 +72,8 @@ inline QString unescape(QString s)
 // Every page with its words, in reading order.
 inline QList<Page> words(const QString& path)
 {
-    const QString xml = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
+    const QString xml =
+        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
     static const QRegularExpression pageRe(QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">)re"));
     static const QRegularExpression wordRe(
         QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
@@ -82,7 +88,8 @@ inline QList<Page> words(const QString& path)
         while (it.hasNext()) {
             const auto w = it.next();
             const double x0 = toMm(w.captured(1)), y0 = toMm(w.captured(2));
-            page.words.append({unescape(w.captured(5)), QRectF(x0, y0, toMm(w.captured(3)) - x0, toMm(w.captured(4)) - y0)});
+            page.words.append(
+                {unescape(w.captured(5)), QRectF(x0, y0, toMm(w.captured(3)) - x0, toMm(w.captured(4)) - y0)});
         }
         pages.append(page);
     }
@@ -92,7 +99,8 @@ inline QList<Page> words(const QString& path)
 // The text of each page as laid out, lines with runs of blanks reduced to one.
 inline QList<QStringList> layoutLines(const QString& path)
 {
-    const QString text = QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
+    const QString text =
+        QString::fromUtf8(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}));
     QList<QStringList> pages;
     for (const QString& page : text.split(QLatin1Char('\f'))) {
         QStringList lines;
@@ -119,9 +127,9 @@ inline int pageCount(const QString& path)
 inline QImage image(const QString& path, int dpi)
 {
     const QString prefix = path + QStringLiteral(".img");
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                                     QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                     QStringLiteral("-singlefile"), path, prefix});
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QStringLiteral("1"),
+         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), path, prefix});
     return QImage(prefix + QStringLiteral(".png"));
 }
 

@@ -16,8 +16,14 @@ namespace sheet {
 
 inline constexpr double tolerance = 0.5; // mm
 
-inline QRectF onSheet(const QRectF& printable) { return printable.translated(output::cardsheet::margin, output::cardsheet::margin); }
-inline QRectF stripOf(const output::LabelledBox& b) { return onSheet(QRectF(b.x, b.y, b.width, output::cardsheet::stripHeight)); }
+inline QRectF onSheet(const QRectF& printable)
+{
+    return printable.translated(output::cardsheet::margin, output::cardsheet::margin);
+}
+inline QRectF stripOf(const output::LabelledBox& b)
+{
+    return onSheet(QRectF(b.x, b.y, b.width, output::cardsheet::stripHeight));
+}
 inline QRectF valueBoxOf(const output::LabelledBox& b)
 {
     return onSheet(QRectF(b.x, b.y + output::cardsheet::valueOffset, b.width, output::cardsheet::valueHeight));
@@ -30,7 +36,8 @@ inline QList<pdf::Word> wordsIn(const pdf::Page& page, const QRectF& area)
     for (const pdf::Word& w : page.words)
         if (area.contains(w.box.center()))
             found.append(w);
-    std::sort(found.begin(), found.end(), [](const pdf::Word& a, const pdf::Word& b) { return a.box.left() < b.box.left(); });
+    std::sort(found.begin(), found.end(),
+              [](const pdf::Word& a, const pdf::Word& b) { return a.box.left() < b.box.left(); });
     return found;
 }
 
@@ -61,7 +68,8 @@ inline void verifyText(const pdf::Page& page, const QRectF& area, const QString&
     else
         QVERIFY2(qAbs(left - (area.left() + inset)) < tolerance, words.first().describe().constData());
     // Vertically centred.
-    QVERIFY2(qAbs(words.first().box.center().y() - area.center().y()) < tolerance, words.first().describe().constData());
+    QVERIFY2(qAbs(words.first().box.center().y() - area.center().y()) < tolerance,
+             words.first().describe().constData());
 }
 
 // Every labelled box of the layout: its caption on its strip, `valueOf(source)` in its value box.
@@ -80,9 +88,9 @@ inline void verifyBoxes(const pdf::Page& page, const output::CardSheetLayout& la
 
 // The bounding rectangle, in mm, of the pixels of `image` (rendered at `dpi`)
 // that match `wanted`, pure red by default.
-inline QRectF pixelsOf(const QImage& image, int dpi, const std::function<bool(QRgb)>& wanted = [](QRgb c) {
-    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
-})
+inline QRectF pixelsOf(
+    const QImage& image, int dpi,
+    const std::function<bool(QRgb)>& wanted = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; })
 {
     int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;
     for (int y = 0; y < image.height(); ++y)
@@ -180,7 +188,8 @@ inline void verifyType(const QString& pdfPath, const pdf::Page& page, const QLis
                                 + w.describe()));
         }
     }
-    QVERIFY2(highest - lowest < 0.03, qPrintable(QStringLiteral("heights over sizes %1 to %2").arg(lowest).arg(highest)));
+    QVERIFY2(highest - lowest < 0.03,
+             qPrintable(QStringLiteral("heights over sizes %1 to %2").arg(lowest).arg(highest)));
 }
 
 // The sheet rendered at 300 dpi, read at points in mm from the printable area's corner.
@@ -233,7 +242,8 @@ inline void verifyColours(const QString& pdfPath, const output::CardSheetLayout&
         bool blue = false;
         for (const QColor& c : run) {
             blue = blue || near(c, royalBlue);
-            QVERIFY2(near(c, Qt::white, 40) || (c.blue() > 180 && c.blue() > c.red() + 80), describe(c, where).constData());
+            QVERIFY2(near(c, Qt::white, 40) || (c.blue() > 180 && c.blue() > c.red() + 80),
+                     describe(c, where).constData());
         }
         QVERIFY2(blue, qPrintable(where));
     };
@@ -243,7 +253,8 @@ inline void verifyColours(const QString& pdfPath, const output::CardSheetLayout&
         for (const QColor& c : run)
             if (c.lightness() < darkest.lightness())
                 darkest = c;
-        QVERIFY2(darkest.lightness() < 90 && qAbs(darkest.blue() - darkest.red()) < 30, describe(darkest, where).constData());
+        QVERIFY2(darkest.lightness() < 90 && qAbs(darkest.blue() - darkest.red()) < 30,
+                 describe(darkest, where).constData());
     };
 
     QVERIFY2(near(sheet.at(titleStrip.topLeft() + QPointF(2, titleStrip.height() / 2)), royalBlue), "title strip");
@@ -253,9 +264,11 @@ inline void verifyColours(const QString& pdfPath, const output::CardSheetLayout&
         const double stripBottom = b.y + output::cardsheet::stripHeight;
         const double boxTop = b.y + output::cardsheet::valueOffset, boxBottom = boxTop + output::cardsheet::valueHeight;
         const double clearX = b.x + b.width - 1; // right of every text
-        QVERIFY2(near(sheet.at(QPointF(clearX, b.y + 2.4)), royalBlue), describe(sheet.at(QPointF(clearX, b.y + 2.4)), name + " strip").constData());
+        QVERIFY2(near(sheet.at(QPointF(clearX, b.y + 2.4)), royalBlue),
+                 describe(sheet.at(QPointF(clearX, b.y + 2.4)), name + " strip").constData());
         QVERIFY2(near(sheet.at(QPointF(b.x + 0.3, b.y + 0.3)), royalBlue), qPrintable(name + " strip corner"));
-        QVERIFY2(near(sheet.at(QPointF(clearX, boxTop + 3)), Qt::white, 8), describe(sheet.at(QPointF(clearX, boxTop + 3)), name + " box inside").constData());
+        QVERIFY2(near(sheet.at(QPointF(clearX, boxTop + 3)), Qt::white, 8),
+                 describe(sheet.at(QPointF(clearX, boxTop + 3)), name + " box inside").constData());
         stripEdge(sheet.across(QPointF(clearX, b.y - 0.5), down), name + " strip top edge");
         stripEdge(sheet.across(QPointF(b.x - 0.5, b.y + 2.4), right), name + " strip left edge");
         stripEdge(sheet.across(QPointF(clearX, stripBottom - 0.5), down, 0.5), name + " strip bottom edge");

@@ -6,10 +6,10 @@
 // hold, descriptions held to what the card stores, and copies that fail or are
 // stopped without harming the files already in the folder.
 #include "output/AllegaCartella.h"
-#include "support/FileSizeLimit.h"
 #include "storage/AttachmentStore.h"
 #include "storage/ProgramFolder.h"
 #include "support/Bytes.h"
+#include "support/FileSizeLimit.h"
 #include "support/WindowTest.h"
 #include "ui/PictureButton.h"
 
@@ -144,9 +144,9 @@ private slots:
                 QVERIFY(d.findChild<QWidget*>("imgLogo"));
                 QCOMPARE(d.findChild<QLabel*>("lblMemory")->text(), "dvd");
                 QVERIFY(d.findChild<QLabel*>("lblMemory")->isHidden());
-                const char* heads[] = {"Nome 1° file allegato:",        "Descrizione 1° file allegato:",
-                                       "Nome 2° file allegato:",        "Descrizione 2° file allegato:",
-                                       "Nome 3° file allegato:",        "Descrizione 3° file allegato:"};
+                const char* heads[] = {
+                    "Nome 1° file allegato:",        "Descrizione 1° file allegato:", "Nome 2° file allegato:",
+                    "Descrizione 2° file allegato:", "Nome 3° file allegato:",        "Descrizione 3° file allegato:"};
                 for (int i = 0; i < 6; ++i)
                     QCOMPARE(d.findChild<QLabel*>("lblCampo" + n2(i + 1))->text(), QString::fromUtf8(heads[i]));
                 QCOMPARE(pushButton(d, "btnApplica")->text(), "Applica e chiudi");
@@ -175,7 +175,7 @@ private slots:
             return cancel(d);
         });
         QVERIFY(!result);
-        QCOMPARE(dialogs->shown(), QStringList{"TfrmAllegaCartella"});
+        QCOMPARE(dialogs->shown(), QStringList {"TfrmAllegaCartella"});
     }
 
     void chooseCopiesAtOnce_data()
@@ -210,7 +210,7 @@ private slots:
         expected.files[slot - 1] = "Scheda tecnica.pdf";
         expected.descriptions[slot - 1] = "Scheda";
         QCOMPARE(*result, expected);
-        QCOMPARE(folderEntries(), QStringList{"Scheda tecnica.pdf"});
+        QCOMPARE(folderEntries(), QStringList {"Scheda tecnica.pdf"});
         QCOMPARE(messages->count(), 0);
     }
 
@@ -234,13 +234,16 @@ private slots:
         QCOMPARE(cardA->files[0], "IMG_0001.JPG");
 
         files->answerNext(second);
-        const auto cardB = run(cardSlots({"", "", ""}), [&](QDialog& d) {
-            [&] {
-                click(d, "btnSfoglia02");
-                QCOMPARE(fileBox(d, 2)->text(), "IMG_0001 (2).JPG");
-            }();
-            return apply(d);
-        }, "anagrafica");
+        const auto cardB = run(
+            cardSlots({"", "", ""}),
+            [&](QDialog& d) {
+                [&] {
+                    click(d, "btnSfoglia02");
+                    QCOMPARE(fileBox(d, 2)->text(), "IMG_0001 (2).JPG");
+                }();
+                return apply(d);
+            },
+            "anagrafica");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
         QCOMPARE(messages->lastText(), copiedAs("IMG_0001 (2).JPG"));
@@ -249,15 +252,18 @@ private slots:
 
         // A name that differs in letter case only is taken too.
         files->answerNext(third);
-        const auto cardC = run(cardSlots({"", "", ""}), [&](QDialog& d) {
-            click(d, "btnSfoglia03");
-            return apply(d);
-        }, "registi");
+        const auto cardC = run(
+            cardSlots({"", "", ""}),
+            [&](QDialog& d) {
+                click(d, "btnSfoglia03");
+                return apply(d);
+            },
+            "registi");
         QVERIFY(cardC);
         QCOMPARE(cardC->files[2], "img_0001 (3).jpg");
         QCOMPARE(messages->lastText(), copiedAs("img_0001 (3).jpg"));
 
-        QCOMPARE(folderEntries(), (QStringList{"IMG_0001 (2).JPG", "IMG_0001.JPG", "img_0001 (3).jpg"}));
+        QCOMPARE(folderEntries(), (QStringList {"IMG_0001 (2).JPG", "IMG_0001.JPG", "img_0001 (3).jpg"}));
         QCOMPARE(fileBytes(folder() + "IMG_0001.JPG"), QByteArray("JPEG di A"));
         QCOMPARE(fileBytes(folder() + "IMG_0001 (2).JPG"), QByteArray("JPEG di B"));
         QCOMPARE(fileBytes(folder() + "img_0001 (3).jpg"), QByteArray("JPEG di C"));
@@ -286,32 +292,38 @@ private slots:
             return apply(d);
         });
         QVERIFY(first);
-        QCOMPARE(first->files, (std::array<QString, 3>{"locandina.jpg", "locandina.jpg", ""}));
+        QCOMPARE(first->files, (std::array<QString, 3> {"locandina.jpg", "locandina.jpg", ""}));
         QCOMPARE(messages->count(), 0); // the second choice finds the first copy
 
         // Another card, another archive: the same file in the same folder.
         files->answerNext(chosen);
-        const auto second = run(cardSlots({"", "", ""}), [&](QDialog& d) {
-            click(d, "btnSfoglia03");
-            return apply(d);
-        }, "registi");
+        const auto second = run(
+            cardSlots({"", "", ""}),
+            [&](QDialog& d) {
+                click(d, "btnSfoglia03");
+                return apply(d);
+            },
+            "registi");
         QVERIFY(second);
         QCOMPARE(second->files[2], "locandina.jpg");
         QCOMPARE(messages->count(), 0);
-        QCOMPARE(folderEntries(), QStringList{"locandina.jpg"});
+        QCOMPARE(folderEntries(), QStringList {"locandina.jpg"});
         QCOMPARE(fileBytes(folder() + "locandina.jpg"), QByteArray("JPEG"));
 
         // Choosing the folder's own file copies nothing and asks nothing.
         messages->clear();
         files->answerNext(folder() + "locandina.jpg");
-        const auto third = run(cardSlots({"", "", ""}), [&](QDialog& d) {
-            click(d, "btnSfoglia01");
-            return apply(d);
-        }, "anagrafica");
+        const auto third = run(
+            cardSlots({"", "", ""}),
+            [&](QDialog& d) {
+                click(d, "btnSfoglia01");
+                return apply(d);
+            },
+            "anagrafica");
         QVERIFY(third);
         QCOMPARE(third->files[0], "locandina.jpg");
         QCOMPARE(messages->count(), 0);
-        QCOMPARE(folderEntries(), QStringList{"locandina.jpg"});
+        QCOMPARE(folderEntries(), QStringList {"locandina.jpg"});
         QCOMPARE(fileBytes(folder() + "locandina.jpg"), QByteArray("JPEG"));
     }
 
@@ -348,7 +360,7 @@ private slots:
         });
         QVERIFY(!result);
         QCOMPARE(files->asked().size(), 2);
-        QCOMPARE(folderEntries(), QStringList{"intervista.mp3"});
+        QCOMPARE(folderEntries(), QStringList {"intervista.mp3"});
     }
 
     void apriOpensTheFolderFile_data()
@@ -389,7 +401,7 @@ private slots:
         });
         QVERIFY(!result);
         if (setup == "file")
-            QCOMPARE(opener->opened(), (QList<QUrl>{QUrl::fromLocalFile(folder() + "Recensione 2.pdf")}));
+            QCOMPARE(opener->opened(), (QList<QUrl> {QUrl::fromLocalFile(folder() + "Recensione 2.pdf")}));
         else
             QVERIFY(opener->opened().isEmpty());
         if (warning.isEmpty()) {
@@ -445,17 +457,22 @@ private slots:
         QVERIFY(result);
         QCOMPARE(result->files[0], "buono.txt");
         QVERIFY(!QFileInfo::exists(dir->path() + "/../fuori.txt"));
-        QCOMPARE(folderEntries(), QStringList{"buono.txt"});
+        QCOMPARE(folderEntries(), QStringList {"buono.txt"});
     }
 
     void namesTheCardCannotHoldAreRefused_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("251 characters") << QString(247, 'a') + ".txt" << "è troppo lungo";
-        QTest::newRow("outside code page") << QString::fromUtf8("東京物語.mkv") << "caratteri che la scheda non può registrare";
-        QTest::newRow("colon") << "Film: il ritorno.avi" << "caratteri che non possono essere usati";
-        QTest::newRow("control character") << "a\x01" "b.txt" << "caratteri che non possono essere usati";
+        QTest::newRow("251 characters") << QString(247, 'a') + ".txt"
+                                        << "è troppo lungo";
+        QTest::newRow("outside code page")
+            << QString::fromUtf8("東京物語.mkv") << "caratteri che la scheda non può registrare";
+        QTest::newRow("colon") << "Film: il ritorno.avi"
+                               << "caratteri che non possono essere usati";
+        QTest::newRow("control character") << "a\x01"
+                                              "b.txt"
+                                           << "caratteri che non possono essere usati";
     }
     void namesTheCardCannotHoldAreRefused()
     {
@@ -495,9 +512,12 @@ private slots:
     {
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("message");
-        QTest::newRow("source gone") << "gone" << "Impossibile leggere il file scelto";
-        QTest::newRow("folder not creatable") << "folder" << "Impossibile creare la cartella dei documenti allegati";
-        QTest::newRow("disk full") << "full" << "Impossibile copiare il file nella cartella dei documenti allegati";
+        QTest::newRow("source gone") << "gone"
+                                     << "Impossibile leggere il file scelto";
+        QTest::newRow("folder not creatable") << "folder"
+                                              << "Impossibile creare la cartella dei documenti allegati";
+        QTest::newRow("disk full") << "full"
+                                   << "Impossibile copiare il file nella cartella dei documenti allegati";
     }
     void failedCopiesKeepSlotAndOldFile()
     {
@@ -534,7 +554,7 @@ private slots:
         } else {
             // The file of that name, which other cards may name, is whole; no temporary is left.
             QCOMPARE(fileBytes(folder() + "trailer.mkv"), QByteArray("vecchio"));
-            QCOMPARE(folderEntries(), QStringList{"trailer.mkv"});
+            QCOMPARE(folderEntries(), QStringList {"trailer.mkv"});
         }
     }
 
@@ -568,8 +588,7 @@ private slots:
             connect(&watcher, &QTimer::timeout, &d, [&] {
                 if (auto* progress = d.findChild<QProgressDialog*>("dlgCopia"); progress && progress->isVisible()) {
                     progressShown = true;
-                    QCOMPARE(progress->labelText(),
-                             "Copia del file nella cartella dei documenti allegati in corso...");
+                    QCOMPARE(progress->labelText(), "Copia del file nella cartella dei documenti allegati in corso...");
                     if (stop)
                         progress->cancel();
                     watcher.stop();
@@ -585,15 +604,15 @@ private slots:
         if (stop) {
             QCOMPARE(result->files[0], "");
             QCOMPARE(messages->count(), 0);
-            QCOMPARE(folderEntries(), QStringList{"trailer.mkv"});
+            QCOMPARE(folderEntries(), QStringList {"trailer.mkv"});
         } else if (identical) {
             QCOMPARE(result->files[0], "trailer.mkv");
             QCOMPARE(messages->count(), 0);
-            QCOMPARE(folderEntries(), QStringList{"trailer.mkv"});
+            QCOMPARE(folderEntries(), QStringList {"trailer.mkv"});
         } else {
             QCOMPARE(result->files[0], "trailer (2).mkv");
             QCOMPARE(messages->lastText(), copiedAs("trailer (2).mkv"));
-            QCOMPARE(folderEntries(), (QStringList{"trailer (2).mkv", "trailer.mkv"}));
+            QCOMPARE(folderEntries(), (QStringList {"trailer (2).mkv", "trailer.mkv"}));
             QVERIFY(fileBytes(folder() + "trailer (2).mkv") == bytes);
         }
     }
@@ -628,12 +647,13 @@ private slots:
             return apply(d);
         });
         QVERIFY(result);
-        QCOMPARE(result->descriptions, (std::array<QString, 3>{stored, stored, stored}));
+        QCOMPARE(result->descriptions, (std::array<QString, 3> {stored, stored, stored}));
     }
 
     void anUnknownCallerWordWritesNothing()
     {
-        const auto result = run(cardSlots({"a.pdf", "", ""}), [](QDialog& d) { return apply(d); }, "avvio");
+        const auto result = run(
+            cardSlots({"a.pdf", "", ""}), [](QDialog& d) { return apply(d); }, "avvio");
         QVERIFY(!result);
     }
 };

@@ -55,7 +55,8 @@ private slots:
         testing::ScriptedDialogs dialogs;
         testing::ScriptedPrinting printing(dir.path());
         const output::CardSheetLayout layout = sheetLayout(QStringLiteral("txtNote"));
-        const output::CardSheetWindow window{"TfrmStampaProva", " Stampa scheda", "Stampa", false, "Scheda prova", &layout};
+        const output::CardSheetWindow window {"TfrmStampaProva", " Stampa scheda", "Stampa", false,
+                                              "Scheda prova",    &layout};
         storage::Record card(cardLayout());
         card.setValue(QStringLiteral("txtNote"), QStringLiteral("Una nota"));
         bool closed = false;
@@ -71,14 +72,16 @@ private slots:
         const QImage page = pdf::image(printing.pdfs().first(), dpi);
         const QRectF near = photoBox.adjusted(-2, -2, 2, 2);
         const QImage around = page.copy(QRectF(near.topLeft() / mm, near.size() / mm).toRect());
-        const QRectF grey = sheet::pixelsOf(around, dpi, [](QRgb c) {
-            return qAbs(qRed(c) - 0xE6) < 4 && qAbs(qGreen(c) - 0xE9) < 4 && qAbs(qBlue(c) - 0xEE) < 4;
-        }).translated(near.topLeft());
+        const QRectF grey =
+            sheet::pixelsOf(around, dpi, [](QRgb c) {
+                return qAbs(qRed(c) - 0xE6) < 4 && qAbs(qGreen(c) - 0xE9) < 4 && qAbs(qBlue(c) - 0xEE) < 4;
+            }).translated(near.topLeft());
         QVERIFY(!grey.isEmpty());
         const QRectF expected = output::fitKeepingProportions(QSizeF(3, 4), photoBox);
-        QVERIFY2(qAbs(grey.width() - expected.width()) < 3 && qAbs(grey.height() - expected.height()) < 3
-                     && qAbs(grey.center().x() - expected.center().x()) < 1.5,
-                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(grey.x()).arg(grey.y()).arg(grey.width()).arg(grey.height())));
+        QVERIFY2(
+            qAbs(grey.width() - expected.width()) < 3 && qAbs(grey.height() - expected.height()) < 3
+                && qAbs(grey.center().x() - expected.center().x()) < 1.5,
+            qPrintable(QStringLiteral("%1 %2 %3 %4").arg(grey.x()).arg(grey.y()).arg(grey.width()).arg(grey.height())));
         const auto pages = pdf::words(printing.pdfs().first());
         QCOMPARE(sheet::textIn(pages.first(), sheet::valueBoxOf(layout.boxes.first())), QStringLiteral("Una nota"));
     }
@@ -90,8 +93,8 @@ private slots:
         testing::ScriptedDialogs dialogs;
         testing::ScriptedPrinting printing(dir.path());
         const output::CardSheetLayout layout = sheetLayout(QStringLiteral("txtManca"));
-        const output::CardSheetWindow window{"TfrmAnteprimaProva", " Anteprima di stampa", "Mostra anteprima", true,
-                                             "Scheda prova", &layout};
+        const output::CardSheetWindow window {
+            "TfrmAnteprimaProva", " Anteprima di stampa", "Mostra anteprima", true, "Scheda prova", &layout};
         bool closed = false;
         pressAction(dialogs, closed);
         output::showCardSheet(nullptr, window, storage::Record(cardLayout()), QImage());
@@ -112,7 +115,8 @@ private slots:
         testing::ScriptedDialogs dialogs;
         testing::ScriptedPrintDialog printDialog(dir.path());
         const output::CardSheetLayout layout = sheetLayout(QStringLiteral("txtNote"));
-        const output::CardSheetWindow window{"TfrmStampaProva", " Stampa scheda", "Stampa", false, "Scheda prova", &layout};
+        const output::CardSheetWindow window {"TfrmStampaProva", " Stampa scheda", "Stampa", false,
+                                              "Scheda prova",    &layout};
         storage::Record card(cardLayout());
         card.setValue(QStringLiteral("txtNote"), QStringLiteral("Una nota"));
         bool closed = false;
@@ -151,8 +155,8 @@ private slots:
         testing::ScriptedPrintDialog printDialog(dir.path());
         printDialog.refuseNext(testing::ScriptedPrintDialog::Refusal(refusal));
         const output::CardSheetLayout layout = sheetLayout(QStringLiteral("txtNote"));
-        const output::CardSheetWindow window{preview ? "TfrmAnteprimaProva" : "TfrmStampaProva", "", "", preview,
-                                             "Scheda prova", &layout};
+        const output::CardSheetWindow window {
+            preview ? "TfrmAnteprimaProva" : "TfrmStampaProva", "", "", preview, "Scheda prova", &layout};
         bool closed = false;
         pressAction(dialogs, closed);
         output::showCardSheet(nullptr, window, storage::Record(cardLayout()), QImage());

@@ -12,8 +12,8 @@
 #include "ui/StatusLine.h"
 
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -74,8 +74,8 @@ void hover(QWidget* widget)
     QApplication::sendEvent(widget, &move);
 }
 
-const QString editsNote = QStringLiteral(
-    "Le modifiche apportate alla griglia valgono solo per il file esportato: l'archivio non cambia.");
+const QString editsNote =
+    QStringLiteral("Le modifiche apportate alla griglia valgono solo per il file esportato: l'archivio non cambia.");
 
 QList<QByteArray> emptyRow(Kind kind) { return QList<QByteArray>(columnsOf(kind).size()); }
 
@@ -148,7 +148,9 @@ private slots:
         const char* caption = kind == Kind::Dvd      ? " Esporta archivio DVD in Microsoft Excel"
                               : kind == Kind::Actors ? " Esporta archivio attori in Microsoft Excel"
                                                      : " Esporta archivio registi in Microsoft Excel";
-        const char* name = kind == Kind::Dvd ? "TfrmExpDVD" : kind == Kind::Actors ? "TfrmExpAnagrafica" : "TfrmExpRegisti";
+        const char* name = kind == Kind::Dvd      ? "TfrmExpDVD"
+                           : kind == Kind::Actors ? "TfrmExpAnagrafica"
+                                                  : "TfrmExpRegisti";
 
         withWindow(kind, archive, [&](QDialog& dialog) {
             QCOMPARE(dialog.objectName(), QString::fromLatin1(name));
@@ -173,8 +175,7 @@ private slots:
                 QCOMPARE(view->columnWidth(c + 1), col.gridWidth);
                 QCOMPARE(bool(m->flags(m->index(0, c + 1)) & Qt::ItemIsEditable), !col.readOnly);
                 // Trimmed in the grid as in the file.
-                QCOMPARE(m->index(0, c + 1).data().toString(),
-                         numbered(kind, layoutOf(kind).indexOf(col.field), 1));
+                QCOMPARE(m->index(0, c + 1).data().toString(), numbered(kind, layoutOf(kind).indexOf(col.field), 1));
                 QCOMPARE(m->index(1, c + 1).data().toString(), QString());
             }
             // A few flags from the tables, so the descriptors cannot drift together with the grid.
@@ -252,7 +253,8 @@ private slots:
 
         QList<QByteArray> row = emptyRow(Kind::Dvd);
         row[0] = "A&lt;B &amp; C &gt; D \x80 9,90";
-        row[1] = "?\xf3" "d?";
+        row[1] = "?\xf3"
+                 "d?";
         row[2] = "Citt\xe0 ?!";
         row[3] = "=1+1";
         row[6] = "Noir";
@@ -320,9 +322,9 @@ private slots:
             messages.answerNext(ui::Answer::No);
         }
         exportOnce(Kind::Dvd, big);
-        QCOMPARE(fileBytes(outputFileOf(Kind::Dvd)),
-                 expectedFile(Kind::Dvd, {numberedRow(Kind::Dvd, 1), numberedRow(Kind::Dvd, 2),
-                                          numberedRow(Kind::Dvd, 3)}));
+        QCOMPARE(
+            fileBytes(outputFileOf(Kind::Dvd)),
+            expectedFile(Kind::Dvd, {numberedRow(Kind::Dvd, 1), numberedRow(Kind::Dvd, 2), numberedRow(Kind::Dvd, 3)}));
         exportOnce(Kind::Dvd, small);
         COMPARE_FILE(fileBytes(outputFileOf(Kind::Dvd)), expectedFile(Kind::Dvd, {numberedRow(Kind::Dvd, 7)}));
         QCOMPARE(messages.count(), 4);
@@ -391,7 +393,7 @@ private slots:
         QCOMPARE(fileBytes(outputFileOf(Kind::Actors)), previous);
         QCOMPARE(fileBytes(archive.path), archiveBefore);
         // No half-written file is left beside it.
-        QCOMPARE(QDir(folder_->path()).entryList({"*.xls*"}, QDir::Files), QStringList{"Archivio_Attori.xls"});
+        QCOMPARE(QDir(folder_->path()).entryList({"*.xls*"}, QDir::Files), QStringList {"Archivio_Attori.xls"});
     }
 
     // A folder that refuses the file fails the same way.
@@ -486,9 +488,9 @@ private slots:
         QVERIFY(!previous.isEmpty());
         writeArchive(archive, {numberedCard(Kind::Actors, 1), numberedCard(Kind::Actors, 2)});
         const QByteArray archiveBefore = fileBytes(archive.path);
-        const QByteArray expected = readable ? expectedFile(Kind::Actors, {numberedRow(Kind::Actors, 1),
-                                                                           numberedRow(Kind::Actors, 2)})
-                                             : previous;
+        const QByteArray expected =
+            readable ? expectedFile(Kind::Actors, {numberedRow(Kind::Actors, 1), numberedRow(Kind::Actors, 2)})
+                     : previous;
 
         const auto exportAndCheck = [&]() -> QString {
             testing::ScriptedMessages messages;
@@ -498,8 +500,8 @@ private slots:
             QStringList asked;
             for (const ui::MessageRequest& m : messages.asked())
                 asked << m.text;
-            const QStringList wanted = readable ? QStringList{askExport, askOpen}
-                                                : QStringList{storage::messages::accessError};
+            const QStringList wanted =
+                readable ? QStringList {askExport, askOpen} : QStringList {storage::messages::accessError};
             if (asked != wanted)
                 return QStringLiteral("messages: ") + asked.join(QStringLiteral(" | "));
             if (!readable && messages.lastKind() != ui::MessageKind::Error)
@@ -547,23 +549,23 @@ private slots:
             bool readOnly;
         };
         const QList<GridColumn> dvdColumns = {
-            {"colTitolo", 300, true},         {"colRegista", 250, true},      {"colNazione", 250, true},
-            {"colAnno", 180, true},           {"colProtagonista", 250, true}, {"colCast", 300, true},
-            {"colGenere", 250, true},         {"colDistribuzione", 250, true}, {"colLingua", 250, true},
-            {"colOriginale", 300, false},     {"colAltreLingue", 300, false}, {"colCollana", 250, false},
-            {"colSottotitoli", 300, false},   {"colPosizione", 250, false},   {"colEtichetta", 180, false},
-            {"colPremi", 250, false},         {"colDurata", 200, false},      {"colPrezzo", 150, false},
-            {"colGiudizio", 300, false},      {"colNote", 300, false},
+            {"colTitolo", 300, true},       {"colRegista", 250, true},       {"colNazione", 250, true},
+            {"colAnno", 180, true},         {"colProtagonista", 250, true},  {"colCast", 300, true},
+            {"colGenere", 250, true},       {"colDistribuzione", 250, true}, {"colLingua", 250, true},
+            {"colOriginale", 300, false},   {"colAltreLingue", 300, false},  {"colCollana", 250, false},
+            {"colSottotitoli", 300, false}, {"colPosizione", 250, false},    {"colEtichetta", 180, false},
+            {"colPremi", 250, false},       {"colDurata", 200, false},       {"colPrezzo", 150, false},
+            {"colGiudizio", 300, false},    {"colNote", 300, false},
         };
         const QList<GridColumn> peopleColumns = {
-            {"colNome", 250, true},           {"colDataNasc", 120, true},     {"colCittadinanza", 200, true},
-            {"colLuogoNasc", 250, true},      {"colIndirizzo", 250, true},    {"colCodFisc", 250, false},
-            {"colEstremi", 300, false},       {"colEmail", 250, true},        {"colTel", 300, true},
-            {"colCellulare", 180, true},      {"colStudio", 300, false},      {"colLingue", 300, false},
-            {"colPartitaIva", 250, true},     {"colIban", 300, true},         {"colAltezza", 200, false},
-            {"colPeso", 200, false},          {"colOcchi", 200, false},       {"colCapelli", 200, false},
-            {"colVita", 250, false},          {"colFianchi", 250, false},     {"colTaglia", 250, false},
-            {"colScarpe", 200, false},        {"colEsperienze", 300, true},   {"colDisponibilita", 300, false},
+            {"colNome", 250, true},       {"colDataNasc", 120, true},   {"colCittadinanza", 200, true},
+            {"colLuogoNasc", 250, true},  {"colIndirizzo", 250, true},  {"colCodFisc", 250, false},
+            {"colEstremi", 300, false},   {"colEmail", 250, true},      {"colTel", 300, true},
+            {"colCellulare", 180, true},  {"colStudio", 300, false},    {"colLingue", 300, false},
+            {"colPartitaIva", 250, true}, {"colIban", 300, true},       {"colAltezza", 200, false},
+            {"colPeso", 200, false},      {"colOcchi", 200, false},     {"colCapelli", 200, false},
+            {"colVita", 250, false},      {"colFianchi", 250, false},   {"colTaglia", 250, false},
+            {"colScarpe", 200, false},    {"colEsperienze", 300, true}, {"colDisponibilita", 300, false},
             {"colNote", 350, false},
         };
         const QList<GridColumn>& expected = kind == Kind::Dvd ? dvdColumns : peopleColumns;
@@ -582,7 +584,8 @@ private slots:
                 QVERIFY2(view->columnWidth(c + 1) == want.width,
                          qPrintable(where + QStringLiteral(" is %1 wide").arg(view->columnWidth(c + 1))));
                 for (int r = 0; r < 2; ++r)
-                    QVERIFY2(bool(m->flags(m->index(r, c + 1)) & Qt::ItemIsEditable) == !want.readOnly, qPrintable(where));
+                    QVERIFY2(bool(m->flags(m->index(r, c + 1)) & Qt::ItemIsEditable) == !want.readOnly,
+                             qPrintable(where));
                 // What the grid lets the user edit, it also takes.
                 const QModelIndex cell = m->index(0, c + 1);
                 const QString before = cell.data().toString();
@@ -599,7 +602,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("DVD") << Kind::Dvd << QStringLiteral("Esportazione archivio DVD in Microsoft Excel.");
         QTest::newRow("attori") << Kind::Actors << QStringLiteral("Esportazione archivio attori in Microsoft Excel.");
-        QTest::newRow("registi") << Kind::Directors << QStringLiteral("Esportazione archivio registi in Microsoft Excel.");
+        QTest::newRow("registi") << Kind::Directors
+                                 << QStringLiteral("Esportazione archivio registi in Microsoft Excel.");
     }
 
     void helpButtonOpensItsOwnTopic()
@@ -625,7 +629,7 @@ private slots:
             shown = help.shown();
             QVERIFY(dialog.isVisible()); // the export window stays open below the help
         });
-        QCOMPARE(shown, QStringList{QStringLiteral("TfrmGuida")});
+        QCOMPARE(shown, QStringList {QStringLiteral("TfrmGuida")});
         QCOMPARE(shownTitle, title);
         QCOMPARE(owner, exportWindow);
     }

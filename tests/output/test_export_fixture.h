@@ -163,8 +163,8 @@ inline QByteArray expectedFile(Kind kind, const QList<QList<QByteArray>>& rows)
     f += "<table x:str>";
     f += "<tr>";
     for (const Column& c : columnsOf(kind))
-        f += "<td style=\"text-align: left; font-weight: bold;\" width=" + QByteArray::number(c.width) + ">"
-             + c.header + "</td>";
+        f += "<td style=\"text-align: left; font-weight: bold;\" width=" + QByteArray::number(c.width) + ">" + c.header
+             + "</td>";
     f += "</tr>";
     for (const QList<QByteArray>& row : rows) {
         f += "<tr>";
@@ -181,20 +181,19 @@ inline QByteArray expectedFile(Kind kind, const QList<QList<QByteArray>>& rows)
 using testing::fileBytes;
 
 // Byte-for-byte comparison that shows where two files part.
-#define COMPARE_FILE(actual, expected)                                                                               \
-    do {                                                                                                             \
-        const QByteArray a_ = (actual), e_ = (expected);                                                             \
-        qsizetype i_ = 0;                                                                                            \
-        while (i_ < a_.size() && i_ < e_.size() && a_[i_] == e_[i_])                                                 \
-            ++i_;                                                                                                    \
-        QVERIFY2(a_ == e_, qPrintable(QStringLiteral("files part at byte %1: got \"%2\", expected \"%3\"")            \
-                                          .arg(i_)                                                                   \
-                                          .arg(QString::fromLatin1(a_.mid(qMax<qsizetype>(0, i_ - 30), 90)))          \
-                                          .arg(QString::fromLatin1(e_.mid(qMax<qsizetype>(0, i_ - 30), 90)))));       \
+#define COMPARE_FILE(actual, expected)                                                                                 \
+    do {                                                                                                               \
+        const QByteArray a_ = (actual), e_ = (expected);                                                               \
+        qsizetype i_ = 0;                                                                                              \
+        while (i_ < a_.size() && i_ < e_.size() && a_[i_] == e_[i_])                                                   \
+            ++i_;                                                                                                      \
+        QVERIFY2(a_ == e_, qPrintable(QStringLiteral("files part at byte %1: got \"%2\", expected \"%3\"")             \
+                                          .arg(i_)                                                                     \
+                                          .arg(QString::fromLatin1(a_.mid(qMax<qsizetype>(0, i_ - 30), 90)))           \
+                                          .arg(QString::fromLatin1(e_.mid(qMax<qsizetype>(0, i_ - 30), 90)))));        \
     } while (false)
 
-template <typename T>
-T* child(QDialog& dialog, const char* name)
+template <typename T> T* child(QDialog& dialog, const char* name)
 {
     T* found = dialog.findChild<T*>(QLatin1String(name));
     if (!found)

@@ -35,10 +35,9 @@ private slots:
         writeTitles(first, {QStringLiteral("Roma città aperta"), QStringLiteral("Paisà"), QStringLiteral("Germania")});
         writeTitles(second, {QStringLiteral("Stromboli")});
 
-        output::ExportModel model({{QStringLiteral("colTitolo"), QStringLiteral("Titolo film"), 200, false, 300,
-                                    QStringLiteral("txtTitolo")},
-                                   {QStringLiteral("colAnno"), QStringLiteral("Anno"), 60, true, 80,
-                                    QStringLiteral("txtAnno")}});
+        output::ExportModel model(
+            {{QStringLiteral("colTitolo"), QStringLiteral("Titolo film"), 200, false, 300, QStringLiteral("txtTitolo")},
+             {QStringLiteral("colAnno"), QStringLiteral("Anno"), 60, true, 80, QStringLiteral("txtAnno")}});
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
         model.fill(first, storage::dvdCardLayout());

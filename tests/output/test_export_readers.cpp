@@ -7,8 +7,8 @@
 #include "output/ExportWindow.h"
 #include "output/core/ExportModel.h"
 #include "output/test_export_fixture.h"
-#include "support/Csv.h"
 #include "storage/TextCodec.h"
+#include "support/Csv.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -28,8 +28,9 @@ const QList<Kind> kinds = {Kind::Dvd, Kind::Actors, Kind::Directors};
 
 QString baseOf(Kind kind)
 {
-    return kind == Kind::Dvd ? QStringLiteral("dvd") : kind == Kind::Actors ? QStringLiteral("attori")
-                                                                             : QStringLiteral("registi");
+    return kind == Kind::Dvd      ? QStringLiteral("dvd")
+           : kind == Kind::Actors ? QStringLiteral("attori")
+                                  : QStringLiteral("registi");
 }
 
 // Values a spreadsheet program likes to take for something else.
@@ -99,7 +100,6 @@ Case caseOf(Kind kind)
     return c;
 }
 
-
 Table readCsv(const QString& path, QChar separator = u',')
 {
     QString text = QString::fromUtf8(fileBytes(path));
@@ -152,9 +152,10 @@ QString readbackScript()
 {
     // The compiler may name this file relative to the build folder, which holds bin/.
     const QFileInfo source(QStringLiteral(__FILE__));
-    const QDir folder = source.isAbsolute() ? source.dir()
-                                            : QDir(QCoreApplication::applicationDirPath() + "/../"
-                                                   + QFileInfo(QStringLiteral(__FILE__)).path());
+    const QDir folder =
+        source.isAbsolute()
+            ? source.dir()
+            : QDir(QCoreApplication::applicationDirPath() + "/../" + QFileInfo(QStringLiteral(__FILE__)).path());
     return folder.absoluteFilePath(QStringLiteral("sheet_readback.py"));
 }
 
@@ -175,14 +176,14 @@ bool run(const QString& program, const QStringList& arguments, QByteArray* outpu
 } // namespace
 
 // Skips the calling test where a reader it needs is missing.
-#define requireReaders(gnumericToo)                                                                                  \
-    do {                                                                                                             \
-        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())                                     \
-            QSKIP("LibreOffice (soffice) is not installed");                                                         \
-        if ((gnumericToo) && QStandardPaths::findExecutable(QStringLiteral("ssconvert")).isEmpty())                  \
-            QSKIP("Gnumeric (ssconvert) is not installed");                                                          \
-        if ((gnumericToo) && QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())                    \
-            QSKIP("python3 is not installed");                                                                       \
+#define requireReaders(gnumericToo)                                                                                    \
+    do {                                                                                                               \
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())                                       \
+            QSKIP("LibreOffice (soffice) is not installed");                                                           \
+        if ((gnumericToo) && QStandardPaths::findExecutable(QStringLiteral("ssconvert")).isEmpty())                    \
+            QSKIP("Gnumeric (ssconvert) is not installed");                                                            \
+        if ((gnumericToo) && QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())                      \
+            QSKIP("python3 is not installed");                                                                         \
     } while (false)
 
 class TestExportReaders : public QObject {
@@ -203,7 +204,9 @@ class TestExportReaders : public QObject {
         QStringList args = {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless"};
         if (!inFilter.isEmpty())
             args << "--infilter=" + inFilter;
-        args << "--convert-to" << "csv:Text - txt - csv (StarCalc):44,34,76" << "--outdir" << outDir;
+        args << "--convert-to"
+             << "csv:Text - txt - csv (StarCalc):44,34,76"
+             << "--outdir" << outDir;
         return run(soffice, args + files);
     }
 
@@ -218,9 +221,8 @@ class TestExportReaders : public QObject {
         QDir().mkpath(outDir);
         const QString merged = outDir + QStringLiteral("/merged.gnumeric");
         QByteArray out;
-        if (!run(ssconvert, QStringList{"--merge-to=" + merged} + files)
-            || !run(python, {readbackScript(), "gnumeric", merged},
-                             &out))
+        if (!run(ssconvert, QStringList {"--merge-to=" + merged} + files)
+            || !run(python, {readbackScript(), "gnumeric", merged}, &out))
             return {};
         const QJsonArray sheets = QJsonDocument::fromJson(out).array();
         QMap<QString, Table> tables;
@@ -332,8 +334,7 @@ private slots:
         if (python.isEmpty())
             QSKIP("python3 is not installed");
         QByteArray out;
-        QVERIFY(run(python, {readbackScript(), "layout", savedFile(Kind::Dvd, ".xlsx")},
-                        &out));
+        QVERIFY(run(python, {readbackScript(), "layout", savedFile(Kind::Dvd, ".xlsx")}, &out));
         const QJsonObject o = QJsonDocument::fromJson(out).object();
         QCOMPARE(o.value("name").toString(), QStringLiteral("Collezione DVD"));
         QVERIFY(o.value("pane").toBool());
@@ -375,7 +376,7 @@ private slots:
         const QString lo = folder_.filePath("lo_csv");
         QVERIFY(convertWithLibreOffice(files, lo, "CSV:59,34,76,1," + columnsAsText.join('/')));
         QByteArray out;
-        QVERIFY(run(python, QStringList{readbackScript(), "csv"} + files, &out));
+        QVERIFY(run(python, QStringList {readbackScript(), "csv"} + files, &out));
         const QJsonArray byPython = QJsonDocument::fromJson(out).array();
         QCOMPARE(byPython.size(), 3);
 

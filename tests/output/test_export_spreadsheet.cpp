@@ -34,10 +34,16 @@ private slots:
         // Values a spreadsheet program likes to reinterpret: leading zeros, a
         // formula, a date, a number with a decimal comma, markup and quotes.
         const QList<QMap<QString, QString>> cards = {
-            {{"txtTitolo", "  La città è perché  "}, {"txtRegista", "Tom & Jerry"},
-             {"txtNazione", "<b>Italia</b>"}, {"txtAnno", "00123"}, {"txtProtagonista", "=1+1"},
-             {"txtCast", "Il \"Padrino\", l'altro"}, {"txtPrezzo", "\u20ac 9,90"}, {"txtDurata", "12/03/2001"},
-             {"txtEtichetta", "1,5"}, {"txtNote", "a > b; c < d"}},
+            {{"txtTitolo", "  La città è perché  "},
+             {"txtRegista", "Tom & Jerry"},
+             {"txtNazione", "<b>Italia</b>"},
+             {"txtAnno", "00123"},
+             {"txtProtagonista", "=1+1"},
+             {"txtCast", "Il \"Padrino\", l'altro"},
+             {"txtPrezzo", "\u20ac 9,90"},
+             {"txtDurata", "12/03/2001"},
+             {"txtEtichetta", "1,5"},
+             {"txtNote", "a > b; c < d"}},
             {},
             {{"txtTitolo", "Ultima"}, {"txtGiudizio", "Più che buono"}, {"txtNote", "-12"}},
         };

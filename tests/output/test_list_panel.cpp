@@ -47,9 +47,9 @@ private slots:
         messages_ = std::make_unique<testing::ScriptedMessages>();
         window_ = std::make_unique<QWidget>();
         window_->resize(600, 400);
-        panel_ = new output::ListPanel(window_.get(), {QRect(0, 0, 30, 30), QRect(40, 0, 300, 30),
-                                                       QRect(350, 0, 100, 30), QRect(0, 40, 600, 350)},
-                                       QStringLiteral(":/editor/trova_lente.svg"));
+        panel_ = new output::ListPanel(
+            window_.get(), {QRect(0, 0, 30, 30), QRect(40, 0, 300, 30), QRect(350, 0, 100, 30), QRect(0, 40, 600, 350)},
+            QStringLiteral(":/editor/trova_lente.svg"));
         QObject::connect(panel_->findButton(), &QPushButton::clicked, panel_,
                          [this] { panel_->findNext(window_.get()); });
         window_->show();
@@ -92,8 +92,8 @@ private slots:
     // is sought as typed: not trimmed, accents not folded.
     void findInTheList()
     {
-        panel_->setLines(lines({"Roma 1945", "Milano", "roma città", "Città di Roma", "  Roma "},
-                               LineList::Order::AsAdded));
+        panel_->setLines(
+            lines({"Roma 1945", "Milano", "roma città", "Città di Roma", "  Roma "}, LineList::Order::AsAdded));
         panel_->selectRow(3);
         find("roma");
         QCOMPARE(panel_->selectedRow(), 0); // from the top, not from the selected line

@@ -2,9 +2,9 @@
 // poppler: title, every line in order, the footer with the date, lines running
 // on over pages without loss, the empty list, the cancelled print dialog, the
 // pages chosen in the dialog and a failed print told to the user.
+#include "PdfReader.h"
 #include "output/ListReport.h"
 #include "output/core/ListReportPages.h"
-#include "PdfReader.h"
 #include "support/ScriptedSeams.h"
 
 #include <QDate>
@@ -19,7 +19,8 @@ QStringList fixtureLines(int count)
     QStringList lines;
     for (int n = 1; n <= count; ++n)
         lines.append(QStringLiteral("Film numero %1").arg(n).leftJustified(55)
-                     + QStringLiteral("Regista %1").arg(n).leftJustified(30) + QStringLiteral("19%1").arg(n % 100, 2, 10, QLatin1Char('0')));
+                     + QStringLiteral("Regista %1").arg(n).leftJustified(30)
+                     + QStringLiteral("19%1").arg(n % 100, 2, 10, QLatin1Char('0')));
     return lines;
 }
 
@@ -60,7 +61,7 @@ private slots:
 
         const auto text = pdf::layoutLines(printing.pdfs().first());
         QCOMPARE(text.size(), 1);
-        QStringList expected{QStringLiteral("Riepilogo DVD in archivio")};
+        QStringList expected {QStringLiteral("Riepilogo DVD in archivio")};
         for (const QString& line : lines)
             expected.append(simplified(line));
         expected.append(QStringLiteral("Stampa eseguita in data ") + today());
@@ -114,7 +115,7 @@ private slots:
         testing::ScriptedPrinting printing(dir.path());
         QVERIFY(output::printListReport(nullptr, QStringLiteral("Riepilogo DVD in archivio"), {}));
         const auto text = pdf::layoutLines(printing.pdfs().first());
-        QCOMPARE(text, (QList<QStringList>{{QStringLiteral("Riepilogo DVD in archivio"),
+        QCOMPARE(text, (QList<QStringList> {{QStringLiteral("Riepilogo DVD in archivio"),
                                              QStringLiteral("Stampa eseguita in data ") + today()}}));
     }
 
@@ -176,8 +177,8 @@ private slots:
         QFETCH(bool, told);
         QTemporaryDir dir;
         testing::ScriptedMessages messages;
-        testing::ScriptedPrintDialog dialog(how == QLatin1String("cannot begin") ? dir.filePath(QStringLiteral("manca/qui"))
-                                                                                 : dir.path());
+        testing::ScriptedPrintDialog dialog(
+            how == QLatin1String("cannot begin") ? dir.filePath(QStringLiteral("manca/qui")) : dir.path());
         if (how == QLatin1String("refuse"))
             dialog.refuseNext(testing::ScriptedPrintDialog::Refusal::Margins);
         if (how == QLatin1String("cancel"))
@@ -203,12 +204,15 @@ private slots:
         QCOMPARE(pages.size(), (100 + perPage - 1) / perPage);
         QStringList joined;
         for (const output::Page& page : pages) {
-            QCOMPARE(page.memo(QStringLiteral("TXTPAGINA"))->text, QStringLiteral("Stampa eseguita in data 07/03/2024"));
+            QCOMPARE(page.memo(QStringLiteral("TXTPAGINA"))->text,
+                     QStringLiteral("Stampa eseguita in data 07/03/2024"));
             QCOMPARE(page.memo(QStringLiteral("txtTitolo"))->text, QStringLiteral("T"));
             joined += page.memo(QStringLiteral("txtRiepilogo"))->text.split(QLatin1Char('\n'));
         }
         QCOMPARE(joined, lines);
-        QVERIFY(!output::listReportPages(QStringLiteral("T"), {}, QDate(2024, 3, 7)).first().memo(QStringLiteral("txtRiepilogo")));
+        QVERIFY(!output::listReportPages(QStringLiteral("T"), {}, QDate(2024, 3, 7))
+                     .first()
+                     .memo(QStringLiteral("txtRiepilogo")));
     }
     // Columns line up on paper: each column of the fixed-width lines starts at
     // the same x on every printed line, whatever letters fill the columns before
@@ -232,7 +236,8 @@ private slots:
         // The printed lines: words between the bands, grouped by their row.
         QMap<int, QList<pdf::Word>> rows;
         for (const pdf::Word& w : pages[0].words)
-            if (w.box.top() > 10 + output::listreport::titleHeight && w.box.bottom() < 200 - output::listreport::footerHeight)
+            if (w.box.top() > 10 + output::listreport::titleHeight
+                && w.box.bottom() < 200 - output::listreport::footerHeight)
                 rows[qRound(w.box.center().y() * 10)].append(w);
         QCOMPARE(rows.size(), lines.size());
         const auto leftOf = [](const QList<pdf::Word>& row, const QString& text) {

@@ -11,8 +11,8 @@
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
 #include "support/Bytes.h"
-#include "support/TemporaryProgramFolder.h"
 #include "support/ScriptedSeams.h"
+#include "support/TemporaryProgramFolder.h"
 #include "support/Unprivileged.h"
 #include "ui/PictureFrame.h"
 
@@ -34,16 +34,17 @@ using storage::Archive;
 
 namespace {
 
-const SlideshowDescriptor dvdShow{QStringLiteral("TfrmSlideshow_DVD"), QStringLiteral(" Slide show collezione DVD"),
-                                  QStringLiteral(":/output/locandina_slideshow.svg"), true};
-const SlideshowDescriptor actorShow{QStringLiteral("TfrmSlideshow_Anagrafica"), QStringLiteral(" Slide show attori"),
-                                    QStringLiteral(":/people/ritratto_attore.svg"), false};
+const SlideshowDescriptor dvdShow {QStringLiteral("TfrmSlideshow_DVD"), QStringLiteral(" Slide show collezione DVD"),
+                                   QStringLiteral(":/output/locandina_slideshow.svg"), true};
+const SlideshowDescriptor actorShow {QStringLiteral("TfrmSlideshow_Anagrafica"), QStringLiteral(" Slide show attori"),
+                                     QStringLiteral(":/people/ritratto_attore.svg"), false};
 
 const QColor red(220, 30, 30), green(30, 200, 40), blue(30, 40, 220);
 
 void writeCards(const Archive& archive, int cards)
 {
-    testing::writeCards(archive, cards, [](storage::Record& card, int n) { card.setAt(0, QStringLiteral("Scheda %1").arg(n)); });
+    testing::writeCards(archive, cards,
+                        [](storage::Record& card, int n) { card.setAt(0, QStringLiteral("Scheda %1").arg(n)); });
 }
 
 void writeSolidPhoto(const Archive& archive, qint64 position, QColor colour, QSize size = {320, 200})
@@ -61,7 +62,7 @@ bool near(QColor a, QColor b)
 // The live window handed to a test's script.
 struct Show {
     QDialog& window;
-    QSignalSpy shown{&window, SIGNAL(pictureShown(qint64, bool))};
+    QSignalSpy shown {&window, SIGNAL(pictureShown(qint64, bool))};
 
     template <class T> T* child(const char* name) const { return window.findChild<T*>(QLatin1String(name)); }
     ui::PictureFrame* picture() const { return child<ui::PictureFrame>("imgFoto"); }
@@ -92,12 +93,12 @@ void runShow(const SlideshowDescriptor& descriptor, const Archive& archive, cons
 {
     testing::ScriptedDialogs dialogs;
     dialogs.next([&](QDialog& window) {
-        Show show{window};
+        Show show {window};
         body(show);
         return int(QDialog::Rejected);
     });
     output::runSlideshow(nullptr, descriptor, archive);
-    QCOMPARE(dialogs.shown(), QStringList{descriptor.formName});
+    QCOMPARE(dialogs.shown(), QStringList {descriptor.formName});
 }
 
 } // namespace
@@ -109,10 +110,7 @@ class TestSlideshow : public QObject {
     Archive western() const { return Archive::dvdCollection(storage::programPath("Western.dvd"), " Western "); }
 
 private slots:
-    void init()
-    {
-        dir_.clear();
-    }
+    void init() { dir_.clear(); }
 
     void opensMaximisedOnThePlaceholderWithTheTimerRunning()
     {
@@ -311,7 +309,7 @@ private slots:
                 // threads stayed behind in the parent, and drawing a large
                 // picture would wait for them for ever.
                 window.setUpdatesEnabled(false);
-                Show s{window};
+                Show s {window};
                 if (readable) {
                     if (!s.stepAndWait() || s.position() != QStringLiteral("1") || !near(s.centre(), green))
                         report = QStringLiteral("card 1 not shown, position \"%1\"").arg(s.position());
@@ -329,7 +327,7 @@ private slots:
             QStringList asked;
             for (const ui::MessageRequest& m : messages.asked())
                 asked << m.text;
-            const QStringList wanted = readable ? QStringList{} : QStringList{storage::messages::accessError};
+            const QStringList wanted = readable ? QStringList {} : QStringList {storage::messages::accessError};
             if (report.isEmpty() && asked != wanted)
                 report = QStringLiteral("messages: ") + asked.join(QStringLiteral(" | "));
             return report;
@@ -489,7 +487,7 @@ private slots:
             kind == 0 ? dvdShow
             : kind == 1
                 ? actorShow
-                : SlideshowDescriptor{"TfrmSlideshow_Registi", " Slide show registi", ":/people/ritratto_regista.svg"};
+                : SlideshowDescriptor {"TfrmSlideshow_Registi", " Slide show registi", ":/people/ritratto_regista.svg"};
         writeCards(archive, 3);
         QImage landscape(5472, 3648, QImage::Format_RGB32), portrait(1800, 2700, QImage::Format_RGB32);
         for (QImage* image : {&landscape, &portrait}) {
@@ -559,7 +557,7 @@ private slots:
             s.step();
         });
         QCOMPARE(messages.count(), 1);
-        QCOMPARE(runningUnderBox, QList<bool>{false});
+        QCOMPARE(runningUnderBox, QList<bool> {false});
     }
 };
 

@@ -106,7 +106,7 @@ private slots:
             return d.result();
         });
         click(ed, "cmdFile");
-        QCOMPARE(dialogs->shown(), (QStringList{"TfrmAllegaCartella", "TfrmAllegaCartella"}));
+        QCOMPARE(dialogs->shown(), (QStringList {"TfrmAllegaCartella", "TfrmAllegaCartella"}));
         QCOMPARE(label(ed, "lblFile01"), "contratto.pdf");
         QCOMPARE(label(ed, "lblDesc01"), "Contratto firmato");
         QCOMPARE(label(ed, "lblFile02"), "intervista.mp3");

@@ -2,18 +2,18 @@
 // editor and driven through their widgets: the file named after the card,
 // adding, saving, modifying, the warnings, the list lines, find in the list,
 // the printed list, and damaged or unwritable files.
+#include "output/PdfReader.h"
 #include "people/Anagrafica.h"
 #include "people/Filmografia.h"
 #include "people/Registi.h"
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
-#include "output/PdfReader.h"
 #include "support/Bytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/PersonTwin.h"
-#include "support/WindowTest.h"
 #include "support/Unprivileged.h"
+#include "support/WindowTest.h"
 #include "ui/PictureButton.h"
 
 #include <QApplication>
@@ -39,15 +39,15 @@ using people::PersonEditor;
 
 namespace {
 
-using testing::Twin;
 using testing::fileBytes;
+using testing::Twin;
 constexpr int entrySize = 143;
 
 const QString inserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
 const QString modified = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
-const QString accessError = QStringLiteral(
-    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString accessError =
+    QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+                   "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 
 QString personBox(Twin twin) { return twin == Twin::Actors ? "txtRegista" : "txtProtagonista"; }
 QString filmFile(Twin twin, int card)
@@ -128,8 +128,7 @@ struct Film {
     }
     void select(int row) const
     {
-        list()->selectionModel()->setCurrentIndex(list()->model()->index(row, 0),
-                                                  QItemSelectionModel::ClearAndSelect);
+        list()->selectionModel()->setCurrentIndex(list()->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
     bool onEntryPanel() const
     {
@@ -145,8 +144,8 @@ struct Film {
     QStringList values(Twin twin) const
     {
         QStringList out;
-        for (const QString& name : {QString("txtAnno"), QString("txtTitolo"), QString("txtGenere"), personBox(twin),
-                                    QString("txtDurata")})
+        for (const QString& name :
+             {QString("txtAnno"), QString("txtTitolo"), QString("txtGenere"), personBox(twin), QString("txtDurata")})
             out.append(box(name)->text());
         return out;
     }
@@ -193,8 +192,9 @@ private:
     // A person archive of `cards` cards.
     static void writeArchive(Twin twin, int cards)
     {
-        testing::writeCards(testing::archiveFile(twin), storage::personCardLayout(), cards,
-                            [](storage::Record& card, int n) { card.setValue("txtNome", QStringLiteral("Persona %1").arg(n)); });
+        testing::writeCards(
+            testing::archiveFile(twin), storage::personCardLayout(), cards,
+            [](storage::Record& card, int n) { card.setValue("txtNome", QStringLiteral("Persona %1").arg(n)); });
     }
 
     // Opens the filmography of the last card of an archive of `cards` cards from
@@ -215,7 +215,7 @@ private:
         editor->box("txtNome")->setText(name);
 
         dialogs->next([&](QDialog& d) {
-            Film film{d};
+            Film film {d};
             script(film);
             return int(QDialog::Rejected);
         });
@@ -290,7 +290,7 @@ private slots:
             f.click("btnSalva");
             QCOMPARE(messages->lastText(), modified);
             QVERIFY(f.onEntryPanel());
-            QCOMPARE(f.values(twin), (typed.mid(0, 3) + QStringList{"Charles Bronson", typed.at(4)}));
+            QCOMPARE(f.values(twin), (typed.mid(0, 3) + QStringList {"Charles Bronson", typed.at(4)}));
             f.click("cmdClose");
             QVERIFY(!f.d.isVisible());
         });
@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(storedEntry(twin, 2, 1), expected);
 
         openFilmography(twin, 2, "Claudia Cardinale", [&](Film& f) {
-            QCOMPARE(f.lines(), QStringList{expectedLine(twin, expected)});
+            QCOMPARE(f.lines(), QStringList {expectedLine(twin, expected)});
             QVERIFY(f.lines().first().startsWith(title.left(twin == Twin::Actors ? 46 : 45) + "   Anno: 1968"));
             QCOMPARE(f.label("lblTotale")->text(), "1");
         });
@@ -433,9 +433,8 @@ private slots:
             "Attenzione: per salvare la scheda è necessario indicare l'anno di produzione del film.",
             "Attenzione: per salvare la scheda è necessario indicare il titolo del film.",
             "Attenzione: per salvare la scheda è necessario indicare il genere del film.",
-            twin == Twin::Actors
-                ? "Attenzione: per salvare la scheda è necessario indicare il regista del film."
-                : "Attenzione: per salvare la scheda è necessario indicare il protagonista del film.",
+            twin == Twin::Actors ? "Attenzione: per salvare la scheda è necessario indicare il regista del film."
+                                 : "Attenzione: per salvare la scheda è necessario indicare il protagonista del film.",
             "Attenzione: per salvare la scheda è necessario indicare la durata del film.",
         };
         const Entry full = {"1966", "La battaglia di Algeri", "Guerra", "Gillo Pontecorvo", "121 min"};
@@ -622,11 +621,13 @@ private slots:
             });
             if (QTest::currentTestFailed())
                 return "the filmography did not open as the unprivileged user";
-            if (lines != QStringList{expectedLine(Twin::Actors, film)})
+            if (lines != QStringList {expectedLine(Twin::Actors, film)})
                 return "listed: " + lines.join(" | ");
             if (warningsAtShow != 1 || messages->count() != 3 || entryPanel)
                 return QStringLiteral("warnings at show %1, in all %2, entry panel %3")
-                    .arg(warningsAtShow).arg(messages->count()).arg(entryPanel);
+                    .arg(warningsAtShow)
+                    .arg(messages->count())
+                    .arg(entryPanel);
             for (const ui::MessageRequest& asked : messages->asked())
                 if (asked.kind != ui::MessageKind::Warning || asked.text != accessError)
                     return "asked: " + asked.text;
@@ -650,12 +651,12 @@ private slots:
             for (int i = 0; i < 5; ++i)
                 f.box(boxes.at(i))->insert(typed.at(i));
             QCOMPARE(f.values(Twin::Actors),
-                     (QStringList{"1966", "Ostre sledované vlaky ", "Commedia", "Jirí Menzel", "Città"}));
+                     (QStringList {"1966", "Ostre sledované vlaky ", "Commedia", "Jirí Menzel", "Città"}));
             f.click("btnSalva");
             QCOMPARE(messages->lastText(), inserted);
         });
         QCOMPARE(storedEntry(Twin::Actors, 1, 1),
-                 (Entry{"1966", "Ostre sledované vlaky", "Commedia", "Jirí Menzel", "Città"}));
+                 (Entry {"1966", "Ostre sledované vlaky", "Commedia", "Jirí Menzel", "Città"}));
     }
 
     void unreadableFileWhileModifyingClosesTheWindow()
@@ -758,7 +759,8 @@ private slots:
                 for (QWidget* w : panel->findChildren<QWidget*>()) {
                     if (!w->isVisibleTo(&f.d) || w->parentWidget() != panel)
                         continue;
-                    QVERIFY2(area.contains(QRect(w->mapTo(&f.d, QPoint(0, 0)), w->size())), qPrintable(w->objectName()));
+                    QVERIFY2(area.contains(QRect(w->mapTo(&f.d, QPoint(0, 0)), w->size())),
+                             qPrintable(w->objectName()));
                     if (w->objectName() != QLatin1String("lblTotale"))
                         parts.append(w);
                 }

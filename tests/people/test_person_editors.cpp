@@ -213,8 +213,7 @@ private slots:
         const QString film = "Attenzione: per salvare la scheda è necessario indicare il titolo del film capolavoro.";
 
         const QStringList nothing;
-        const QStringList blanksName = {"txtNome=   ", "txtSesso=M", "txtCittadinanza=Italiana",
-                                        "txtEstremi=Amarcord"};
+        const QStringList blanksName = {"txtNome=   ", "txtSesso=M", "txtCittadinanza=Italiana", "txtEstremi=Amarcord"};
         const QStringList nameOnly = {"txtNome=Federico Fellini"};
         const QStringList noCitizenship = {"txtNome=Fellini", "txtSesso=M", "txtEstremi=Amarcord"};
         const QStringList noFilm = {"txtNome=Fellini", "txtSesso=M", "txtCittadinanza=Italiana"};
@@ -226,8 +225,7 @@ private slots:
         QTest::newRow("attori: no masterpiece") << Archive::Actors << noFilm << "txtEstremi" << film;
         QTest::newRow("registi: blanks only in the name") << Archive::Directors << blanksName << "txtNome" << nameR;
         QTest::newRow("registi: name only") << Archive::Directors << nameOnly << "txtSesso" << sexR;
-        QTest::newRow("registi: no citizenship") << Archive::Directors << noCitizenship << "txtCittadinanza"
-                                                 << citR;
+        QTest::newRow("registi: no citizenship") << Archive::Directors << noCitizenship << "txtCittadinanza" << citR;
         QTest::newRow("registi: no masterpiece") << Archive::Directors << noFilm << "txtEstremi" << film;
     }
     void requiredFieldsInOrder()
@@ -351,7 +349,7 @@ private slots:
         click(*ed, "cmdDuplica");
         QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
         QCOMPARE(messages->lastText(), "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
-                                        "Al termine premere Salva per inserire la scheda in archivio.");
+                                       "Al termine premere Salva per inserire la scheda in archivio.");
         QCOMPARE(position(*ed), QString());
         QCOMPARE(photo(*ed), blank(*ed));
         QCOMPARE(ed->findChild<QLabel*>("lblFile01")->text(), QString());
@@ -417,7 +415,7 @@ private slots:
         });
         click(*ed, "btnFilmografia");
         QCOMPARE(messages->count(), 2);
-        QCOMPARE(windows.shown(), QStringList{actors ? "TfrmFilmografiaAttori" : "TfrmFilmografiaRegisti"});
+        QCOMPARE(windows.shown(), QStringList {actors ? "TfrmFilmografiaAttori" : "TfrmFilmografiaRegisti"});
         QCOMPARE(title, "Filmografia di Vittorio De Sica");
         QVERIFY(QFile::exists(storage::programPath(actors ? "Filmografia_Attore_5.pro" : "Filmografia_Regista_5.pro")));
     }

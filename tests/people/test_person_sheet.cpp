@@ -34,18 +34,30 @@ output::CardSheetLayout expectedLayout(const QString& assistants)
 {
     output::CardSheetLayout l;
     l.boxes = {
-        {1, 153, 58, "LUOGO DI NASCITA", "txtLuogoNasc"},       {61, 153, 32, "DATA DI NASCITA", "txtDataNasc", true},
-        {95, 153, 16, "SESSO", "txtSesso", true},               {113, 153, 76, "NOME ANAGRAFICO", "txtIndirizzo"},
-        {1, 167, 48, "CONIUGE", "txtEmail"},                    {51, 167, 42, "ESORDIO", "txtCodFisc"},
-        {95, 167, 39, "SOCIAL MEDIA", "txtPartitaIva"},         {136, 167, 53, assistants, "txtIban"},
-        {1, 181, 92, "TITOLO DI STUDIO", "txtStudio"},          {95, 181, 94, "LINGUE CONOSCIUTE", "txtLingue"},
-        {1, 195, 92, "FILM CAPOLAVORO", "txtEstremi"},          {95, 195, 45, "FIGLI", "txtTel"},
-        {142, 195, 47, "DATA DECESSO", "txtCellulare"},         {1, 209, 45, "ALTEZZA", "txtAltezza"},
-        {48, 209, 45, "PESO", "txtPeso"},                       {95, 209, 45, "OCCHI", "txtOcchi"},
-        {142, 209, 47, "CAPELLI", "txtCapelli"},                {1, 223, 45, "IMPEGNI SOCIALI", "txtVita"},
-        {48, 223, 45, "ALTRE ATTIVITA'", "txtFianchi"},         {95, 223, 45, "RESIDENZA ATTUALE", "txtTaglia"},
-        {142, 223, 47, "GIUDIZIO", "txtScarpe"},                {1, 237, 139, "GENERI CINEMATOGRAFICI", "txtEsperienze"},
-        {142, 237, 47, "CITTADINANZA", "txtCittadinanza"},      {1, 251, 188, "PREMI E RICONOSCIMENTI", "txtDisponibilita"},
+        {1, 153, 58, "LUOGO DI NASCITA", "txtLuogoNasc"},
+        {61, 153, 32, "DATA DI NASCITA", "txtDataNasc", true},
+        {95, 153, 16, "SESSO", "txtSesso", true},
+        {113, 153, 76, "NOME ANAGRAFICO", "txtIndirizzo"},
+        {1, 167, 48, "CONIUGE", "txtEmail"},
+        {51, 167, 42, "ESORDIO", "txtCodFisc"},
+        {95, 167, 39, "SOCIAL MEDIA", "txtPartitaIva"},
+        {136, 167, 53, assistants, "txtIban"},
+        {1, 181, 92, "TITOLO DI STUDIO", "txtStudio"},
+        {95, 181, 94, "LINGUE CONOSCIUTE", "txtLingue"},
+        {1, 195, 92, "FILM CAPOLAVORO", "txtEstremi"},
+        {95, 195, 45, "FIGLI", "txtTel"},
+        {142, 195, 47, "DATA DECESSO", "txtCellulare"},
+        {1, 209, 45, "ALTEZZA", "txtAltezza"},
+        {48, 209, 45, "PESO", "txtPeso"},
+        {95, 209, 45, "OCCHI", "txtOcchi"},
+        {142, 209, 47, "CAPELLI", "txtCapelli"},
+        {1, 223, 45, "IMPEGNI SOCIALI", "txtVita"},
+        {48, 223, 45, "ALTRE ATTIVITA'", "txtFianchi"},
+        {95, 223, 45, "RESIDENZA ATTUALE", "txtTaglia"},
+        {142, 223, 47, "GIUDIZIO", "txtScarpe"},
+        {1, 237, 139, "GENERI CINEMATOGRAFICI", "txtEsperienze"},
+        {142, 237, 47, "CITTADINANZA", "txtCittadinanza"},
+        {1, 251, 188, "PREMI E RICONOSCIMENTI", "txtDisponibilita"},
         {1, 265, 188, "NOTE", "txtNote"},
     };
     return l;
@@ -70,17 +82,19 @@ private slots:
         QTest::addColumn<QString>("documentName");
         QTest::addColumn<bool>("preview");
         QTest::newRow("actor preview") << false << "cmdAnteprima"
-                                       << QStringList{"TfrmAnteprimaAnagrafica", " Anteprima di stampa", "Mostra anteprima"}
+                                       << QStringList {"TfrmAnteprimaAnagrafica", " Anteprima di stampa",
+                                                       "Mostra anteprima"}
                                        << "Scheda attore" << true;
         QTest::newRow("actor print") << false << "cmdStampa"
-                                     << QStringList{"TfrmStampaAnagrafica", " Stampa scheda", "Stampa"} << "Scheda attore"
-                                     << false;
-        QTest::newRow("director preview") << true << "cmdAnteprima"
-                                          << QStringList{"TfrmAnteprimaRegisti", " Anteprima di stampa", "Mostra anteprima"}
-                                          << "Scheda regista" << true;
+                                     << QStringList {"TfrmStampaAnagrafica", " Stampa scheda", "Stampa"}
+                                     << "Scheda attore" << false;
+        QTest::newRow("director preview")
+            << true << "cmdAnteprima"
+            << QStringList {"TfrmAnteprimaRegisti", " Anteprima di stampa", "Mostra anteprima"} << "Scheda regista"
+            << true;
         QTest::newRow("director print") << true << "cmdStampa"
-                                        << QStringList{"TfrmStampaRegisti", " Stampa scheda", "Stampa"} << "Scheda regista"
-                                        << false;
+                                        << QStringList {"TfrmStampaRegisti", " Stampa scheda", "Stampa"}
+                                        << "Scheda regista" << false;
     }
 
     void sheetsCarryEveryFieldInItsBox()

@@ -25,10 +25,10 @@ using testing::makeEditor;
 
 // The boxes in reading order, which is also the record order.
 const QStringList readingOrder = {
-    "txtNome",      "txtSesso",     "txtDataNasc", "txtCittadinanza", "txtLuogoNasc", "txtIndirizzo", "txtCodFisc",
-    "txtEstremi",   "txtEmail",     "txtTel",      "txtCellulare",    "txtStudio",    "txtLingue",    "txtPartitaIva",
-    "txtIban",      "txtAltezza",   "txtPeso",     "txtOcchi",        "txtCapelli",   "txtVita",      "txtFianchi",
-    "txtTaglia",    "txtScarpe",    "txtEsperienze", "txtDisponibilita", "txtNote"};
+    "txtNome",    "txtSesso",   "txtDataNasc",   "txtCittadinanza",  "txtLuogoNasc", "txtIndirizzo", "txtCodFisc",
+    "txtEstremi", "txtEmail",   "txtTel",        "txtCellulare",     "txtStudio",    "txtLingue",    "txtPartitaIva",
+    "txtIban",    "txtAltezza", "txtPeso",       "txtOcchi",         "txtCapelli",   "txtVita",      "txtFianchi",
+    "txtTaglia",  "txtScarpe",  "txtEsperienze", "txtDisponibilita", "txtNote"};
 
 } // namespace
 
@@ -73,8 +73,8 @@ private slots:
             {"btnSalvaFoto", "Salva la foto su disco."},
             {"btnCancFoto", "Cancella la foto."},
             {"btnZoomFoto", "Visualizza la foto nelle sue dimensioni reali."},
-            {"btnFilmografia", kind == Kind::Actors ? "Gestisci la filmografia dell'attore."
-                                                    : "Gestisci la filmografia del regista."},
+            {"btnFilmografia",
+             kind == Kind::Actors ? "Gestisci la filmografia dell'attore." : "Gestisci la filmografia del regista."},
         };
         for (const auto& [control, hint] : expected) {
             QWidget* w = ed->control(control);

@@ -1,9 +1,9 @@
-#include "support/FileSizeLimit.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Crypt.h"
 #include "shell/Password.h"
 #include "shell/PasswordFile.h"
 #include "storage/ProgramFolder.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScriptedSeams.h"
 
 #include <QApplication>
@@ -17,16 +17,15 @@
 
 namespace {
 const QString wrongPassword = QStringLiteral("Attenzione: password errata.");
-const QString readingError = QStringLiteral(
-    "Attenzione: si è verificato un errore durante la procedura di lettura della password. "
-    "Si consiglia di reinstallare il software.");
+const QString readingError =
+    QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura della password. "
+                   "Si consiglia di reinstallare il software.");
 const QString wrongOld = QStringLiteral("Attenzione: vecchia password errata.");
-const QString notConfirmed = QStringLiteral(
-    "Attenzione: la nuova password non è stata confermata correttamente. "
-    "E' necessario reinserire entrambi i valori.");
-const QString changeError = QStringLiteral(
-    "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
-    "Si consiglia di reinstallare il software.");
+const QString notConfirmed = QStringLiteral("Attenzione: la nuova password non è stata confermata correttamente. "
+                                            "E' necessario reinserire entrambi i valori.");
+const QString changeError =
+    QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica della password. "
+                   "Si consiglia di reinstallare il software.");
 const QString changed = QStringLiteral("Modifica della password completata con successo.");
 
 QByteArray fileBytes()
@@ -305,15 +304,21 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("emptied");
         QTest::addColumn<QString>("focus");
-        const QStringList newBoxes{QStringLiteral("txtPasswordNew"), QStringLiteral("txtConferma")};
-        QTest::newRow("wrong old password") << "segret" << "nuova" << "nuova" << wrongOld
-                                            << QStringList{QStringLiteral("txtPasswordOld")} << "txtPasswordOld";
-        QTest::newRow("confirmation in another letter case")
-            << "segreto" << "nuova" << "NUOVA" << notConfirmed << newBoxes << "txtPasswordNew";
-        QTest::newRow("confirmation differs") << "SEGRETO" << "nuova1" << "nuova2" << notConfirmed << newBoxes
-                                              << "txtPasswordNew";
+        const QStringList newBoxes {QStringLiteral("txtPasswordNew"), QStringLiteral("txtConferma")};
+        QTest::newRow("wrong old password")
+            << "segret"
+            << "nuova"
+            << "nuova" << wrongOld << QStringList {QStringLiteral("txtPasswordOld")} << "txtPasswordOld";
+        QTest::newRow("confirmation in another letter case") << "segreto"
+                                                             << "nuova"
+                                                             << "NUOVA" << notConfirmed << newBoxes << "txtPasswordNew";
+        QTest::newRow("confirmation differs") << "SEGRETO"
+                                              << "nuova1"
+                                              << "nuova2" << notConfirmed << newBoxes << "txtPasswordNew";
         QTest::newRow("a character the scrambler cannot carry")
-            << "segreto" << "prezzo€" << "prezzo€"
+            << "segreto"
+            << "prezzo€"
+            << "prezzo€"
             << QStringLiteral("Attenzione: la nuova password contiene caratteri che non possono essere usati "
                               "(per esempio il simbolo dell'euro o lettere di alfabeti non latini). "
                               "Scegli una password composta da lettere, cifre e simboli comuni.")
@@ -331,9 +336,9 @@ private slots:
         const QByteArray before = fileBytes();
         AccessFixture f;
         f.openChange();
-        const QHash<QString, QString> typed{{QStringLiteral("txtPasswordOld"), old},
-                                            {QStringLiteral("txtPasswordNew"), fresh},
-                                            {QStringLiteral("txtConferma"), confirm}};
+        const QHash<QString, QString> typed {{QStringLiteral("txtPasswordOld"), old},
+                                             {QStringLiteral("txtPasswordNew"), fresh},
+                                             {QStringLiteral("txtConferma"), confirm}};
         for (auto it = typed.cbegin(); it != typed.cend(); ++it)
             f.change.findChild<QLineEdit*>(it.key())->setText(it.value());
         f.in<QPushButton>(f.change, "cmdOK")->click();
@@ -362,7 +367,8 @@ private slots:
         QCOMPARE(f.messages.count(), 1);
         QCOMPARE(f.messages.lastText(), changed);
         QCOMPARE(f.messages.lastKind(), ui::MessageKind::Plain);
-        QCOMPARE(fileBytes(), "[Accesso]\r\nValore=" + scrambler::Encode(QStringLiteral("NUOVA PW")).toLatin1() + "\r\n");
+        QCOMPARE(fileBytes(),
+                 "[Accesso]\r\nValore=" + scrambler::Encode(QStringLiteral("NUOVA PW")).toLatin1() + "\r\n");
         QVERIFY(!f.change.isVisible());
         QVERIFY(f.access.isVisible());
         QVERIFY(f.entry()->text().isEmpty());

@@ -163,7 +163,7 @@ private slots:
             QVERIFY(!hub.findChild<ui::StatusLine*>()->hintOf(button).isEmpty());
         }
         hub.findChild<QAbstractButton*>("imgGuidaRipristina")->click();
-        QCOMPARE(dialogs.shown(), QStringList{"TfrmGuida"});
+        QCOMPARE(dialogs.shown(), QStringList {"TfrmGuida"});
         QCOMPARE(shownTitle, topic.title);
     }
 
@@ -174,15 +174,15 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("stderrHas");
         const QString zip = QDir(QDir::tempPath()).filePath("x");
-        QTest::newRow("copy") << QStringList{"--copia-di-sicurezza", "@zip", "--cartella", "@folder"} << 0 << "";
-        QTest::newRow("folder first") << QStringList{"--cartella", "@folder", "--copia-di-sicurezza", "@zip"} << 0
+        QTest::newRow("copy") << QStringList {"--copia-di-sicurezza", "@zip", "--cartella", "@folder"} << 0 << "";
+        QTest::newRow("folder first") << QStringList {"--cartella", "@folder", "--copia-di-sicurezza", "@zip"} << 0
                                       << "";
-        QTest::newRow("no such folder") << QStringList{"--copia-di-sicurezza", "@zip", "--cartella", "@none"} << 1
+        QTest::newRow("no such folder") << QStringList {"--copia-di-sicurezza", "@zip", "--cartella", "@none"} << 1
                                         << "non esiste";
-        QTest::newRow("no file named") << QStringList{"--cartella", "@folder", "--copia-di-sicurezza"} << 1
+        QTest::newRow("no file named") << QStringList {"--cartella", "@folder", "--copia-di-sicurezza"} << 1
                                        << "manca il valore";
         QTest::newRow("target folder missing")
-            << QStringList{"--copia-di-sicurezza", "@nowhere", "--cartella", "@folder"} << 1 << "impossibile creare";
+            << QStringList {"--copia-di-sicurezza", "@nowhere", "--cartella", "@folder"} << 1 << "impossibile creare";
     }
 
     void commandLine()

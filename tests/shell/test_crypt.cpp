@@ -9,7 +9,8 @@ class TestCrypt : public QObject {
 private slots:
     void knownAnswerForTheShippedConstants()
     {
-        if (buildconfig::cryptSeed != 19573 || buildconfig::cryptMultiplier != 40503 || buildconfig::cryptAddend != 32587)
+        if (buildconfig::cryptSeed != 19573 || buildconfig::cryptMultiplier != 40503
+            || buildconfig::cryptAddend != 32587)
             QSKIP("built with other scrambler constants");
         // Worked out by hand from the algorithm: the first byte is 'L' XOR the
         // seed's high byte, and each cipher byte feeds the next key.
@@ -22,7 +23,8 @@ private slots:
     void theFirstByteIsXoredWithTheSeedsHighByte()
     {
         const int expected = 'Z' ^ (buildconfig::cryptSeed >> 8);
-        QCOMPARE(scrambler::Encode(QStringLiteral("Z")), QStringLiteral("%1").arg(expected, 2, 16, QLatin1Char('0')).toUpper());
+        QCOMPARE(scrambler::Encode(QStringLiteral("Z")),
+                 QStringLiteral("%1").arg(expected, 2, 16, QLatin1Char('0')).toUpper());
     }
 
     void everyCodeFrom0To255RoundTrips()
@@ -36,14 +38,15 @@ private slots:
         QCOMPARE(scrambler::Decode(hex), all);
         // and each code alone, where the key is the seed
         for (int code = 0; code < 256; ++code) {
-            const QString one{QChar(char16_t(code))};
+            const QString one {QChar(char16_t(code))};
             QCOMPARE(scrambler::Decode(scrambler::Encode(one)), one);
         }
     }
 
     void sameTextSameHexTwoDigitsPerCharacter()
     {
-        for (const QString& text : {QString(), QStringLiteral("A"), QStringLiteral("LUMIVO 2024"), QStringLiteral("  ")}) {
+        for (const QString& text :
+             {QString(), QStringLiteral("A"), QStringLiteral("LUMIVO 2024"), QStringLiteral("  ")}) {
             QCOMPARE(scrambler::Encode(text), scrambler::Encode(text));
             QCOMPARE(scrambler::Encode(text).size(), 2 * text.size());
         }

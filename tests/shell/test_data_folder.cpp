@@ -169,8 +169,9 @@ private slots:
         QVERIFY(!datafolder::open(places));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.lastKind(), ui::MessageKind::Warning);
-        QCOMPARE(messages.lastText(), QStringLiteral("Attenzione: il catalogo contenuto in questa cartella è già aperto "
-                                                     "in un'altra finestra di Lumivo."));
+        QCOMPARE(messages.lastText(),
+                 QStringLiteral("Attenzione: il catalogo contenuto in questa cartella è già aperto "
+                                "in un'altra finestra di Lumivo."));
     }
 
     void aFolderThatCannotBeMadeStopsTheStartWithAMessage()
@@ -207,7 +208,9 @@ private slots:
                 return QStringLiteral("the folder was taken");
             if (messages.count() != 1 || messages.lastText() != datafolder::unusableText(places.chosen))
                 return QStringLiteral("message: ") + messages.lastText();
-            if (QDir(at(QStringLiteral("sola-lettura"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size())
+            if (QDir(at(QStringLiteral("sola-lettura")))
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .size())
                 return QStringLiteral("something was written");
             return QString();
         });

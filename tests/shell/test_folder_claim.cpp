@@ -36,8 +36,9 @@ private slots:
         QVERIFY(!claimProgramFolder());
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.lastKind(), ui::MessageKind::Warning);
-        QCOMPARE(messages.lastText(), QStringLiteral("Attenzione: il catalogo contenuto in questa cartella è già aperto "
-                                                     "in un'altra finestra di Lumivo."));
+        QCOMPARE(messages.lastText(),
+                 QStringLiteral("Attenzione: il catalogo contenuto in questa cartella è già aperto "
+                                "in un'altra finestra di Lumivo."));
     }
 };
 

@@ -146,7 +146,7 @@ private slots:
         QWidget owner;
         ui::showHelp(&owner, ui::HelpTopic(topic));
 
-        QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("TfrmGuida")});
+        QCOMPARE(dialogs.shown(), QStringList {QStringLiteral("TfrmGuida")});
         QCOMPARE(shown.caption, QStringLiteral(" Guida all'utilizzo del software"));
         QCOMPARE(shown.owner, &owner);
         QCOMPARE(shown.title, title);
@@ -211,7 +211,7 @@ private slots:
             b.window->show();
             QTest::mouseClick(control, Qt::LeftButton);
             b.window->hide();
-            QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("TfrmGuida")});
+            QCOMPARE(dialogs.shown(), QStringList {QStringLiteral("TfrmGuida")});
             const ui::HelpText expected = ui::helpText(b.topic);
             QVERIFY2(shown.title == expected.title, qPrintable(where));
             QVERIFY2(memoParagraphs(shown.text) == expected.paragraphs, qPrintable(where));
@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(whilePressed, QColor::fromRgba(0xFFFFA500));
         QCOMPARE(afterRelease, QColor::fromRgba(0xFF00008B));
         const QUrl guide = QUrl::fromLocalFile(storage::programPath(QStringLiteral("Guida.pdf")));
-        QCOMPARE(opener.opened(), (QList<QUrl>{guide, guide}));
+        QCOMPARE(opener.opened(), (QList<QUrl> {guide, guide}));
     }
 
     // The about and credits windows: a fresh window each time, and their links
@@ -274,8 +274,10 @@ private slots:
 
         const QString email = QString::fromUtf8(buildconfig::makerEmail);
         const QString site = QString::fromUtf8(buildconfig::makerSite);
-        const QString body = QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:");
-        const QString mail = QStringLiteral("mailto:") + email + QStringLiteral("?subject=Software Lumivo&body=") + body;
+        const QString body =
+            QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:");
+        const QString mail =
+            QStringLiteral("mailto:") + email + QStringLiteral("?subject=Software Lumivo&body=") + body;
         QCOMPARE(TfrmInfo::mailLink(), mail);
 
         struct Case {
@@ -316,11 +318,11 @@ private slots:
                 });
                 QTest::mouseClick(hub->findChild<QWidget*>(QLatin1String(c.hubIcon)), Qt::LeftButton);
             }
-            QCOMPARE(dialogs.shown(), (QStringList{QLatin1String(c.dialog), QLatin1String(c.dialog)}));
+            QCOMPARE(dialogs.shown(), (QStringList {QLatin1String(c.dialog), QLatin1String(c.dialog)}));
             QCOMPARE(caption, c.caption);
             QCOMPARE(linkText, c.linkText);
             QCOMPARE(whilePressed, QColor::fromRgba(0xFFFFA500));
-            QCOMPARE(opener.opened(), (QList<QUrl>{c.target, c.target, c.target, c.target}));
+            QCOMPARE(opener.opened(), (QList<QUrl> {c.target, c.target, c.target, c.target}));
             // Each opening had its own window, gone once it closed.
             QCOMPARE(instances.size(), 2);
             QVERIFY(!instances[0] && !instances[1]);
@@ -332,7 +334,8 @@ private slots:
         QCOMPARE(url.scheme(), QStringLiteral("mailto"));
         QCOMPARE(url.path(), email);
         const QUrlQuery query(url);
-        QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded), QStringLiteral("Software Lumivo"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+                 QStringLiteral("Software Lumivo"));
         QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), body);
     }
 
@@ -373,7 +376,7 @@ private slots:
             });
             QTest::mouseClick(editor.findChild<QWidget*>(QStringLiteral("btnZoomFoto")), Qt::LeftButton);
 
-            QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("TfrmZoom")});
+            QCOMPARE(dialogs.shown(), QStringList {QStringLiteral("TfrmZoom")});
             QCOMPARE(caption, QStringLiteral(" Fai clic sulla foto per chiudere questa finestra"));
             QVERIFY(maximised);
             QCOMPARE(shown, picture);

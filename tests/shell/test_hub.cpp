@@ -7,12 +7,12 @@
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Crypt.h"
-#include "ui/OpenURL.h"
 #include "shell/Password.h"
 #include "shell/PasswordFile.h"
 #include "shell/WindowSet.h"
 #include "storage/ProgramFolder.h"
 #include "support/ScriptedSeams.h"
+#include "ui/OpenURL.h"
 #include "ui/PictureButton.h"
 
 #include <QApplication>
@@ -74,8 +74,8 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("window");
-        for (const auto& [n, window] : {std::pair{1, "TfrmAnagrafica"}, std::pair{2, "TfrmRegisti"},
-                                       std::pair{3, "TfrmCreaDVD"}, std::pair{4, "TfrmApriDVD"}}) {
+        for (const auto& [n, window] : {std::pair {1, "TfrmAnagrafica"}, std::pair {2, "TfrmRegisti"},
+                                        std::pair {3, "TfrmCreaDVD"}, std::pair {4, "TfrmApriDVD"}}) {
             for (const char* kind : {"img", "btn"}) {
                 const QString control = QStringLiteral("%1App0%2").arg(QLatin1String(kind)).arg(n);
                 QTest::newRow(qPrintable(control)) << control << QString::fromLatin1(window);
@@ -87,10 +87,10 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, window);
         HubFixture f;
-        const QHash<QString, QWidget*> windows{{QStringLiteral("TfrmAnagrafica"), f.windows.anagrafica()},
-                                               {QStringLiteral("TfrmRegisti"), f.windows.registi()},
-                                               {QStringLiteral("TfrmCreaDVD"), f.windows.creaDVD()},
-                                               {QStringLiteral("TfrmApriDVD"), f.windows.apriDVD()}};
+        const QHash<QString, QWidget*> windows {{QStringLiteral("TfrmAnagrafica"), f.windows.anagrafica()},
+                                                {QStringLiteral("TfrmRegisti"), f.windows.registi()},
+                                                {QStringLiteral("TfrmCreaDVD"), f.windows.creaDVD()},
+                                                {QStringLiteral("TfrmApriDVD"), f.windows.apriDVD()}};
         QWidget* target = windows.value(window);
         f.click(control);
         QVERIFY(target->isVisible());
@@ -183,20 +183,20 @@ private slots:
             return found;
         };
         windows.start();
-        QCOMPARE(shown(), QStringList{QStringLiteral("TfrmPassword")});
+        QCOMPARE(shown(), QStringList {QStringLiteral("TfrmPassword")});
         QVERIFY(!built("TfrmAvvio"));
 
         TfrmPassword* access = windows.password();
         access->findChild<QPushButton*>(QStringLiteral("btnCambiaPassword"))->click();
-        QCOMPARE(shown(), QStringList{QStringLiteral("TfrmCambiaPassword")});
+        QCOMPARE(shown(), QStringList {QStringLiteral("TfrmCambiaPassword")});
         QWidget* change = built("TfrmCambiaPassword");
         change->close();
-        QCOMPARE(shown(), QStringList{QStringLiteral("TfrmPassword")});
+        QCOMPARE(shown(), QStringList {QStringLiteral("TfrmPassword")});
 
         auto* entry = access->findChild<QLineEdit*>(QStringLiteral("txtPassword"));
         entry->setText(QStringLiteral("segreto"));
         QTest::keyClick(entry, Qt::Key_Return);
-        QCOMPARE(shown(), QStringList{QStringLiteral("TfrmAvvio")});
+        QCOMPARE(shown(), QStringList {QStringLiteral("TfrmAvvio")});
         QWidget* hub = built("TfrmAvvio");
         QVERIFY(hub);
 
@@ -208,11 +208,11 @@ private slots:
             for (const auto& tile : tiles) {
                 const QString name = QLatin1String(tile[1]);
                 QTest::mouseClick(hub->findChild<QWidget*>(QLatin1String(tile[0])), Qt::LeftButton);
-                QCOMPARE(shown(), QStringList{name});
+                QCOMPARE(shown(), QStringList {name});
                 QWidget* window = built(tile[1]);
                 QVERIFY2(window, qPrintable(name));
                 window->close();
-                QCOMPARE(shown(), QStringList{QStringLiteral("TfrmAvvio")});
+                QCOMPARE(shown(), QStringList {QStringLiteral("TfrmAvvio")});
             }
         }
         QVERIFY(built("TfrmDVD"));
@@ -225,7 +225,7 @@ private slots:
         HubFixture f;
         opened_.clear();
         f.click(QStringLiteral("icoSito"));
-        QCOMPARE(opened_, QList<QUrl>{QUrl(QString::fromUtf8(buildconfig::makerSite))});
+        QCOMPARE(opened_, QList<QUrl> {QUrl(QString::fromUtf8(buildconfig::makerSite))});
         QVERIFY(f.windows.avvio()->isVisible());
     }
 
@@ -233,15 +233,18 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QUrl>("url");
-        QTest::newRow("web") << QStringLiteral("https://www.lumivo.example/") << QUrl(QStringLiteral("https://www.lumivo.example/"));
-        QTest::newRow("mail") << QStringLiteral("mailto:info@lumivo.example") << QUrl(QStringLiteral("mailto:info@lumivo.example"));
-        QTest::newRow("path") << QStringLiteral("/prog/Guida.pdf") << QUrl::fromLocalFile(QStringLiteral("/prog/Guida.pdf"));
+        QTest::newRow("web") << QStringLiteral("https://www.lumivo.example/")
+                             << QUrl(QStringLiteral("https://www.lumivo.example/"));
+        QTest::newRow("mail") << QStringLiteral("mailto:info@lumivo.example")
+                              << QUrl(QStringLiteral("mailto:info@lumivo.example"));
+        QTest::newRow("path") << QStringLiteral("/prog/Guida.pdf")
+                              << QUrl::fromLocalFile(QStringLiteral("/prog/Guida.pdf"));
         QTest::newRow("path with blanks and a semicolon")
             << QStringLiteral("/prog/a b; rm x.pdf") << QUrl::fromLocalFile(QStringLiteral("/prog/a b; rm x.pdf"));
         QTest::newRow("drive letter") << QStringLiteral("C:/Lumivo/Guida.pdf")
                                       << QUrl::fromLocalFile(QStringLiteral("C:/Lumivo/Guida.pdf"));
-        QTest::newRow("other scheme is a name") << QStringLiteral("javascript:alert(1)")
-                                                << QUrl::fromLocalFile(QStringLiteral("javascript:alert(1)"));
+        QTest::newRow("other scheme is a name")
+            << QStringLiteral("javascript:alert(1)") << QUrl::fromLocalFile(QStringLiteral("javascript:alert(1)"));
     }
     void theOpenerHandsOnOnlyUrls()
     {
@@ -249,7 +252,7 @@ private slots:
         QFETCH(QUrl, url);
         opened_.clear();
         QVERIFY(TMisc::Open(target));
-        QCOMPARE(opened_, QList<QUrl>{url});
+        QCOMPARE(opened_, QList<QUrl> {url});
     }
 
     // Last: the real event loop, ended by the exit icon.

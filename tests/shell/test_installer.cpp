@@ -1,9 +1,9 @@
 #include "BuildConfig.h"
-#include "support/FileSizeLimit.h"
 #include "shell/Crypt.h"
 #include "shell/Installer.h"
 #include "shell/PasswordFile.h"
 #include "storage/ProgramFolder.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>

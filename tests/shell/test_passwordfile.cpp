@@ -1,8 +1,8 @@
-#include "support/FileSizeLimit.h"
-#include "support/TemporaryProgramFolder.h"
 #include "shell/Crypt.h"
 #include "shell/PasswordFile.h"
 #include "storage/ProgramFolder.h"
+#include "support/FileSizeLimit.h"
+#include "support/TemporaryProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,10 +28,7 @@ class TestPasswordFile : public QObject {
     testing::TemporaryProgramFolder dir_;
 
 private slots:
-    void init()
-    {
-        dir_.clear();
-    }
+    void init() { dir_.clear(); }
 
     void thePathIsInTheProgramFolder()
     {
@@ -45,7 +42,8 @@ private slots:
         QTest::newRow("as written") << QByteArray("[Accesso]\r\nValore=0D69\r\n") << QStringLiteral("0D69");
         QTest::newRow("any letter case, blanks, bare line feeds")
             << QByteArray("[ACCESSO]\nvalore = 0d69 \n") << QStringLiteral("0d69");
-        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Accesso]\r\nValore=0D\r\n") << QStringLiteral("0D");
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[Accesso]\r\nValore=0D\r\n")
+                                         << QStringLiteral("0D");
         QTest::newRow("among other sections")
             << QByteArray("[Altro]\r\nValore=FF\r\n\r\n[Accesso]\r\nChiave=1\r\nValore=0D\r\n[Dopo]\r\nValore=EE\r\n")
             << QStringLiteral("0D");
@@ -79,7 +77,8 @@ private slots:
 
     void theStoredPasswordIsDecodedAndTrimmed()
     {
-        put(passwordfile::path(), "[Accesso]\r\nValore=" + scrambler::Encode(QStringLiteral(" \tSEGRETO  ")).toLatin1() + "\r\n");
+        put(passwordfile::path(),
+            "[Accesso]\r\nValore=" + scrambler::Encode(QStringLiteral(" \tSEGRETO  ")).toLatin1() + "\r\n");
         QCOMPARE(passwordfile::storedPassword(), std::optional<QString>(QStringLiteral("SEGRETO")));
         put(passwordfile::path(), "[Accesso]\r\nValore=0D6Q\r\n");
         QVERIFY(!passwordfile::storedPassword().has_value());
@@ -91,7 +90,7 @@ private slots:
         QCOMPARE(contents(passwordfile::path()), QByteArray("[Accesso]\r\nValore=0D69\r\n"));
         QVERIFY(passwordfile::write(QStringLiteral("00771994F451")));
         QCOMPARE(contents(passwordfile::path()), QByteArray("[Accesso]\r\nValore=00771994F451\r\n"));
-        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("unins000.dll")});
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("unins000.dll")});
     }
 
     void writingKeepsTheRestOfTheFile_data()
@@ -108,15 +107,13 @@ private slots:
             << QByteArray("[Accesso]\r\nAltro=1\r\nValore=0D\r\n\r\n[Dopo]\r\nValore=EE\r\n");
         QTest::newRow("section added at the end")
             << QByteArray("[Altro]\r\nValore=EE") << QByteArray("[Altro]\r\nValore=EE\r\n[Accesso]\r\nValore=0D\r\n");
-        QTest::newRow("only the first key of the section")
-            << QByteArray("[Accesso]\r\nValore=FF\r\nValore=EE\r\n")
-            << QByteArray("[Accesso]\r\nValore=0D\r\nValore=EE\r\n");
+        QTest::newRow("only the first key of the section") << QByteArray("[Accesso]\r\nValore=FF\r\nValore=EE\r\n")
+                                                           << QByteArray("[Accesso]\r\nValore=0D\r\nValore=EE\r\n");
         // Reading and rewriting must see the same first line: with a second
         // mark left in place the section was missed, a new one appended, and
         // the old value read back first.
-        QTest::newRow("two byte-order marks")
-            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Accesso]\r\nValore=FF\r\n")
-            << QByteArray("[Accesso]\r\nValore=0D\r\n");
+        QTest::newRow("two byte-order marks") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[Accesso]\r\nValore=FF\r\n")
+                                              << QByteArray("[Accesso]\r\nValore=0D\r\n");
     }
     void writingKeepsTheRestOfTheFile()
     {
@@ -137,7 +134,7 @@ private slots:
             QVERIFY(!passwordfile::write(QStringLiteral("00771994F451")));
         }
         QCOMPARE(contents(passwordfile::path()), old);
-        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("unins000.dll")});
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("unins000.dll")});
     }
 
     void aProgramFolderThatIsNoFolderCannotBeWritten()

@@ -63,14 +63,18 @@ private slots:
         QTest::addColumn<QString>("filmography3");
         QTest::addColumn<QString>("callerWord");
         QTest::addColumn<int>("recordSize");
-        QTest::newRow("dvd") << int(ArchiveKind::Dvd) << "Western.dvd" << "Collezione_DVD/Western_Foto_3.jpg"
-                             << "" << "dvd" << 3816;
+        QTest::newRow("dvd") << int(ArchiveKind::Dvd) << "Western.dvd"
+                             << "Collezione_DVD/Western_Foto_3.jpg"
+                             << ""
+                             << "dvd" << 3816;
         QTest::newRow("actors") << int(ArchiveKind::Actors) << "Archivio_Attori.pro"
-                                << "Anagrafica/Scheda_Attore_3.jpg" << "Filmografia_Attore_3.pro" << "anagrafica"
-                                << 5793;
+                                << "Anagrafica/Scheda_Attore_3.jpg"
+                                << "Filmografia_Attore_3.pro"
+                                << "anagrafica" << 5793;
         QTest::newRow("directors") << int(ArchiveKind::Directors) << "Archivio_Registi.pro"
-                                   << "Anagrafica/Scheda_Regista_3.jpg" << "Filmografia_Regista_3.pro" << "registi"
-                                   << 5793;
+                                   << "Anagrafica/Scheda_Regista_3.jpg"
+                                   << "Filmografia_Regista_3.pro"
+                                   << "registi" << 5793;
     }
     void eachKindNamesItsFilesAsItAlwaysHas()
     {
@@ -84,9 +88,9 @@ private slots:
         const ArchiveIdentity& identity = archiveIdentity(k);
         QCOMPARE(int(identity.kind), kind);
 
-        const Archive archive = k == ArchiveKind::Dvd
-                                    ? Archive::dvdCollection(path(QStringLiteral("Western.dvd")), QStringLiteral("Western"))
-                                    : Archive::ofKind(k);
+        const Archive archive = k == ArchiveKind::Dvd ? Archive::dvdCollection(path(QStringLiteral("Western.dvd")),
+                                                                               QStringLiteral("Western"))
+                                                      : Archive::ofKind(k);
         QCOMPARE(int(archive.kind), kind);
         QCOMPARE(archive.path, path(archiveFile));
         QCOMPARE(identity.archiveFileName(k == ArchiveKind::Dvd ? QStringLiteral("Western") : QString()), archiveFile);

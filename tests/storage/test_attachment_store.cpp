@@ -107,7 +107,7 @@ private slots:
         QVERIFY(seen.size() >= 5);
         QCOMPARE(seen.last(), bytes.size());
         QVERIFY(std::is_sorted(seen.begin(), seen.end()));
-        QCOMPARE(entries(storage::attachmentFolderPath()), QStringList{"trailer.mkv"});
+        QCOMPARE(entries(storage::attachmentFolderPath()), QStringList {"trailer.mkv"});
     }
 
     void stoppedCopyLeavesNothing()
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(result.result, storage::CopyResult::Cancelled);
         QCOMPARE(calls, 2);
         QCOMPARE(fileBytes(storage::attachmentFolderPath() + "film.mkv"), QByteArray("vecchio"));
-        QCOMPARE(entries(storage::attachmentFolderPath()), QStringList{"film.mkv"});
+        QCOMPARE(entries(storage::attachmentFolderPath()), QStringList {"film.mkv"});
     }
 
     // A link in the folder takes its name like any file: it is neither
@@ -156,34 +156,33 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("reused");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("free") << Files{} << "IMG_0001.JPG" << QByteArray("B") << false << "IMG_0001.JPG";
-        QTest::newRow("other bytes") << Files{{"IMG_0001.JPG", "A"}} << "IMG_0001.JPG" << QByteArray("BB") << false
+        QTest::newRow("free") << Files {} << "IMG_0001.JPG" << QByteArray("B") << false << "IMG_0001.JPG";
+        QTest::newRow("other bytes") << Files {{"IMG_0001.JPG", "A"}} << "IMG_0001.JPG" << QByteArray("BB") << false
                                      << "IMG_0001 (2).JPG";
-        QTest::newRow("other bytes, same size") << Files{{"IMG_0001.JPG", "A"}} << "IMG_0001.JPG" << QByteArray("B")
-                                                << false << "IMG_0001 (2).JPG";
-        QTest::newRow("same bytes") << Files{{"IMG_0001.JPG", "B"}} << "IMG_0001.JPG" << QByteArray("B") << true
+        QTest::newRow("other bytes, same size")
+            << Files {{"IMG_0001.JPG", "A"}} << "IMG_0001.JPG" << QByteArray("B") << false << "IMG_0001 (2).JPG";
+        QTest::newRow("same bytes") << Files {{"IMG_0001.JPG", "B"}} << "IMG_0001.JPG" << QByteArray("B") << true
                                     << "IMG_0001.JPG";
         QTest::newRow("same bytes, numbered")
-            << Files{{"IMG_0001.JPG", "A"}, {"IMG_0001 (2).JPG", "C"}, {"IMG_0001 (3).JPG", "B"}} << "IMG_0001.JPG"
+            << Files {{"IMG_0001.JPG", "A"}, {"IMG_0001 (2).JPG", "C"}, {"IMG_0001 (3).JPG", "B"}} << "IMG_0001.JPG"
             << QByteArray("B") << true << "IMG_0001 (3).JPG";
-        QTest::newRow("same bytes, other case") << Files{{"img_0001.jpg", "B"}} << "IMG_0001.JPG" << QByteArray("B")
-                                                << true << "img_0001.jpg";
-        QTest::newRow("same bytes, unrelated name") << Files{{"IMG_0001 copia.JPG", "B"}} << "IMG_0001.JPG"
-                                                    << QByteArray("B") << false << "IMG_0001.JPG";
-        QTest::newRow("other case taken") << Files{{"img_0001.jpg", "A"}} << "IMG_0001.JPG" << QByteArray("B")
-                                          << false << "IMG_0001 (2).JPG";
-        QTest::newRow("accented case taken") << Files{{"CITTÀ.txt", "A"}} << "città.txt" << QByteArray("B") << false
-                                             << "città (2).txt";
-        QTest::newRow("numbered, other case taken")
-            << Files{{"IMG_0001.JPG", "A"}, {"img_0001 (2).jpg", "C"}} << "IMG_0001.JPG" << QByteArray("B") << false
-            << "IMG_0001 (3).JPG";
-        QTest::newRow("gap kept") << Files{{"a.txt", "A"}, {"a (3).txt", "C"}} << "a.txt" << QByteArray("B") << false
+        QTest::newRow("same bytes, other case")
+            << Files {{"img_0001.jpg", "B"}} << "IMG_0001.JPG" << QByteArray("B") << true << "img_0001.jpg";
+        QTest::newRow("same bytes, unrelated name")
+            << Files {{"IMG_0001 copia.JPG", "B"}} << "IMG_0001.JPG" << QByteArray("B") << false << "IMG_0001.JPG";
+        QTest::newRow("other case taken")
+            << Files {{"img_0001.jpg", "A"}} << "IMG_0001.JPG" << QByteArray("B") << false << "IMG_0001 (2).JPG";
+        QTest::newRow("accented case taken")
+            << Files {{"CITTÀ.txt", "A"}} << "città.txt" << QByteArray("B") << false << "città (2).txt";
+        QTest::newRow("numbered, other case taken") << Files {{"IMG_0001.JPG", "A"}, {"img_0001 (2).jpg", "C"}}
+                                                    << "IMG_0001.JPG" << QByteArray("B") << false << "IMG_0001 (3).JPG";
+        QTest::newRow("gap kept") << Files {{"a.txt", "A"}, {"a (3).txt", "C"}} << "a.txt" << QByteArray("B") << false
                                   << "a (2).txt";
-        QTest::newRow("no extension") << Files{{"LEGGIMI", "A"}} << "LEGGIMI" << QByteArray("B") << false
+        QTest::newRow("no extension") << Files {{"LEGGIMI", "A"}} << "LEGGIMI" << QByteArray("B") << false
                                       << "LEGGIMI (2)";
-        QTest::newRow("hidden name") << Files{{".profilo", "A"}} << ".profilo" << QByteArray("B") << false
+        QTest::newRow("hidden name") << Files {{".profilo", "A"}} << ".profilo" << QByteArray("B") << false
                                      << ".profilo (2)";
-        QTest::newRow("two dots") << Files{{"film.tar.gz", "A"}} << "film.tar.gz" << QByteArray("B") << false
+        QTest::newRow("two dots") << Files {{"film.tar.gz", "A"}} << "film.tar.gz" << QByteArray("B") << false
                                   << "film.tar (2).gz";
     }
     void sameNameDifferentBytes()
@@ -237,8 +236,8 @@ private slots:
         QTest::newRow("250 characters, ten") << QString(246, 'a') + ".txt" << 10 << QString(241, 'a') + " (10).txt";
         QTest::newRow("249 characters") << QString(245, 'a') + ".txt" << 2 << QString(242, 'a') + " (2).txt";
         QTest::newRow("255 bytes") << e.repeated(125) + ".txt" << 2 << e.repeated(123) + " (2).txt";
-        QTest::newRow("bytes and characters") << e.repeated(5) + QString(241, 'b') + ".txt" << 2
-                                              << e.repeated(5) + QString(237, 'b') + " (2).txt";
+        QTest::newRow("bytes and characters")
+            << e.repeated(5) + QString(241, 'b') + ".txt" << 2 << e.repeated(5) + QString(237, 'b') + " (2).txt";
         QTest::newRow("long extension") << "a." + QString(248, 'x') << 2 << "a." + QString(244, 'x') + " (2)";
         QTest::newRow("not plain") << "../a.txt" << 2 << "";
         QTest::newRow("outside the code page") << QString::fromUtf8("東京.txt") << 2 << "";
@@ -269,7 +268,7 @@ private slots:
         const auto result = storage::attachFile(outside_->filePath(name), name);
         QCOMPARE(result.result, storage::CopyResult::Copied);
         QCOMPARE(result.name, e.repeated(123) + " (2).txt");
-        QCOMPARE(contents(folder), (Files{{name, "A"}, {result.name, "B"}}));
+        QCOMPARE(contents(folder), (Files {{name, "A"}, {result.name, "B"}}));
         // Reused, not copied again, the next time.
         QCOMPARE(storage::attachFile(outside_->filePath(name), name).result, storage::CopyResult::Reused);
     }
@@ -281,14 +280,22 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("state");
         using S = storage::StoredAttachment;
-        QTest::newRow("file") << "file" << " doc.pdf " << int(S::Present);
-        QTest::newRow("missing") << "" << "doc.pdf" << int(S::Missing);
-        QTest::newRow("folder") << "dir" << "doc.pdf" << int(S::Missing);
-        QTest::newRow("link inside") << "link-inside" << "doc.pdf" << int(S::Present);
-        QTest::newRow("link outside") << "link-outside" << "doc.pdf" << int(S::LeadsOutside);
-        QTest::newRow("link to the program folder") << "link-program" << "doc.pdf" << int(S::LeadsOutside);
-        QTest::newRow("dangling link") << "link-dangling" << "doc.pdf" << int(S::Missing);
-        QTest::newRow("parent") << "file" << "../doc.pdf" << int(S::InvalidName);
+        QTest::newRow("file") << "file"
+                              << " doc.pdf " << int(S::Present);
+        QTest::newRow("missing") << ""
+                                 << "doc.pdf" << int(S::Missing);
+        QTest::newRow("folder") << "dir"
+                                << "doc.pdf" << int(S::Missing);
+        QTest::newRow("link inside") << "link-inside"
+                                     << "doc.pdf" << int(S::Present);
+        QTest::newRow("link outside") << "link-outside"
+                                      << "doc.pdf" << int(S::LeadsOutside);
+        QTest::newRow("link to the program folder") << "link-program"
+                                                    << "doc.pdf" << int(S::LeadsOutside);
+        QTest::newRow("dangling link") << "link-dangling"
+                                       << "doc.pdf" << int(S::Missing);
+        QTest::newRow("parent") << "file"
+                                << "../doc.pdf" << int(S::InvalidName);
     }
     void locate()
     {
@@ -337,7 +344,7 @@ private slots:
         QCOMPARE(result.result, storage::CopyResult::Reused);
         QCOMPARE(result.name, "x");
         QCOMPARE(fileBytes(held), QByteArray("held"));
-        QCOMPARE(entries(storage::attachmentFolderPath()), QStringList{"x"});
+        QCOMPARE(entries(storage::attachmentFolderPath()), QStringList {"x"});
     }
 };
 

@@ -230,7 +230,7 @@ private slots:
         const QString zip = dir_.filePath("forma.zip");
         const BackupResult r = writeBackup(source, zip);
         QVERIFY(r.ok());
-        QCOMPARE(r.leftOut, QStringList{"Documenti_Allegati/fuori.txt"});
+        QCOMPARE(r.leftOut, QStringList {"Documenti_Allegati/fuori.txt"});
 
         const QList<ZipEntry> entries = centralDirectory(bytesOf(zip));
         QHash<QString, ZipEntry> byName;
@@ -244,9 +244,9 @@ private slots:
         expected.sort();
         QCOMPARE(names, expected);
         QVERIFY(byName.value(QStringLiteral("Collezione_DVD/Noir è bello_Foto_1.jpg")).flags & 0x0800); // UTF-8 flag
-        QCOMPARE(byName.value("Collezione_DVD/Western_Foto_1.jpg").method, quint16(0));               // stored
+        QCOMPARE(byName.value("Collezione_DVD/Western_Foto_1.jpg").method, quint16(0)); // stored
         QCOMPARE(byName.value(QStringLiteral("Documenti_Allegati/Città aperta.pdf")).method, quint16(0));
-        QCOMPARE(byName.value("Western.dvd").method, quint16(8));                                     // deflated
+        QCOMPARE(byName.value("Western.dvd").method, quint16(8)); // deflated
         QCOMPARE(byName.value("Documenti_Allegati/scheda.txt").method, quint16(8));
         QCOMPARE(bytesOf(zip).size() < snapshot(source).value("Western.dvd").size(), true);
 
@@ -353,22 +353,22 @@ private slots:
         const QString zip = dir_.filePath("parziale.zip");
         const BackupResult r = writeBackup(source, zip);
         QVERIFY(r.ok());
-        QCOMPARE(r.leftOut, QStringList{"Rotto.dvd"});
+        QCOMPARE(r.leftOut, QStringList {"Rotto.dvd"});
     }
 
     void automaticCopiesKeepTheLastThree()
     {
         const QString target = catalogueA();
-        const QStringList old{automaticCopyName(QDateTime(QDate(2020, 1, 1), QTime(8, 0))),
-                              automaticCopyName(QDateTime(QDate(2021, 1, 1), QTime(8, 0))),
-                              automaticCopyName(QDateTime(QDate(2022, 1, 1), QTime(8, 0)))};
+        const QStringList old {automaticCopyName(QDateTime(QDate(2020, 1, 1), QTime(8, 0))),
+                               automaticCopyName(QDateTime(QDate(2021, 1, 1), QTime(8, 0))),
+                               automaticCopyName(QDateTime(QDate(2022, 1, 1), QTime(8, 0)))};
         for (const QString& n : old)
             QVERIFY(put(target + n, "old copy"));
         const QString zip = backupOf(catalogueA());
         const RestoreResult r = restoreBackup(target, zip);
         QVERIFY(r.ok());
         QStringList left = QDir(target).entryList({automaticCopyPrefix + "*"}, QDir::Files, QDir::Name);
-        QCOMPARE(left, (QStringList{old[1], old[2], QFileInfo(r.automaticCopy).fileName()}));
+        QCOMPARE(left, (QStringList {old[1], old[2], QFileInfo(r.automaticCopy).fileName()}));
         // Backups leave them out.
         const VerifyResult v = verifyBackup(backupOf(target));
         for (const ManifestEntry& e : v.manifest.files)

@@ -41,10 +41,7 @@ class TestFolderLock : public QObject {
     QString folder_;
 
 private slots:
-    void init()
-    {
-        folder_ = testing::emptyFolder(dir_.path() + QStringLiteral("/programma"));
-    }
+    void init() { folder_ = testing::emptyFolder(dir_.path() + QStringLiteral("/programma")); }
 
     void aSecondLockOnTheSameFolderIsRefused()
     {
@@ -80,7 +77,7 @@ private slots:
     void onlyTheHolderRemovesAndOnlyMarkedFiles()
     {
         const QStringList subfolders = {QString(), QStringLiteral("Collezione_DVD"), QStringLiteral("Anagrafica"),
-                                          attachmentFolderName};
+                                        attachmentFolderName};
         QStringList marked;
         for (const QString& sub : subfolders) {
             QVERIFY(QDir().mkpath(folder_ + QLatin1Char('/') + sub));
@@ -135,8 +132,8 @@ private slots:
     void aFolderThatMayNotBeWrittenIsUsedWithoutALock()
     {
         testsupport::openToEveryone(folder_);
-        QVERIFY(QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                   | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                   | QFile::ReadOther | QFile::ExeOther));
         const QString folder = folder_;
         // Not "in use": the program starts and reports each failed write as it comes.
         RUN_UNPRIVILEGED([folder]() -> QString {

@@ -53,31 +53,37 @@ private slots:
     {
         const RecordLayout& layout = loanLayout();
         QCOMPARE(layout.recordSize(), 226);
-        const QList<int> offsets{0, 11, 72, 83, 94, 105};
+        const QList<int> offsets {0, 11, 72, 83, 94, 105};
         for (int i = 0; i < offsets.size(); ++i)
             QCOMPARE(layout.offset(i), offsets.at(i));
 
         QCOMPARE(loansPath(collection()), loans());
-        const LoanWrite w = appendLoan(
-            loans(), loan(7, QStringLiteral("Niccolò"), QStringLiteral("01/03/2026"), QStringLiteral("15/03/2026"),
-                          QString(), QStringLiteral("Custodia rotta")));
+        const LoanWrite w =
+            appendLoan(loans(), loan(7, QStringLiteral("Niccolò"), QStringLiteral("01/03/2026"),
+                                     QStringLiteral("15/03/2026"), QString(), QStringLiteral("Custodia rotta")));
         QVERIFY(w.ok);
         QCOMPARE(w.record, 1);
         const QByteArray bytes = testing::fileBytes(loans());
         QCOMPARE(bytes.size(), 226);
-        QCOMPARE(bytes.mid(0, 2), QByteArray("\x01" "7"));
-        QCOMPARE(bytes.mid(11, 8), QByteArray("\x07" "Niccol\xF2"));
-        QCOMPARE(bytes.mid(72, 11), QByteArray("\x0A" "01/03/2026"));
-        QCOMPARE(bytes.mid(83, 11), QByteArray("\x0A" "15/03/2026"));
+        QCOMPARE(bytes.mid(0, 2), QByteArray("\x01"
+                                             "7"));
+        QCOMPARE(bytes.mid(11, 8), QByteArray("\x07"
+                                              "Niccol\xF2"));
+        QCOMPARE(bytes.mid(72, 11), QByteArray("\x0A"
+                                               "01/03/2026"));
+        QCOMPARE(bytes.mid(83, 11), QByteArray("\x0A"
+                                               "15/03/2026"));
         QCOMPARE(bytes.at(94), '\0');
-        QCOMPARE(bytes.mid(105, 15), QByteArray("\x0E" "Custodia rotta"));
+        QCOMPARE(bytes.mid(105, 15), QByteArray("\x0E"
+                                                "Custodia rotta"));
         QCOMPARE(bytes.mid(120), QByteArray(106, '\0'));
     }
 
     void lendCorrectAndReturnTouchOneRecordEach()
     {
-        QVERIFY(appendLoan(loans(), loan(2, QStringLiteral("Anna"), QStringLiteral("01/02/2026"),
-                                          QString(), QStringLiteral("10/02/2026"))).ok);
+        QVERIFY(appendLoan(loans(), loan(2, QStringLiteral("Anna"), QStringLiteral("01/02/2026"), QString(),
+                                         QStringLiteral("10/02/2026")))
+                    .ok);
         QVERIFY(appendLoan(loans(), loan(3, QStringLiteral("Bruno"), QStringLiteral("05/02/2026"))).ok);
         const LoanWrite third = appendLoan(loans(), loan(2, QStringLiteral("Carla"), QStringLiteral("01/03/2026")));
         QCOMPARE(third.record, 3);
@@ -101,8 +107,9 @@ private slots:
         QVERIFY(!list.openLoanOf(2));
         QCOMPARE(list.openLoanOf(3)->borrower, QStringLiteral("Bruno"));
         // Newest first.
-        QCOMPARE(borrowersOf(list.historyOf(2)), (QStringList{QStringLiteral("Carlo"), QStringLiteral("Anna")}));
-        QCOMPARE(list.borrowers(), (QStringList{QStringLiteral("Anna"), QStringLiteral("Bruno"), QStringLiteral("Carlo")}));
+        QCOMPARE(borrowersOf(list.historyOf(2)), (QStringList {QStringLiteral("Carlo"), QStringLiteral("Anna")}));
+        QCOMPARE(list.borrowers(),
+                 (QStringList {QStringLiteral("Anna"), QStringLiteral("Bruno"), QStringLiteral("Carlo")}));
         QCOMPARE(testing::fileBytes(loans()).size(), 3 * 226);
 
         // A record the file does not hold is never written (nor the file grown).
@@ -131,9 +138,11 @@ private slots:
         QVERIFY(appendLoan(loans(), loan(2, QStringLiteral("Bruno"), QStringLiteral("02/02/2026"))).ok);
         QVERIFY(appendLoan(loans(), loan(3, QStringLiteral("Carla"), QStringLiteral("03/02/2026"))).ok);
         QByteArray bytes = testing::fileBytes(loans());
-        bytes.replace(226, 3, QByteArray("\x02" "x9")); // card 2's position is no number
-        bytes[2 * 226 + 11] = char(0xFF);               // Carla's length byte runs past the field
-        bytes += QByteArray(100, 'z');                  // a short tail
+        bytes.replace(226, 3,
+                      QByteArray("\x02"
+                                 "x9")); // card 2's position is no number
+        bytes[2 * 226 + 11] = char(0xFF); // Carla's length byte runs past the field
+        bytes += QByteArray(100, 'z'); // a short tail
         testing::writeBytes(loans(), bytes);
 
         const LoanList list = readLoans(loans());
@@ -153,11 +162,16 @@ private slots:
         QTest::addColumn<QString>("due");
         QTest::addColumn<QString>("returned");
         QTest::addColumn<bool>("overdue");
-        QTest::newRow("due yesterday") << "14/03/2026" << "" << true;
-        QTest::newRow("due today") << "15/03/2026" << "" << false;
-        QTest::newRow("no due date") << "" << "" << false;
-        QTest::newRow("returned late") << "01/03/2026" << "10/03/2026" << false;
-        QTest::newRow("unreadable due date") << "31/02/2026" << "" << false;
+        QTest::newRow("due yesterday") << "14/03/2026"
+                                       << "" << true;
+        QTest::newRow("due today") << "15/03/2026"
+                                   << "" << false;
+        QTest::newRow("no due date") << ""
+                                     << "" << false;
+        QTest::newRow("returned late") << "01/03/2026"
+                                       << "10/03/2026" << false;
+        QTest::newRow("unreadable due date") << "31/02/2026"
+                                             << "" << false;
     }
 
     void overdueIsMeasuredAgainstTheDateGiven()
@@ -172,23 +186,29 @@ private slots:
     void theOpenLoansListPutsOverdueFirstWithTheirCardsTitles()
     {
         testing::writeCards(collection(), dvdCardLayout(), 4, [](Record& card, int n) {
-            card.setValue(QStringLiteral("txtTitolo"), QStringList{"Ombre rosse", "Il fiume rosso", "Sentieri selvaggi",
-                                                                   "Un dollaro d'onore"}.at(n - 1));
+            card.setValue(
+                QStringLiteral("txtTitolo"),
+                QStringList {"Ombre rosse", "Il fiume rosso", "Sentieri selvaggi", "Un dollaro d'onore"}.at(n - 1));
         });
         QVERIFY(appendLoan(loans(), loan(1, QStringLiteral("Anna"), QStringLiteral("01/01/2026"))).ok);
-        QVERIFY(appendLoan(loans(), loan(2, QStringLiteral("Bruno"), QStringLiteral("05/01/2026"), QStringLiteral("01/03/2026"))).ok);
+        QVERIFY(appendLoan(loans(),
+                           loan(2, QStringLiteral("Bruno"), QStringLiteral("05/01/2026"), QStringLiteral("01/03/2026")))
+                    .ok);
         QVERIFY(appendLoan(loans(), loan(3, QStringLiteral("Carla"), QStringLiteral("02/01/2026"), QString(),
-                                          QStringLiteral("03/01/2026"))).ok);
-        QVERIFY(appendLoan(loans(), loan(4, QStringLiteral("Dario"), QStringLiteral("10/01/2026"), QStringLiteral("20/01/2026"))).ok);
+                                         QStringLiteral("03/01/2026")))
+                    .ok);
+        QVERIFY(appendLoan(loans(),
+                           loan(4, QStringLiteral("Dario"), QStringLiteral("10/01/2026"), QStringLiteral("20/01/2026")))
+                    .ok);
         QVERIFY(appendLoan(loans(), loan(9, QStringLiteral("Elena"), QStringLiteral("11/01/2026"))).ok); // card gone
 
         const OpenLoanLines open = openLoanLines(collection(), QDate(2026, 3, 15));
         QCOMPARE(open.status, OpenLoanLines::Status::Read);
         QCOMPARE(open.overdue, 2);
         QCOMPARE(open.lines.size(), 4);
-        const QList<qint64> positions{open.lines.positionAt(0), open.lines.positionAt(1), open.lines.positionAt(2),
-                                      open.lines.positionAt(3)};
-        QCOMPARE(positions, (QList<qint64>{2, 4, 1, 9}));
+        const QList<qint64> positions {open.lines.positionAt(0), open.lines.positionAt(1), open.lines.positionAt(2),
+                                       open.lines.positionAt(3)};
+        QCOMPARE(positions, (QList<qint64> {2, 4, 1, 9}));
         QVERIFY(open.lines.at(0).startsWith(QStringLiteral("SCADUTO Il fiume rosso")));
         QVERIFY(open.lines.at(0).contains(QStringLiteral("Bruno")));
         QVERIFY(open.lines.at(0).endsWith(QStringLiteral("05/01/2026  01/03/2026")));

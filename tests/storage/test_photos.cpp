@@ -28,10 +28,7 @@ class TestPhotos : public QObject {
     QString root() const { return dir_.path() + QLatin1Char('/'); }
 
 private slots:
-    void init()
-    {
-        dir_.clear();
-    }
+    void init() { dir_.clear(); }
 
     void namesFollowTheArchive()
     {
@@ -135,12 +132,18 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::newRow("jpg") << "copia.jpg" << "copia.jpg";
-        QTest::newRow("JPEG upper") << "copia.JPEG" << "copia.JPEG";
-        QTest::newRow("dot inside a name") << "J.Lo" << "J.Lo.jpg";
-        QTest::newRow("date with dots") << "Foto 12.03.2024" << "Foto 12.03.2024.jpg";
-        QTest::newRow("bmp") << "copia.bmp" << "copia.bmp.jpg";
-        QTest::newRow("none") << "copia" << "copia.jpg";
+        QTest::newRow("jpg") << "copia.jpg"
+                             << "copia.jpg";
+        QTest::newRow("JPEG upper") << "copia.JPEG"
+                                    << "copia.JPEG";
+        QTest::newRow("dot inside a name") << "J.Lo"
+                                           << "J.Lo.jpg";
+        QTest::newRow("date with dots") << "Foto 12.03.2024"
+                                        << "Foto 12.03.2024.jpg";
+        QTest::newRow("bmp") << "copia.bmp"
+                             << "copia.bmp.jpg";
+        QTest::newRow("none") << "copia"
+                              << "copia.jpg";
     }
     void aPhotoSavedToDiskIsAJpegUnderAJpegName()
     {
@@ -159,7 +162,10 @@ private slots:
     {
         const QString p = root() + QStringLiteral("vecchia.jpg");
         QVERIFY(writeJpegFile(p, sample(5, 5)));
-        const QByteArray before = [&p] { QFile f(p); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }();
+        const QByteArray before = [&p] {
+            QFile f(p);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
         QVERIFY(!writeJpegFile(p, QImage()));
         // A full disc: the new photo cannot be written whole, and the old one stays.
         const QString photo = PhotoNaming::actors().path(1);
@@ -201,7 +207,8 @@ private slots:
         // Saving the card again replaces the photo written the first time.
         QVERIFY(writePhoto(p, sample(30, 20)));
         QCOMPARE(readPhoto(p)->size(), QSize(30, 20));
-        QCOMPARE(QDir(naming.folderPath()).entryList(QDir::Files | QDir::Hidden), QStringList{naming.fileName(position)});
+        QCOMPARE(QDir(naming.folderPath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList {naming.fileName(position)});
     }
 
     void aStoredPhotoSaysWhetherItIsThere()

@@ -46,39 +46,63 @@ private slots:
     void dvdCardFieldsSitAtTheirFixedOffsets()
     {
         checkLayout(dvdCardLayout(),
-                    {{"txtTitolo", 0, 121},        {"txtRegista", 121, 51},      {"txtNazione", 172, 51},
-                     {"txtAnno", 223, 21},         {"txtProtagonista", 244, 51}, {"txtCast", 295, 251},
-                     {"txtGenere", 546, 51},       {"txtDistribuzione", 597, 51}, {"txtLingua", 648, 51},
-                     {"txtOriginale", 699, 121},   {"txtAltreLingue", 820, 251}, {"txtCollana", 1071, 121},
-                     {"txtSottotitoli", 1192, 251}, {"txtPosizione", 1443, 121}, {"txtEtichetta", 1564, 51},
-                     {"txtPremi", 1615, 121},      {"txtDurata", 1736, 51},      {"txtPrezzo", 1787, 21},
-                     {"txtGiudizio", 1808, 251},   {"txtNote", 2059, 251},       {"lblFile01", 2310, 251},
-                     {"lblFile02", 2561, 251},     {"lblFile03", 2812, 251},     {"lblDesc01", 3063, 251},
-                     {"lblDesc02", 3314, 251},     {"lblDesc03", 3565, 251}},
+                    {{"txtTitolo", 0, 121},         {"txtRegista", 121, 51},       {"txtNazione", 172, 51},
+                     {"txtAnno", 223, 21},          {"txtProtagonista", 244, 51},  {"txtCast", 295, 251},
+                     {"txtGenere", 546, 51},        {"txtDistribuzione", 597, 51}, {"txtLingua", 648, 51},
+                     {"txtOriginale", 699, 121},    {"txtAltreLingue", 820, 251},  {"txtCollana", 1071, 121},
+                     {"txtSottotitoli", 1192, 251}, {"txtPosizione", 1443, 121},   {"txtEtichetta", 1564, 51},
+                     {"txtPremi", 1615, 121},       {"txtDurata", 1736, 51},       {"txtPrezzo", 1787, 21},
+                     {"txtGiudizio", 1808, 251},    {"txtNote", 2059, 251},        {"lblFile01", 2310, 251},
+                     {"lblFile02", 2561, 251},      {"lblFile03", 2812, 251},      {"lblDesc01", 3063, 251},
+                     {"lblDesc02", 3314, 251},      {"lblDesc03", 3565, 251}},
                     3816);
     }
 
     void personCardFieldsSitAtTheirFixedOffsets()
     {
         checkLayout(personCardLayout(),
-                    {{"txtNome", 0, 51},           {"txtSesso", 51, 2},          {"txtDataNasc", 53, 11},
-                     {"txtCittadinanza", 64, 51},  {"txtLuogoNasc", 115, 51},    {"txtIndirizzo", 166, 251},
-                     {"txtCodFisc", 417, 251},     {"txtEstremi", 668, 251},     {"txtEmail", 919, 251},
-                     {"txtTel", 1170, 251},        {"txtCellulare", 1421, 51},   {"txtStudio", 1472, 101},
-                     {"txtLingue", 1573, 251},     {"txtPartitaIva", 1824, 251}, {"txtIban", 2075, 251},
-                     {"txtAltezza", 2326, 51},     {"txtPeso", 2377, 51},        {"txtOcchi", 2428, 51},
-                     {"txtCapelli", 2479, 51},     {"txtVita", 2530, 251},       {"txtFianchi", 2781, 251},
-                     {"txtTaglia", 3032, 251},     {"txtScarpe", 3283, 251},     {"txtEsperienze", 3534, 251},
-                     {"txtDisponibilita", 3785, 251}, {"txtNote", 4036, 251},    {"lblFile01", 4287, 251},
-                     {"lblFile02", 4538, 251},     {"lblFile03", 4789, 251},     {"lblDesc01", 5040, 251},
-                     {"lblDesc02", 5291, 251},     {"lblDesc03", 5542, 251}},
+                    {{"txtNome", 0, 51},
+                     {"txtSesso", 51, 2},
+                     {"txtDataNasc", 53, 11},
+                     {"txtCittadinanza", 64, 51},
+                     {"txtLuogoNasc", 115, 51},
+                     {"txtIndirizzo", 166, 251},
+                     {"txtCodFisc", 417, 251},
+                     {"txtEstremi", 668, 251},
+                     {"txtEmail", 919, 251},
+                     {"txtTel", 1170, 251},
+                     {"txtCellulare", 1421, 51},
+                     {"txtStudio", 1472, 101},
+                     {"txtLingue", 1573, 251},
+                     {"txtPartitaIva", 1824, 251},
+                     {"txtIban", 2075, 251},
+                     {"txtAltezza", 2326, 51},
+                     {"txtPeso", 2377, 51},
+                     {"txtOcchi", 2428, 51},
+                     {"txtCapelli", 2479, 51},
+                     {"txtVita", 2530, 251},
+                     {"txtFianchi", 2781, 251},
+                     {"txtTaglia", 3032, 251},
+                     {"txtScarpe", 3283, 251},
+                     {"txtEsperienze", 3534, 251},
+                     {"txtDisponibilita", 3785, 251},
+                     {"txtNote", 4036, 251},
+                     {"lblFile01", 4287, 251},
+                     {"lblFile02", 4538, 251},
+                     {"lblFile03", 4789, 251},
+                     {"lblDesc01", 5040, 251},
+                     {"lblDesc02", 5291, 251},
+                     {"lblDesc03", 5542, 251}},
                     5793);
     }
 
     void filmographyEntryFieldsSitAtTheirFixedOffsets()
     {
         checkLayout(filmographyLayout(),
-                    {{"txtAnno", 0, 5}, {"txtTitolo", 5, 51}, {"txtGenere", 56, 29}, {"txtRegista", 85, 29},
+                    {{"txtAnno", 0, 5},
+                     {"txtTitolo", 5, 51},
+                     {"txtGenere", 56, 29},
+                     {"txtRegista", 85, 29},
                      {"txtDurata", 114, 29}},
                     143);
         QCOMPARE(filmographyLayout().name(filmographyPersonField), QStringLiteral("txtRegista"));
@@ -139,8 +163,7 @@ private slots:
     {
         QByteArray bytes(143, '\0');
         put(bytes, 5, 9, "\t  Roma \r\n");
-        QCOMPARE(Record::decode(filmographyLayout(), bytes).value(QStringLiteral("txtTitolo")),
-                 QStringLiteral("Roma"));
+        QCOMPARE(Record::decode(filmographyLayout(), bytes).value(QStringLiteral("txtTitolo")), QStringLiteral("Roma"));
     }
 
     void clampsALengthByteAboveTheCapacity()

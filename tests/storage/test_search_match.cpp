@@ -32,7 +32,8 @@ private slots:
                                    LinePiece::field("txtEmail")};
         const LineBuilder builder(pieces, layout);
         std::mt19937 random(7);
-        const QByteArray alphabet("  \t\x01" "aAzZ\xe8\xc8\x80\x81\xff?-");
+        const QByteArray alphabet("  \t\x01"
+                                  "aAzZ\xe8\xc8\x80\x81\xff?-");
         for (int round = 0; round < 400; ++round) {
             QByteArray bytes(layout.recordSize(), '\0');
             for (int f = 0; f < layout.fieldCount(); ++f) {
@@ -48,8 +49,8 @@ private slots:
 
     void sortedLinesKeepTheListOrder()
     {
-        QStringList lines = {"beta", "Beta", "alfa", "€uro", "Èlite", "èlite", "zeta", "Zeta 2", "a b", "a",
-                             "_x", "[x", "àbaco", "Alfa", "é", "~"};
+        QStringList lines = {"beta", "Beta", "alfa", "€uro", "Èlite", "èlite", "zeta", "Zeta 2",
+                             "a b",  "a",    "_x",   "[x",   "àbaco", "Alfa",  "é",    "~"};
         CodePageLines bytes;
         for (const QString& line : lines)
             bytes.add(toCodePage(line));
@@ -95,8 +96,8 @@ private slots:
         const RecordLayout& layout = dvdCardLayout();
         const LinePieces pieces = {LinePiece::field("txtTitolo", 10), LinePiece::literal("  Regista: "),
                                    LinePiece::field("txtRegista", 8)};
-        const QList<QStringList> cards = {{"Gemello", "A"}, {"", "Solo"}, {"alfa", "B"}, {"Gemello", "A"},
-                                          {"Zeta", "C"}};
+        const QList<QStringList> cards = {
+            {"Gemello", "A"}, {"", "Solo"}, {"alfa", "B"}, {"Gemello", "A"}, {"Zeta", "C"}};
         {
             RecordFile file(path, layout.recordSize());
             QVERIFY(file.open());
@@ -210,8 +211,8 @@ private slots:
         QTest::newRow("first and last untitled")
             << entry("") + entry("Amarcord") + entry("   ") + entry("Roma") + entry("") << "txtTitolo";
         QTest::newRow("blanks and control codes only")
-            << storedTitle(" \t\x01 ", 4) + entry("Amarcord") + storedTitle("\x1f x", 2)
-               + storedTitle("\x1f x", 3) << "txtTitolo";
+            << storedTitle(" \t\x01 ", 4) + entry("Amarcord") + storedTitle("\x1f x", 2) + storedTitle("\x1f x", 3)
+            << "txtTitolo";
         QTest::newRow("length byte past the capacity")
             << storedTitle(QByteArray(50, ' '), 255) + storedTitle(QByteArray(49, ' ') + 'Z', 200) + entry("Roma")
             << "txtTitolo";
@@ -264,13 +265,20 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("found");
-        QTest::newRow("folded") << "  Mario ROSSI  " << "rossi" << 1;
-        QTest::newRow("stored blanks are trimmed") << "  Mario ROSSI  " << "rossi " << 0;
-        QTest::newRow("blanks alone are no key") << "a   b" << "  " << 0;
-        QTest::newRow("accent keeps its case") << "ÈRA" << "èra" << 0;
-        QTest::newRow("empty key") << "x" << "" << 0;
-        QTest::newRow("outside the code page") << "?" << "Ж" << 0;
-        QTest::newRow("code page high byte") << "10 €" << "€" << 1;
+        QTest::newRow("folded") << "  Mario ROSSI  "
+                                << "rossi" << 1;
+        QTest::newRow("stored blanks are trimmed") << "  Mario ROSSI  "
+                                                   << "rossi " << 0;
+        QTest::newRow("blanks alone are no key") << "a   b"
+                                                 << "  " << 0;
+        QTest::newRow("accent keeps its case") << "ÈRA"
+                                               << "èra" << 0;
+        QTest::newRow("empty key") << "x"
+                                   << "" << 0;
+        QTest::newRow("outside the code page") << "?"
+                                               << "Ж" << 0;
+        QTest::newRow("code page high byte") << "10 €"
+                                             << "€" << 1;
     }
 
     void matcherOnStoredBytes()

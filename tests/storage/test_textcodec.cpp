@@ -17,11 +17,14 @@ private slots:
         QTest::newRow("ascii") << QStringLiteral("Roma 1945") << QByteArray("Roma 1945");
         QTest::newRow("accents") << QStringLiteral("Città è perché") << QByteArray("Citt\xe0 \xe8 perch\xe9");
         QTest::newRow("euro is in the code page") << QStringLiteral("10 €") << QByteArray("10 \x80");
-        QTest::newRow("curly quotes and dash") << QStringLiteral("“a”–ÿŸ") << QByteArray("\x93" "a\x94\x96\xff\x9f");
+        QTest::newRow("curly quotes and dash") << QStringLiteral("“a”–ÿŸ")
+                                               << QByteArray("\x93"
+                                                             "a\x94\x96\xff\x9f");
         QTest::newRow("cjk") << QStringLiteral("日本") << QByteArray("??");
         QTest::newRow("cyrillic") << QStringLiteral("Жук") << QByteArray("???");
-        QTest::newRow("outside the basic plane is one character")
-            << QString::fromUtf8("a\xF0\x9F\x98\x80" "b") << QByteArray("a?b");
+        QTest::newRow("outside the basic plane is one character") << QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                                                                       "b")
+                                                                  << QByteArray("a?b");
         QTest::newRow("control codes kept") << QStringLiteral("\tx\x1a") << QByteArray("\tx\x1a");
     }
     void encodesIntoWindows1252()
@@ -40,13 +43,17 @@ private slots:
         QTest::newRow("one accent of two") << QStringLiteral("ǖ Dvořák") << QStringLiteral("ü Dvorák");
         QTest::newRow("letter with no base") << QStringLiteral("Łódź") << QStringLiteral("ódz");
         QTest::newRow("other scripts left out") << QStringLiteral("a日本Жb") << QStringLiteral("ab");
-        QTest::newRow("outside the basic plane") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b") << QStringLiteral("ab");
+        QTest::newRow("outside the basic plane") << QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                                                      "b")
+                                                 << QStringLiteral("ab");
         QTest::newRow("compatibility forms are not letters") << QStringLiteral("ﬁ ²") << QStringLiteral(" ²");
         QTest::newRow("decomposed input") << QStringLiteral("s\u0301") << QStringLiteral("s");
-        QTest::newRow("decomposed letter the code page has") << QStringLiteral("Citta\u0300") << QStringLiteral("Città");
+        QTest::newRow("decomposed letter the code page has")
+            << QStringLiteral("Citta\u0300") << QStringLiteral("Città");
         QTest::newRow("pasted line breaks") << QStringLiteral("a\r\nb\nc\rd") << QStringLiteral("a b c d");
-        QTest::newRow("other control characters")
-            << QStringLiteral("a\tb\x7f" "c\u2028d\u2029e") << QStringLiteral("a b c d e");
+        QTest::newRow("other control characters") << QStringLiteral("a\tb\x7f"
+                                                                    "c\u2028d\u2029e")
+                                                  << QStringLiteral("a b c d e");
         QTest::newRow("two breaks stay two blanks") << QStringLiteral("a\n\nb") << QStringLiteral("a  b");
     }
     void fitsTextToTheCodePage()
@@ -71,7 +78,7 @@ private slots:
         QVERIFY(QStringEncoder("windows-1252").isValid());
         int mapped = 0;
         for (char16_t c = 1; c < 0xD800; ++c) {
-            const QString s(QChar{c});
+            const QString s(QChar {c});
             QStringEncoder encoder("windows-1252"); // its error state does not reset
             const QByteArray expected = encoder(s);
             if (encoder.hasError() || expected == "\x1a")

@@ -47,10 +47,7 @@ class TestWholeFile : public QObject {
     QString folder_;
 
 private slots:
-    void init()
-    {
-        folder_ = testing::emptyFolder(dir_.path() + QStringLiteral("/f"));
-    }
+    void init() { folder_ = testing::emptyFolder(dir_.path() + QStringLiteral("/f")); }
 
     void namesAsLongAsAFileNameMayBeAreReplaced_data()
     {
@@ -73,7 +70,7 @@ private slots:
         QCOMPARE(used.absolutePath(), QFileInfo(path).absolutePath());
         QVERIFY(isMarkedTemporary(used.fileName()));
         QCOMPARE(used.fileName().toUtf8().size(), 18);
-        QCOMPARE(entries(folder_), QStringList{name});
+        QCOMPARE(entries(folder_), QStringList {name});
     }
 
     void permissionsAreThoseAReplacedOrNewFileWouldHave()
@@ -86,8 +83,7 @@ private slots:
         const QString fresh = folder_ + QStringLiteral("/fresh.txt");
         QVERIFY(!replace(fresh, "new").isEmpty());
         umask(previous);
-        QCOMPARE(QFile::permissions(kept) & 0x0777,
-                 QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+        QCOMPARE(QFile::permissions(kept) & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
         QCOMPARE(QFile::permissions(fresh) & 0x0777,
                  QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
     }
@@ -118,7 +114,7 @@ private slots:
         }
         QVERIFY(!WholeFile(path).commit()); // never opened
         QCOMPARE(contents(path), QByteArray("old"));
-        QCOMPARE(entries(folder_), QStringList{QStringLiteral("archivio.xls")});
+        QCOMPARE(entries(folder_), QStringList {QStringLiteral("archivio.xls")});
         // A folder is not a file to replace.
         QVERIFY(QDir().mkpath(folder_ + QStringLiteral("/cartella")));
         QVERIFY(!WholeFile(folder_ + QStringLiteral("/cartella")).open(QIODevice::WriteOnly));
@@ -150,7 +146,7 @@ private slots:
             return {};
         });
         QCOMPARE(contents(path), QByteArray("old"));
-        QCOMPARE(entries(folder_), QStringList{QStringLiteral("sola_lettura.txt")});
+        QCOMPARE(entries(folder_), QStringList {QStringLiteral("sola_lettura.txt")});
     }
 };
 

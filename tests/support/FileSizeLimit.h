@@ -25,6 +25,6 @@ public:
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    rlimit previous_{};
+    rlimit previous_ {};
     void (*previousHandler_)(int) = nullptr;
 };

@@ -35,9 +35,10 @@ inline QString archiveFile(Twin twin)
 // The photo of the card at `position`, in the program folder.
 inline QString photoFile(Twin twin, qint64 position)
 {
-    return storage::programPath(QStringLiteral("Anagrafica/")
-                                + (twin == Twin::Actors ? QStringLiteral("Scheda_Attore_") : QStringLiteral("Scheda_Regista_"))
-                                + QString::number(position) + QStringLiteral(".jpg"));
+    return storage::programPath(
+        QStringLiteral("Anagrafica/")
+        + (twin == Twin::Actors ? QStringLiteral("Scheda_Attore_") : QStringLiteral("Scheda_Regista_"))
+        + QString::number(position) + QStringLiteral(".jpg"));
 }
 
 // The fixed name of the twin's editor window.

@@ -85,7 +85,10 @@ namespace {
 // asks for less margin than its hardware leaves or a paper it does not hold.
 class RefusingPrinter : public QPrinter {
 public:
-    explicit RefusingPrinter(ScriptedPrintDialog::Refusal refusal) : QPrinter(QPrinter::HighResolution), refusal_(refusal) {}
+    explicit RefusingPrinter(ScriptedPrintDialog::Refusal refusal)
+        : QPrinter(QPrinter::HighResolution), refusal_(refusal)
+    {
+    }
 
     bool setPageSize(const QPageSize& size) override
     {

@@ -124,7 +124,11 @@ public:
     ~ScriptedPrintDialog();
 
     void chooseNext(const QString& pageRanges) { answers_.append(pageRanges); }
-    void cancelNext() { answers_.append(QString()); cancels_.append(int(answers_.size()) - 1); }
+    void cancelNext()
+    {
+        answers_.append(QString());
+        cancels_.append(int(answers_.size()) - 1);
+    }
     void refuseNext(Refusal refusal) { refusals_.append(refusal); }
 
     const QList<ui::PrintDialogRequest>& asked() const { return asked_; }

@@ -41,7 +41,7 @@ bool dropPrivileges()
         return false;
     const gid_t group = nobody->pw_gid;
     return setgroups(0, nullptr) == 0 && setresgid(group, group, group) == 0
-        && setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) == 0 && geteuid() != 0;
+           && setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) == 0 && geteuid() != 0;
 }
 
 void writeAll(int fd, const QByteArray& bytes)
@@ -101,9 +101,9 @@ QString runUnprivileged(const std::function<QString()>& body)
 
 void openToEveryone(const QString& folder)
 {
-    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                     | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                     | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                     | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                     | QFileDevice::WriteOther | QFileDevice::ExeOther;
     QFile::setPermissions(folder, all);
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -34,12 +34,12 @@ void openToEveryone(const QString& folder);
 
 // Runs `body` unprivileged inside a test function, skipping with the reason
 // when no such user exists and failing with the child's report.
-#define RUN_UNPRIVILEGED(body)                                                             \
-    do {                                                                                   \
-        const QString why_ = testsupport::whyNoUnprivilegedUser();                         \
-        if (!why_.isEmpty())                                                               \
-            QSKIP(qPrintable(why_));                                                       \
-        const QString report_ = testsupport::runUnprivileged(body);                        \
-        if (!report_.isEmpty())                                                            \
-            QFAIL(qPrintable(report_));                                                    \
+#define RUN_UNPRIVILEGED(body)                                                                                         \
+    do {                                                                                                               \
+        const QString why_ = testsupport::whyNoUnprivilegedUser();                                                     \
+        if (!why_.isEmpty())                                                                                           \
+            QSKIP(qPrintable(why_));                                                                                   \
+        const QString report_ = testsupport::runUnprivileged(body);                                                    \
+        if (!report_.isEmpty())                                                                                        \
+            QFAIL(qPrintable(report_));                                                                                \
     } while (false)

@@ -23,10 +23,10 @@ class WindowTest : public QObject {
 public:
     enum Seam {
         NoSeams = 0,
-        Messages = 1,    // ScriptedMessages
+        Messages = 1, // ScriptedMessages
         FileDialogs = 2, // ScriptedFileDialogs
-        Dialogs = 4,     // ScriptedDialogs
-        Opener = 8,      // ScriptedOpener
+        Dialogs = 4, // ScriptedDialogs
+        Opener = 8, // ScriptedOpener
     };
     explicit WindowTest(int seams = NoSeams) : seams_(seams) {}
 

@@ -74,7 +74,8 @@ std::shared_ptr<PreviewWatch> watchPreview(const std::function<void(QPrintPrevie
 {
     auto watch = std::make_shared<PreviewWatch>();
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [inspect, weak = std::weak_ptr<PreviewWatch>(watch), weakPoll = std::weak_ptr<std::function<void()>>(poll)] {
+    *poll = [inspect, weak = std::weak_ptr<PreviewWatch>(watch),
+             weakPoll = std::weak_ptr<std::function<void()>>(poll)] {
         const auto w = weak.lock();
         const auto again = weakPoll.lock();
         if (!w || !w->active || !again)
@@ -129,11 +130,11 @@ private slots:
     {
         QTest::addColumn<QString>("range");
         QTest::addColumn<QList<int>>("pages");
-        QTest::newRow("every page") << QString() << QList<int>{1, 2, 3, 4, 5, 6, 7};
-        QTest::newRow("a run inside") << QStringLiteral("2-4") << QList<int>{2, 3, 4};
-        QTest::newRow("the last page") << QStringLiteral("7") << QList<int>{7};
-        QTest::newRow("two apart") << QStringLiteral("1,6-7") << QList<int>{1, 6, 7};
-        QTest::newRow("beyond the end") << QStringLiteral("6-9") << QList<int>{6, 7};
+        QTest::newRow("every page") << QString() << QList<int> {1, 2, 3, 4, 5, 6, 7};
+        QTest::newRow("a run inside") << QStringLiteral("2-4") << QList<int> {2, 3, 4};
+        QTest::newRow("the last page") << QStringLiteral("7") << QList<int> {7};
+        QTest::newRow("two apart") << QStringLiteral("1,6-7") << QList<int> {1, 6, 7};
+        QTest::newRow("beyond the end") << QStringLiteral("6-9") << QList<int> {6, 7};
     }
     void printsExactlyTheChosenPages()
     {
@@ -215,34 +216,34 @@ private slots:
         QPrintPreviewWidget::ZoomMode zoomMode = QPrintPreviewWidget::FitInView;
         QStringList visible;
         const auto watch = watchPreview([&](QPrintPreviewDialog& preview) {
-                QTest::qWait(50);
-                auto* pages = preview.findChild<QPrintPreviewWidget*>();
-                zoom = pages->zoomFactor();
-                zoomMode = pages->zoomMode();
-                for (QAction* a : preview.findChild<QToolBar*>()->actions())
-                    if (a->isVisible() && !a->isSeparator())
-                        visible.append(a->objectName().isEmpty() ? a->text() : a->objectName());
-                preview.findChild<QAction*>(QStringLiteral("printAction"))->trigger();
-            });
+            QTest::qWait(50);
+            auto* pages = preview.findChild<QPrintPreviewWidget*>();
+            zoom = pages->zoomFactor();
+            zoomMode = pages->zoomMode();
+            for (QAction* a : preview.findChild<QToolBar*>()->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    visible.append(a->objectName().isEmpty() ? a->text() : a->objectName());
+            preview.findChild<QAction*>(QStringLiteral("printAction"))->trigger();
+        });
         QCOMPARE(ui::Printing::run(nullptr, counting.job(3, QPageLayout::Portrait, true)), ui::PrintResult::Printed);
         QVERIFY(watch->seen);
         QCOMPARE(zoom, 1.0);
         QCOMPARE(zoomMode, QPrintPreviewWidget::CustomZoom);
-        QCOMPARE(visible, (QStringList{QStringLiteral("fitWidthAction"), QStringLiteral("fitPageAction"),
-                                       QString() /* the zoom factor box */, QStringLiteral("Zoom out"),
-                                       QStringLiteral("Zoom in"), QStringLiteral("printAction"),
-                                       QStringLiteral("fullScreenAction"), QStringLiteral("closeAction")}));
+        QCOMPARE(visible, (QStringList {QStringLiteral("fitWidthAction"), QStringLiteral("fitPageAction"),
+                                        QString() /* the zoom factor box */, QStringLiteral("Zoom out"),
+                                        QStringLiteral("Zoom in"), QStringLiteral("printAction"),
+                                        QStringLiteral("fullScreenAction"), QStringLiteral("closeAction")}));
 
         // Drawn for the preview (every page), then for the paper (the chosen one),
         // each time on full-page A4 portrait.
         QVERIFY(counting.drawings.size() >= 2);
         for (const auto& drawing : counting.drawings)
             QVERIFY(isA4(drawing.layout, QPageLayout::Portrait));
-        QCOMPARE(counting.drawings.first().pages, (QList<int>{1, 2, 3}));
-        QCOMPARE(counting.drawings.last().pages, QList<int>{2});
+        QCOMPARE(counting.drawings.first().pages, (QList<int> {1, 2, 3}));
+        QCOMPARE(counting.drawings.last().pages, QList<int> {2});
         QCOMPARE(dialog.asked().size(), 1);
         QCOMPARE(dialog.asked()[0].lastPage, 3);
-        QCOMPARE(pageTexts(dialog.pdfs().first()), QStringList{QStringLiteral("Pagina 2")});
+        QCOMPARE(pageTexts(dialog.pdfs().first()), QStringList {QStringLiteral("Pagina 2")});
     }
 
     void closedPreviewPrintsNothing()
@@ -251,8 +252,9 @@ private slots:
         testing::ScriptedPrintDialog dialog(dir.path());
         ModalGuardLifted lifted;
         CountingJob counting;
-        const auto watch = watchPreview(
-            [](QPrintPreviewDialog& preview) { preview.findChild<QAction*>(QStringLiteral("closeAction"))->trigger(); });
+        const auto watch = watchPreview([](QPrintPreviewDialog& preview) {
+            preview.findChild<QAction*>(QStringLiteral("closeAction"))->trigger();
+        });
         QCOMPARE(ui::Printing::run(nullptr, counting.job(1, QPageLayout::Portrait, true)), ui::PrintResult::Previewed);
         QVERIFY(watch->seen);
         QVERIFY(dialog.asked().isEmpty());

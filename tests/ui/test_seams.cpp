@@ -3,8 +3,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QtTest>
 
 class TestSeams : public QObject {
@@ -12,9 +12,9 @@ class TestSeams : public QObject {
 private slots:
     void classicFilterBecomesQtFilter()
     {
-        QCOMPARE(ui::toQtFilter(QStringLiteral(
-                     "Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp")),
-                 QStringLiteral("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)"));
+        QCOMPARE(
+            ui::toQtFilter(QStringLiteral("Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp")),
+            QStringLiteral("Immagine JPEG (*.jpg *.jpeg);;Immagine Bitmap (*.bmp)"));
         QCOMPARE(ui::toQtFilter(QStringLiteral("File Jpeg (*.jpg)|*.jpg")), QStringLiteral("File Jpeg (*.jpg)"));
     }
 
@@ -45,17 +45,25 @@ private slots:
         QTest::addColumn<int>("answer");
         using K = ui::MessageKind;
         using A = ui::Answer;
-        const QStringList okCancel{QStringLiteral("OK"), QStringLiteral("Annulla")};
-        const QStringList yesNo{QStringLiteral("Sì"), QStringLiteral("No")};
-        QTest::newRow("information") << int(K::Information) << int(A::Ok) << okCancel << "OK" << "Informazione"
+        const QStringList okCancel {QStringLiteral("OK"), QStringLiteral("Annulla")};
+        const QStringList yesNo {QStringLiteral("Sì"), QStringLiteral("No")};
+        QTest::newRow("information") << int(K::Information) << int(A::Ok) << okCancel << "OK"
+                                     << "Informazione"
                                      << "Annulla" << int(A::Cancel);
-        QTest::newRow("warning") << int(K::Warning) << int(A::Ok) << okCancel << "OK" << "Avviso" << "OK" << int(A::Ok);
-        QTest::newRow("error") << int(K::Error) << int(A::Ok) << okCancel << "OK" << "Errore" << "OK" << int(A::Ok);
-        QTest::newRow("confirmation, Yes first") << int(K::Confirmation) << int(A::Yes) << yesNo << "Sì" << "Conferma"
+        QTest::newRow("warning") << int(K::Warning) << int(A::Ok) << okCancel << "OK"
+                                 << "Avviso"
+                                 << "OK" << int(A::Ok);
+        QTest::newRow("error") << int(K::Error) << int(A::Ok) << okCancel << "OK"
+                               << "Errore"
+                               << "OK" << int(A::Ok);
+        QTest::newRow("confirmation, Yes first") << int(K::Confirmation) << int(A::Yes) << yesNo << "Sì"
+                                                 << "Conferma"
                                                  << "No" << int(A::No);
-        QTest::newRow("confirmation, No first") << int(K::Confirmation) << int(A::No) << yesNo << "No" << "Conferma"
+        QTest::newRow("confirmation, No first") << int(K::Confirmation) << int(A::No) << yesNo << "No"
+                                                << "Conferma"
                                                 << "Sì" << int(A::Yes);
-        QTest::newRow("plain") << int(K::Plain) << int(A::Ok) << QStringList{QStringLiteral("OK")} << "OK" << "Lumivo"
+        QTest::newRow("plain") << int(K::Plain) << int(A::Ok) << QStringList {QStringLiteral("OK")} << "OK"
+                               << "Lumivo"
                                << "OK" << int(A::Ok);
     }
     void realBoxesShowTheirButtons()

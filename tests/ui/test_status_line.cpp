@@ -1,8 +1,8 @@
 #include "ui/PictureButton.h"
 #include "ui/StatusLine.h"
 
-#include <QLabel>
 #include <QEnterEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QtTest>
 
@@ -13,8 +13,8 @@ class TestStatusLine : public QObject {
 
     static void moveOver(QWidget* widget, QPoint pos)
     {
-        QMouseEvent move(QEvent::MouseMove, QPointF(pos), widget->mapToGlobal(QPointF(pos)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(pos), widget->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(widget, &move);
     }
 

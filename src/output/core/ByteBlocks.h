@@ -74,8 +74,8 @@ inline int leading(Mask mask)
             continue;
         // Byte k of the block is byte k of memory: the lowest byte of a word
         // on a little-endian machine, the highest on a big-endian one.
-        const int bits = std::endian::native == std::endian::little ? std::countr_zero(half[h])
-                                                                     : std::countl_zero(half[h]);
+        const int bits =
+            std::endian::native == std::endian::little ? std::countr_zero(half[h]) : std::countl_zero(half[h]);
         return h * 8 + bits / 8;
     }
     return size;

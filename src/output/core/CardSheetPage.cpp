@@ -31,7 +31,8 @@ TextStyle arial(double points, bool bold, QColor colour)
     return s;
 }
 
-Memo memo(const QString& name, const QRectF& rect, const QString& text, const TextStyle& style, Qt::Alignment horizontal)
+Memo memo(const QString& name, const QRectF& rect, const QString& text, const TextStyle& style,
+          Qt::Alignment horizontal)
 {
     Memo m;
     m.name = name;
@@ -46,7 +47,7 @@ void addHeading(Page& page, const SheetHeading& heading, const QString& value)
 {
     const QRectF rect = onSheet(heading.rect);
     if (heading.onStrip) {
-        page.shapes.append(Shape{QStringLiteral("shp") + heading.memo, rect, royalBlue, royalBlue, 0.2});
+        page.shapes.append(Shape {QStringLiteral("shp") + heading.memo, rect, royalBlue, royalBlue, 0.2});
         page.memos.append(memo(heading.memo, rect.adjusted(memoInset, 0, -memoInset, 0), value,
                                arial(heading.pointSize, false, Qt::white), Qt::AlignHCenter));
     } else {
@@ -58,8 +59,8 @@ void addBox(Page& page, const LabelledBox& box, const QString& value)
 {
     const QRectF strip = onSheet(QRectF(box.x, box.y, box.width, stripHeight));
     const QRectF frame = onSheet(QRectF(box.x, box.y + valueOffset, box.width, valueHeight));
-    page.shapes.append(Shape{stripName(box), strip, royalBlue, royalBlue, 0.2});
-    page.shapes.append(Shape{frameName(box), frame, QColor(), Qt::black, 0.2});
+    page.shapes.append(Shape {stripName(box), strip, royalBlue, royalBlue, 0.2});
+    page.shapes.append(Shape {frameName(box), frame, QColor(), Qt::black, 0.2});
     page.memos.append(memo(captionName(box), strip.adjusted(memoInset, 0, -memoInset, 0), box.caption,
                            arial(captionPoints, true, Qt::white), Qt::AlignLeft));
     page.memos.append(memo(box.source, frame.adjusted(memoInset, 0, -memoInset, 0), value,
@@ -73,7 +74,7 @@ Page cardSheetPage(const CardSheetLayout& layout, const std::function<QString(co
     Page page;
     for (const SheetHeading& heading : layout.headings)
         addHeading(page, heading, storage::trimmed(valueOf(heading.source)));
-    page.pictures.append(Picture{layout.photoName, onSheet(layout.photoBox), photo});
+    page.pictures.append(Picture {layout.photoName, onSheet(layout.photoBox), photo});
     for (const LabelledBox& box : layout.boxes)
         addBox(page, box, storage::trimmed(valueOf(box.source)));
     return page;

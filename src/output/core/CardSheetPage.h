@@ -11,9 +11,9 @@ namespace output {
 
 // A memo of its own: a line of small black text, or a title on a royal-blue strip.
 struct SheetHeading {
-    QString memo;       // the memo's name
-    QString source;     // the editor control whose text it receives
-    QRectF rect;        // mm, printable area
+    QString memo; // the memo's name
+    QString source; // the editor control whose text it receives
+    QRectF rect; // mm, printable area
     double pointSize = 12;
     bool onStrip = false; // white and centred on a royal-blue strip; otherwise black, left-aligned
 };
@@ -30,26 +30,26 @@ struct LabelledBox {
 struct CardSheetLayout {
     QList<SheetHeading> headings;
     QString photoName; // the picture object: "imgLogo"
-    QRectF photoBox;   // mm, printable area
+    QRectF photoBox; // mm, printable area
     QList<LabelledBox> boxes;
 };
 
 namespace cardsheet {
-inline constexpr double pageWidth = 210;   // A4 portrait, mm
+inline constexpr double pageWidth = 210; // A4 portrait, mm
 inline constexpr double pageHeight = 297;
 inline constexpr double margin = 10;
 inline constexpr double stripHeight = 4.8;
-inline constexpr double valueOffset = 5;   // from the strip's top to the value box's top
+inline constexpr double valueOffset = 5; // from the strip's top to the value box's top
 inline constexpr double valueHeight = 6;
-inline constexpr double memoInset = 1;     // memos sit 1 mm in from each side of their strip or box
+inline constexpr double memoInset = 1; // memos sit 1 mm in from each side of their strip or box
 inline constexpr double captionPoints = 8;
 inline constexpr double valuePoints = 8;
-inline const QColor royalBlue{0x41, 0x69, 0xE1};
+inline const QColor royalBlue {0x41, 0x69, 0xE1};
 
 // Names of a box's objects besides its value memo, made from the source box name.
-QString stripName(const LabelledBox& box);   // "shpRegista"
+QString stripName(const LabelledBox& box); // "shpRegista"
 QString captionName(const LabelledBox& box); // "lblRegista"
-QString frameName(const LabelledBox& box);   // "boxRegista"
+QString frameName(const LabelledBox& box); // "boxRegista"
 } // namespace cardsheet
 
 // The sheet with the values that valueOf gives for each source, trimmed, and the

@@ -40,7 +40,7 @@ void ExportModel::fill(const QString& path, const storage::RecordLayout& layout,
     places_.clear();
     for (const ExportColumn& column : columns_) {
         const int index = layout.indexOf(column.field);
-        places_.push_back(index < 0 ? Place{} : Place{layout.offset(index), layout.capacity(index)});
+        places_.push_back(index < 0 ? Place {} : Place {layout.offset(index), layout.capacity(index)});
     }
 
     storage::RecordFile file(path, recordSize_);

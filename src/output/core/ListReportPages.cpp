@@ -24,7 +24,7 @@ TextStyle bandStyle(double pointSize)
 void addBand(Page& page, const QString& bandName, const QString& memoName, const QRectF& rect, const QString& text,
              double pointSize)
 {
-    page.shapes.append(Shape{bandName, rect, slateGrey, QColor(), 0});
+    page.shapes.append(Shape {bandName, rect, slateGrey, QColor(), 0});
     Memo memo;
     memo.name = memoName;
     memo.rect = rect;

@@ -10,12 +10,12 @@
 namespace output {
 
 namespace listreport {
-inline constexpr double pageWidth = 297;   // mm, landscape
-inline constexpr double pageHeight = 210;  // mm
-inline constexpr double margin = 10;       // mm
-inline constexpr double titleHeight = 8;   // mm
-inline constexpr double footerHeight = 7;  // mm
-inline constexpr double gap = 3;           // mm between the bands and the lines
+inline constexpr double pageWidth = 297; // mm, landscape
+inline constexpr double pageHeight = 210; // mm
+inline constexpr double margin = 10; // mm
+inline constexpr double titleHeight = 8; // mm
+inline constexpr double footerHeight = 7; // mm
+inline constexpr double gap = 3; // mm between the bands and the lines
 inline constexpr double linePitch = 12.822 * 25.4 / 96; // one list line: 12.822 px at 96 dpi
 // How many list lines fit between the title and the footer of one page.
 int linesPerPage();

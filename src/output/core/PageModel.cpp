@@ -5,8 +5,7 @@
 
 namespace output {
 namespace {
-template <typename T>
-T* findByName(QList<T>& list, const QString& name)
+template <typename T> T* findByName(QList<T>& list, const QString& name)
 {
     for (T& item : list)
         if (item.name.compare(name, Qt::CaseInsensitive) == 0)

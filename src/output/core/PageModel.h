@@ -26,7 +26,7 @@ struct Shape {
 };
 
 struct TextStyle {
-    QStringList families;  // tried in order; the first one the system has is used
+    QStringList families; // tried in order; the first one the system has is used
     double pointSize = 8;
     bool bold = false;
     bool fixedPitch = false; // falls back to the system's fixed-pitch font when no family is fixed-pitch
@@ -43,7 +43,7 @@ struct Memo {
     QString text;
     TextStyle style;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    double indent = 0;    // mm kept free inside the left and right edges
+    double indent = 0; // mm kept free inside the left and right edges
     double linePitch = 0; // mm
 };
 

@@ -78,8 +78,7 @@ class Sink {
 public:
     explicit Sink(QIODevice& device) : device_(device), buffer_(chunkSize) {}
 
-    template <size_t N>
-    void put(const char (&literal)[N])
+    template <size_t N> void put(const char (&literal)[N])
     {
         // A literal's size is known here, so the copy needs no call.
         if (used_ + qsizetype(N - 1) > qsizetype(buffer_.size()))
@@ -175,10 +174,17 @@ private:
     {
         const unsigned char byte = *at++;
         switch (byte) {
-        case '&': out = std::copy_n("&amp;", 5, out); return;
-        case '<': out = std::copy_n("&lt;", 4, out); return;
-        case '>': out = std::copy_n("&gt;", 4, out); return;
-        default: break;
+        case '&':
+            out = std::copy_n("&amp;", 5, out);
+            return;
+        case '<':
+            out = std::copy_n("&lt;", 4, out);
+            return;
+        case '>':
+            out = std::copy_n("&gt;", 4, out);
+            return;
+        default:
+            break;
         }
         if (!isBlank(byte)) {
             *out++ = char(byte);

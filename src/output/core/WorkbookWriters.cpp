@@ -120,8 +120,8 @@ public:
     static void step(const unsigned char*& at, const unsigned char* end, char*& p, const Utf8Of& table)
     {
         const blocks::Block bytes = blocks::load(at);
-        const int plain = int(std::min<qsizetype>(
-            blocks::leading((bytes >= blocks::all(0x80)) | (bytes == blocks::all('"'))), end - at));
+        const int plain = int(
+            std::min<qsizetype>(blocks::leading((bytes >= blocks::all(0x80)) | (bytes == blocks::all('"'))), end - at));
         blocks::store(p, bytes); // what lies past `plain` is written over next
         p += plain;
         at += plain;
@@ -200,8 +200,7 @@ bool writeWorkbook(const QString& path, const QString& workFolder, const SheetCo
 
     // Columns, panes and filter come before the first row in a streamed sheet.
     for (int c = 0; c < columns; ++c) {
-        if (worksheet_set_column_pixels(sheet, lxw_col_t(c), lxw_col_t(c), uint32_t(content.headers.at(c).width),
-                                        text)
+        if (worksheet_set_column_pixels(sheet, lxw_col_t(c), lxw_col_t(c), uint32_t(content.headers.at(c).width), text)
             != LXW_NO_ERROR)
             return false;
     }
@@ -225,8 +224,7 @@ bool writeWorkbook(const QString& path, const QString& workFolder, const SheetCo
             if (value.isEmpty())
                 continue; // an empty field is an empty cell
             toCellText(value, cellText);
-            if (worksheet_write_string(sheet, lxw_row_t(row + 1), lxw_col_t(c), cellText.data(), text)
-                != LXW_NO_ERROR)
+            if (worksheet_write_string(sheet, lxw_row_t(row + 1), lxw_col_t(c), cellText.data(), text) != LXW_NO_ERROR)
                 return false;
         }
         if (progress && (row + 1) % step == 0)

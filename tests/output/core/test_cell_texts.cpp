@@ -117,10 +117,7 @@ QByteArray expectedHtml(const QByteArray& text)
 
 // The rules of the CSV file: the trimmed text in UTF-8 (the quotes are undone
 // by the reader above).
-QByteArray expectedCsv(const QByteArray& text)
-{
-    return storage::fromCodePage(trimmed(text)).toUtf8();
-}
+QByteArray expectedCsv(const QByteArray& text) { return storage::fromCodePage(trimmed(text)).toUtf8(); }
 
 } // namespace
 
@@ -136,33 +133,42 @@ private slots:
         // Sixteen bytes make a block: the texts put what matters at its edges.
         QTest::newRow("empty") << QByteArray() << QByteArray() << QByteArray();
         QTest::newRow("only blanks") << QByteArray(" \t \r\n ") << QByteArray() << QByteArray();
-        QTest::newRow("plain, one block and one byte") << QByteArray("Ombre rosse 1939") + "!"
-                                                       << QByteArray("Ombre rosse 1939!")
-                                                       << QByteArray("Ombre rosse 1939!");
-        QTest::newRow("markup at both edges of a block")
-            << QByteArray("&bcdefghijklmno<qrstuvwxyzabcde>") << QByteArray("&amp;bcdefghijklmno&lt;qrstuvwxyzabcde&gt;")
-            << QByteArray("&bcdefghijklmno<qrstuvwxyzabcde>");
+        QTest::newRow("plain, one block and one byte")
+            << QByteArray("Ombre rosse 1939") + "!" << QByteArray("Ombre rosse 1939!")
+            << QByteArray("Ombre rosse 1939!");
+        QTest::newRow("markup at both edges of a block") << QByteArray("&bcdefghijklmno<qrstuvwxyzabcde>")
+                                                         << QByteArray("&amp;bcdefghijklmno&lt;qrstuvwxyzabcde&gt;")
+                                                         << QByteArray("&bcdefghijklmno<qrstuvwxyzabcde>");
         QTest::newRow("run of blanks across a block's end")
-            << QByteArray("Tom & Jerry     e  Spike\tx") << QByteArray("Tom &amp; Jerry &nbsp;&nbsp;&nbsp;&nbsp;e &nbsp;Spike x")
+            << QByteArray("Tom & Jerry     e  Spike\tx")
+            << QByteArray("Tom &amp; Jerry &nbsp;&nbsp;&nbsp;&nbsp;e &nbsp;Spike x")
             << QByteArray("Tom & Jerry     e  Spike\tx");
         QTest::newRow("space ending a block before a blank")
             << QByteArray("abcdefghijklmno \tfine") << QByteArray("abcdefghijklmno &nbsp;fine")
             << QByteArray("abcdefghijklmno \tfine");
-        QTest::newRow("line break, lone control")
-            << QByteArray("riga uno\r\nriga due\x01" "fine") << QByteArray("riga uno &nbsp;riga due fine")
-            << QByteArray("riga uno\r\nriga due\x01" "fine");
-        QTest::newRow("quotes and Windows-1252 letters")
-            << QByteArray("\"Citt\xe0\" \x93" "aperta\x94 \x80 5 caf\xe9" "\"\"")
-            << QByteArray("\"Citt\xe0\" \x93" "aperta\x94 \x80 5 caf\xe9" "\"\"")
-            << QByteArray("\"Citt\xc3\xa0\" \xe2\x80\x9c" "aperta\xe2\x80\x9d \xe2\x82\xac 5 caf\xc3\xa9" "\"\"");
+        QTest::newRow("line break, lone control") << QByteArray("riga uno\r\nriga due\x01"
+                                                                "fine")
+                                                  << QByteArray("riga uno &nbsp;riga due fine")
+                                                  << QByteArray("riga uno\r\nriga due\x01"
+                                                                "fine");
+        QTest::newRow("quotes and Windows-1252 letters") << QByteArray("\"Citt\xe0\" \x93"
+                                                                       "aperta\x94 \x80 5 caf\xe9"
+                                                                       "\"\"")
+                                                         << QByteArray("\"Citt\xe0\" \x93"
+                                                                       "aperta\x94 \x80 5 caf\xe9"
+                                                                       "\"\"")
+                                                         << QByteArray("\"Citt\xc3\xa0\" \xe2\x80\x9c"
+                                                                       "aperta\xe2\x80\x9d \xe2\x82\xac 5 caf\xc3\xa9"
+                                                                       "\"\"");
         QTest::newRow("formula, number and date stay text")
             << QByteArray("=1+1 00123 1/2 50% 1e5 12/03/2001") << QByteArray("=1+1 00123 1/2 50% 1e5 12/03/2001")
             << QByteArray("=1+1 00123 1/2 50% 1e5 12/03/2001");
-        QTest::newRow("entity already written") << QByteArray("<b>x</b> Tom &amp; Jerry")
-                                                << QByteArray("&lt;b&gt;x&lt;/b&gt; Tom &amp;amp; Jerry")
-                                                << QByteArray("<b>x</b> Tom &amp; Jerry");
+        QTest::newRow("entity already written")
+            << QByteArray("<b>x</b> Tom &amp; Jerry") << QByteArray("&lt;b&gt;x&lt;/b&gt; Tom &amp;amp; Jerry")
+            << QByteArray("<b>x</b> Tom &amp; Jerry");
         QTest::newRow("long text") << QByteArray("ab  ").repeated(63) + "z"
-                                   << QByteArray("ab &nbsp;").repeated(63) + "z" << QByteArray("ab  ").repeated(63) + "z";
+                                   << QByteArray("ab &nbsp;").repeated(63) + "z"
+                                   << QByteArray("ab  ").repeated(63) + "z";
     }
 
     void trickyTexts()
@@ -172,18 +178,18 @@ private slots:
         QFETCH(QByteArray, csv);
         // In the middle of a sheet, between texts that are plain, and alone.
         QCOMPARE(htmlCells({QByteArray("prima"), text, QByteArray("dopo")}),
-                 (QByteArrayList{QByteArray("prima"), html, QByteArray("dopo")}));
-        QCOMPARE(htmlCells({text}), QByteArrayList{html});
+                 (QByteArrayList {QByteArray("prima"), html, QByteArray("dopo")}));
+        QCOMPARE(htmlCells({text}), QByteArrayList {html});
         QCOMPARE(csvFields({QByteArray("prima"), text, QByteArray("dopo")}),
-                 (QByteArrayList{QByteArray("prima"), csv, QByteArray("dopo")}));
+                 (QByteArrayList {QByteArray("prima"), csv, QByteArray("dopo")}));
     }
 
     // Texts of every length up to four blocks, of the bytes the writers treat
     // apart, each against the byte-by-byte rules.
     void everyLengthFollowsTheRules()
     {
-        static const char alphabet[] = {'a', 'Z', ' ', ' ', ' ', '\t', '\n', '&', '<', '>', '"', ';',
-                                        '\x7f', '\x80', '\x93', '\xe0', '\xff', '\x01'};
+        static const char alphabet[] = {'a', 'Z', ' ', ' ',    ' ',    '\t',   '\n',   '&',    '<',
+                                        '>', '"', ';', '\x7f', '\x80', '\x93', '\xe0', '\xff', '\x01'};
         QRandomGenerator random(20240315);
         QByteArrayList texts;
         for (int length = 0; length <= 64; ++length) {

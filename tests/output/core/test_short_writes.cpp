@@ -34,7 +34,6 @@ output::SheetContent sheet()
     return content;
 }
 
-
 QList<output::Page> reportPages()
 {
     QStringList lines;
@@ -47,7 +46,8 @@ bool writePdf(QIODevice& device, const QList<output::Page>& pages)
 {
     QPdfWriter writer(&device);
     writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter));
     writer.setCreator(QStringLiteral("Lumivo"));
     return output::drawPages(writer, pages);
 }
@@ -71,7 +71,8 @@ private slots:
             testing::FailDevice device(room);
             QVERIFY(device.open(QIODevice::WriteOnly));
             if (output::writeSpreadsheet(device, sheet()))
-                QFAIL(qPrintable(QStringLiteral("claimed success with room for %1 of %2 bytes").arg(room).arg(expected.size())));
+                QFAIL(qPrintable(
+                    QStringLiteral("claimed success with room for %1 of %2 bytes").arg(room).arg(expected.size())));
             QVERIFY(device.failed());
             QCOMPARE(device.data(), expected.left(room)); // what it wrote before the cut was right
         }
