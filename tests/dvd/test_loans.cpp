@@ -12,6 +12,7 @@
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "support/Bytes.h"
+#include "support/LoanMaker.h"
 #include "support/WindowTest.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureFrame.h"
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTest>
+
+using testing::loan;
 
 namespace {
 
@@ -58,18 +61,6 @@ QStringList historyOf(QWidget& window)
     for (int i = 0; i < list->count(); ++i)
         lines << list->item(i)->text();
     return lines;
-}
-
-storage::Loan loan(qint64 card, const QString& borrower, const QString& lent, const QString& due = {},
-                   const QString& returned = {})
-{
-    storage::Loan l;
-    l.card = card;
-    l.borrower = borrower;
-    l.lentOn = lent;
-    l.dueOn = due;
-    l.returnedOn = returned;
-    return l;
 }
 
 // A dialog's script whose checks may end it early (a failed QCOMPARE

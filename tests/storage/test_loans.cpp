@@ -8,26 +8,16 @@
 #include "storage/ProgramFolder.h"
 #include "storage/TextCodec.h"
 #include "support/Bytes.h"
+#include "support/LoanMaker.h"
 #include "support/TemporaryProgramFolder.h"
 
 #include <QtTest>
 
 using namespace storage;
 
-namespace {
+using testing::loan;
 
-Loan loan(qint64 card, const QString& borrower, const QString& lent, const QString& due = {},
-          const QString& returned = {}, const QString& note = {})
-{
-    Loan l;
-    l.card = card;
-    l.borrower = borrower;
-    l.lentOn = lent;
-    l.dueOn = due;
-    l.returnedOn = returned;
-    l.note = note;
-    return l;
-}
+namespace {
 
 QStringList borrowersOf(const QList<Loan>& loans)
 {
