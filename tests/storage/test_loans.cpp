@@ -10,6 +10,7 @@
 #include "support/Bytes.h"
 #include "support/LoanMaker.h"
 #include "support/TemporaryProgramFolder.h"
+#include "support/Unprivileged.h"
 
 #include <QtTest>
 
@@ -120,6 +121,31 @@ private slots:
         QVERIFY(QDir().mkpath(loans()));
         QCOMPARE(readLoans(loans()).status, LoanList::Status::Failed);
         QCOMPARE(openLoanLines(collection(), QDate(2026, 1, 1)).status, OpenLoanLines::Status::Failed);
+    }
+
+    // A loans file the user may read but not write: its loans are listed, and
+    // neither a new loan nor a return is reported as done or changes a byte.
+    void aReadOnlyFileIsListedButNotWritten()
+    {
+        QVERIFY(appendLoan(loans(), loan(2, QStringLiteral("Anna"), QStringLiteral("01/02/2026"))).ok);
+        const QByteArray before = testing::fileBytes(loans());
+        testsupport::openToEveryone(folder_.path());
+        QVERIFY(QFile::setPermissions(loans(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QString path = loans();
+        RUN_UNPRIVILEGED([path]() -> QString {
+            const LoanList list = readLoans(path);
+            if (list.status != LoanList::Status::Read || list.loans.size() != 1)
+                return QStringLiteral("the read-only loans file was not listed");
+            if (appendLoan(path, loan(3, QStringLiteral("Bruno"), QStringLiteral("05/02/2026"))).ok)
+                return QStringLiteral("a loan was reported as lent into a read-only file");
+            Loan open = list.loans.at(0);
+            open.returnedOn = QStringLiteral("10/02/2026");
+            const LoanWrite returned = rewriteLoan(path, open);
+            if (returned.ok || returned.error.isEmpty())
+                return QStringLiteral("a return was reported as done, or failed without a reason");
+            return {};
+        });
+        QCOMPARE(testing::fileBytes(loans()), before);
     }
 
     void aDamagedFileListsWhatItCan()
