@@ -294,6 +294,7 @@ bool ExportWindow::writeExport(const QString& path, FileType type)
     // failed export, not a file to keep.
     const auto progressed = [&](qint64 done) { report(*progress, done, rows); };
     bool written = false;
+    const ExportModel::Pass pass(*model_);
     switch (type) {
     case FileType::Html:
         written = writeSpreadsheet(file, content, progressed);

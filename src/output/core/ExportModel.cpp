@@ -21,6 +21,19 @@ ExportModel::ExportModel(QList<ExportColumn> columns, QObject* parent)
 {
 }
 
+ExportModel::~ExportModel() = default;
+
+ExportModel::Pass::Pass(const ExportModel& model) : model_(model)
+{
+    model_.passFile_ = std::make_unique<storage::RecordFile>(model_.path_, model_.recordSize_);
+    // An archive that does not open now is left to each run, which then
+    // fails as it would outside a pass.
+    if (model_.passFile_->openForReading() != storage::RecordFile::ReadOpen::Opened)
+        model_.passFile_.reset();
+}
+
+ExportModel::Pass::~Pass() { model_.passFile_.reset(); }
+
 void ExportModel::fill(const QString& path, const storage::RecordLayout& layout,
                        const std::function<void(qint64, qint64)>& progress)
 {
@@ -31,12 +44,13 @@ void ExportModel::fill(const QString& path, const storage::RecordLayout& layout,
         run.whole = false;
     }
     readFailed_ = false;
+    passFile_.reset(); // a pass over the old archive reads nothing more from it
     path_ = path;
     recordSize_ = layout.recordSize();
-    // Runs of about 256 KB: large enough that reading is the cost of the bytes,
-    // small enough that a run just read is still in the processor's cache
-    // when its cells are taken.
+    // Runs of about 256 KB for the grid, which asks for a screenful at a
+    // time; a megabyte in a pass, where fewer, larger reads cost less.
     runRows_ = std::max<qint64>(1, (256 << 10) / recordSize_);
+    passRunRows_ = std::max<qint64>(1, (1 << 20) / recordSize_);
     places_.clear();
     for (const ExportColumn& column : columns_) {
         const int index = layout.indexOf(column.field);
@@ -55,26 +69,25 @@ void ExportModel::fill(const QString& path, const storage::RecordLayout& layout,
 
 const ExportModel::Run& ExportModel::runHolding(qint64 row) const
 {
-    const qint64 first = row - row % runRows_;
     Run* oldest = &runs_[0];
     for (Run& run : runs_) {
-        if (run.whole && run.first == first) {
+        if (run.whole && run.first >= 0 && row >= run.first && row < run.first + run.rows) {
             run.lastUse = ++uses_;
             return run;
         }
         if (run.lastUse < oldest->lastUse)
             oldest = &run;
     }
-    // One action on the archive: open, read the run, close.
-    Run& run = *oldest;
+    const qint64 runRows = passFile_ ? passRunRows_ : runRows_;
+    const qint64 first = row - row % runRows;
+    // A pass reads in order and never comes back, so one buffer takes all its
+    // runs (it stays in the processor's cache) and the grid's runs are kept
+    // for when it paints again.
+    Run& run = passFile_ ? runs_[0] : *oldest;
     run.first = first;
     run.lastUse = ++uses_;
-    const qint64 wanted = std::min(runRows_, count_ - first);
-    storage::RecordFile file(path_, recordSize_);
-    run.rows = file.openForReading() == storage::RecordFile::ReadOpen::Opened
-                   ? file.readRun(first + 1, wanted, run.bytes)
-                   : -1;
-    file.close();
+    const qint64 wanted = std::min(runRows, count_ - first);
+    run.rows = readRun(first, wanted, run.bytes);
     run.whole = run.rows >= wanted;
     if (!run.whole) {
         // Served to this request only, and the first buffer to be reused.
@@ -83,6 +96,18 @@ const ExportModel::Run& ExportModel::runHolding(qint64 row) const
         run.lastUse = 0;
     }
     return run;
+}
+
+qint64 ExportModel::readRun(qint64 first, qint64 wanted, QByteArray& bytes) const
+{
+    if (passFile_)
+        return passFile_->readRun(first + 1, wanted, bytes);
+    // One action on the archive: open, read the run, close.
+    storage::RecordFile file(path_, recordSize_);
+    const qint64 rows =
+        file.openForReading() == storage::RecordFile::ReadOpen::Opened ? file.readRun(first + 1, wanted, bytes) : -1;
+    file.close();
+    return rows;
 }
 
 QByteArrayView ExportModel::fieldOf(const Run& run, qint64 row, int column) const

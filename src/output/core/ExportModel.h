@@ -17,7 +17,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
+
+namespace storage {
+class RecordFile;
+}
 
 namespace output {
 
@@ -28,6 +33,23 @@ public:
     static constexpr int columnNameRole = Qt::UserRole;
 
     explicit ExportModel(QList<ExportColumn> columns, QObject* parent = nullptr);
+    ~ExportModel() override;
+
+    // A pass over every card, as an export makes: while it lives the archive
+    // stays open and is read in runs of about a megabyte, so that the pass is
+    // one action on the archive, with one opening, as a user sees it. Outside
+    // a pass every run opens and closes the archive. A failed read in a pass
+    // counts as any other (readFailed()).
+    class Pass {
+    public:
+        explicit Pass(const ExportModel& model);
+        ~Pass();
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+    private:
+        const ExportModel& model_;
+    };
 
     // Takes the archive: one row per whole card in the file. The archive is only
     // ever opened for reading, so a read-only archive is exported like any
@@ -83,17 +105,20 @@ private:
         int capacity = 0;
     };
     const Run& runHolding(qint64 row) const;
+    qint64 readRun(qint64 first, qint64 wanted, QByteArray& bytes) const;
     QByteArrayView fieldOf(const Run& run, qint64 row, int column) const;
 
     QList<ExportColumn> columns_;
     QString path_;
     int recordSize_ = 0;
-    qint64 runRows_ = 1;
+    qint64 runRows_ = 1; // outside a pass
+    qint64 passRunRows_ = 1; // in a pass
     qint64 count_ = 0;
     std::vector<Place> places_;
     mutable std::array<Run, 4> runs_;
     mutable quint64 uses_ = 0;
     mutable bool readFailed_ = false;
+    mutable std::unique_ptr<storage::RecordFile> passFile_; // open while a pass lives
     bool unreadable_ = false;
     QHash<quint64, QByteArray> edits_; // cells changed in the grid, in Windows-1252
 };
