@@ -33,21 +33,60 @@ inline Block load(const unsigned char* at)
 
 inline void store(char* at, Block block) { std::memcpy(at, &block, sizeof block); }
 
-// The last bytes of a text, fewer than a block, copied into the block at
-// `to` (zeroed by the caller) without a call: two overlapping words where
-// they fit.
-inline void copyTail(unsigned char* to, const unsigned char* from, std::size_t count)
+// The last bytes of a text, from `at` to `end` (one to a block), followed by
+// zeros, as a block; `begin` is where the text starts, and nothing outside
+// the text is read. The block is put together in registers from loads of
+// the text itself: a copy into a block of zeros would be stored in pieces
+// and loaded whole, and such a load waits for every piece to reach the cache.
+inline Block loadTail(const unsigned char* begin, const unsigned char* at, const unsigned char* end)
 {
+    const auto count = static_cast<unsigned>(end - at);
+#if defined(__SSE2__)
+    // x86 is little-endian: byte k of a word is bits 8k..8k+7, and shifting
+    // a word right drops its first bytes.
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
     if (count >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + count - 8, from + count - 8, 8);
+        std::memcpy(&low, at, 8);
+        if (count > 8) {
+            // The text's last eight bytes, less those already in `low`.
+            std::memcpy(&high, end - 8, 8);
+            high >>= 8 * (16 - count);
+        }
+    } else if (end - begin >= 8) {
+        std::memcpy(&low, end - 8, 8);
+        low >>= 8 * (8 - count);
     } else if (count >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + count - 4, from + count - 4, 4);
+        // Two words that overlap on the same bytes of the text.
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        std::memcpy(&first, at, 4);
+        std::memcpy(&last, end - 4, 4);
+        low = first | (std::uint64_t(last) << (8 * (count - 4)));
     } else {
-        for (std::size_t i = 0; i < count; ++i)
-            to[i] = from[i];
+        for (unsigned i = 0; i < count; ++i)
+            low |= std::uint64_t(at[i]) << (8 * i);
     }
+    return reinterpret_cast<Block>(_mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low)));
+#else
+    (void)begin;
+    unsigned char bytes[size] = {};
+    std::memcpy(bytes, at, count);
+    return load(bytes);
+#endif
+}
+
+// The block's bytes one place on: byte k of the result is byte k+1 of
+// `block`, and the last is zero.
+inline Block nextBytes(Block block)
+{
+#if defined(__SSE2__)
+    return reinterpret_cast<Block>(_mm_srli_si128(reinterpret_cast<__m128i>(block), 1));
+#else
+    unsigned char bytes[size * 2] = {};
+    std::memcpy(bytes, &block, sizeof block);
+    return load(bytes + 1);
+#endif
 }
 
 // A block with every byte `byte`.

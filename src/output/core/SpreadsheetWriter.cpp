@@ -113,18 +113,15 @@ public:
         char* const first = out;
 
         // Whole blocks while a block and the byte after it are there; then
-        // the rest, at most a block, copied into a block of zeros so that
-        // nothing past the text is read (a zero byte counts as special, so
-        // the copy stops at the text's end).
-        while (end - at > blocks::size)
-            step(at, end, out);
-        if (at < end) {
-            unsigned char tail[blocks::size * 2] = {};
-            blocks::copyTail(tail, at, size_t(end - at));
-            const unsigned char* t = tail;
-            const unsigned char* const tailEnd = tail + (end - at);
-            while (t < tailEnd)
-                step(t, tailEnd, out);
+        // the rest, at most a block, as a block put together from the text.
+        const unsigned char* const begin = at;
+        while (end - at > blocks::size) {
+            const blocks::Block bytes = blocks::load(at);
+            step(bytes, blocks::load(at + 1), at, end, out);
+        }
+        while (at < end) {
+            const blocks::Block bytes = blocks::loadTail(begin, at, end);
+            step(bytes, blocks::nextBytes(bytes), at, end, out);
         }
         used_ += out - first;
     }
@@ -149,23 +146,24 @@ private:
         return buffer_.data() + used_;
     }
 
-    // One block at `at` (with the byte after it, which must be readable):
-    // its ordinary bytes copied, then the first byte that needs rewriting, if
-    // any, rewritten. A byte is ordinary unless it is a markup character, a
-    // control character or a space followed by a blank (the start of a run);
-    // a lone space between words is copied with the rest.
-    static void step(const unsigned char*& at, const unsigned char* end, char*& out)
+    // The block `bytes` at `at`, whose bytes one place on are `next` (the
+    // text ends within the block or after it): its ordinary bytes copied,
+    // then the first byte that needs rewriting, if any, rewritten. A byte is
+    // ordinary unless it is a markup character, a control character or a
+    // space followed by a blank (the start of a run); a lone space between
+    // words is copied with the rest. The text is trimmed, so the zeros past
+    // its end never make its last byte the start of a run.
+    static void step(blocks::Block bytes, blocks::Block next, const unsigned char*& at, const unsigned char* end,
+                     char*& out)
     {
-        const blocks::Block bytes = blocks::load(at);
-        const blocks::Block next = blocks::load(at + 1);
         const blocks::Mask special = (bytes < blocks::all(' ')) | (bytes == blocks::all('&'))
                                      | (bytes == blocks::all('<')) | (bytes == blocks::all('>'))
                                      | ((bytes == blocks::all(' ')) & (next <= blocks::all(' ')));
-        const int plain = blocks::leading(special);
+        const int plain = int(std::min<qsizetype>(blocks::leading(special), end - at));
         blocks::store(out, bytes); // what lies past `plain` is written over next
         out += plain;
         at += plain;
-        if (plain < blocks::size && at < end)
+        if (at < end)
             rewrite(at, end, out);
     }
 

@@ -74,73 +74,72 @@ void toCellText(QByteArrayView text, std::vector<char>& out)
 
 // --- CSV --------------------------------------------------------------------
 
-// The bytes of the file gather in one buffer, written out whenever it fills;
-// the buffer is kept, so writing costs no allocation.
-class CsvSink {
-public:
-    explicit CsvSink(QIODevice& device) : device_(device), buffer_(chunk + slack) {}
-
-    void putRaw(const char* data, size_t size)
+// Each byte as it goes into a quoted CSV field: its UTF-8, a quote doubled.
+struct CsvBytes : Utf8Of {
+    CsvBytes()
     {
-        room(size);
-        std::memcpy(buffer_.data() + used_, data, size);
-        used_ += size;
+        std::memcpy(bytes[size_t('"')].data(), "\"\"", 2);
+        length[size_t('"')] = 2;
     }
+};
 
-    // A quoted field: the text in UTF-8 with each quote doubled.
-    void putField(QByteArrayView text)
-    {
-        // At most three bytes for each byte of the text, the two quotes, and
-        // room for a whole block stored past the end.
-        room(size_t(text.size()) * 3 + 2 + blocks::size);
-        char* p = buffer_.data() + used_;
-        *p++ = '"';
-        const auto* at = reinterpret_cast<const unsigned char*>(text.data());
-        const unsigned char* const end = at + text.size();
-        const Utf8Of& table = utf8Of();
-        while (end - at >= blocks::size)
-            step(at, end, p, table);
-        if (at < end) {
-            // The rest, less than a block, from zeros long enough for a block
-            // read at any byte of it, so that nothing past the text is read.
-            unsigned char tail[blocks::size * 2] = {};
-            blocks::copyTail(tail, at, size_t(end - at));
-            const unsigned char* t = tail;
-            const unsigned char* const tailEnd = tail + (end - at);
-            while (t < tailEnd)
-                step(t, tailEnd, p, table);
-        }
-        *p++ = '"';
-        used_ = size_t(p - buffer_.data());
-    }
+// The longest a field of `size` bytes becomes: three bytes for each byte of
+// the text, the separator before it and its two quotes.
+size_t fieldBound(qsizetype size) { return size_t(size) * 3 + 3; }
 
-    // One block at `at` (readable whole, though the text may end before it):
-    // its plain ASCII bytes without quotes copied, then the first other byte
-    // of the text, if any, written in UTF-8 or as a doubled quote.
-    static void step(const unsigned char*& at, const unsigned char* end, char*& p, const Utf8Of& table)
-    {
-        const blocks::Block bytes = blocks::load(at);
+// Writes `text` as a quoted field at `p` and returns the end of what it
+// wrote. The plain ASCII bytes of a block are copied together and the first
+// other byte (a letter outside ASCII, a quote) is rewritten from the table;
+// the last bytes, fewer than a block, make a block put together from the
+// text. `p` has room for a block past the field.
+char* putQuoted(char* p, QByteArrayView text, const CsvBytes& table)
+{
+    *p++ = '"';
+    const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* at = begin;
+    const unsigned char* const end = at + text.size();
+    while (at < end) {
+        const blocks::Block bytes = end - at >= blocks::size ? blocks::load(at) : blocks::loadTail(begin, at, end);
+        blocks::store(p, bytes); // what lies past the plain bytes is written over next
         const int plain = int(
             std::min<qsizetype>(blocks::leading((bytes >= blocks::all(0x80)) | (bytes == blocks::all('"'))), end - at));
-        blocks::store(p, bytes); // what lies past `plain` is written over next
         p += plain;
         at += plain;
-        if (at == end || plain == blocks::size)
-            return;
-        const unsigned char b = *at++;
-        if (b == '"') {
-            *p++ = '"';
-            *p++ = '"';
-        } else {
+        if (at < end && plain < blocks::size) {
+            const unsigned char b = *at++;
             std::memcpy(p, table.bytes[b].data(), 4);
             p += table.length[b];
         }
     }
+    *p++ = '"';
+    return p;
+}
+
+// The bytes of the file gather in one buffer, written out whenever it fills;
+// the buffer is kept, so writing costs no allocation.
+class CsvSink {
+public:
+    explicit CsvSink(QIODevice& device) : device_(device), buffer_(new char[chunk + slack]), capacity_(chunk + slack) {}
+
+    // Room for `size` bytes at the end of what is gathered; the bytes are
+    // written into it and handed back with done().
+    char* room(size_t size)
+    {
+        if (used_ + size > capacity_) {
+            flush();
+            if (size > capacity_) {
+                buffer_.reset(new char[size]);
+                capacity_ = size;
+            }
+        }
+        return buffer_.get() + used_;
+    }
+    void done(const char* end) { used_ = size_t(end - buffer_.get()); }
 
     bool flush()
     {
         if (ok_ && used_ > 0)
-            ok_ = device_.write(buffer_.data(), qint64(used_)) == qint64(used_);
+            ok_ = device_.write(buffer_.get(), qint64(used_)) == qint64(used_);
         used_ = 0;
         return ok_;
     }
@@ -150,17 +149,9 @@ private:
     static constexpr size_t chunk = 1 << 20;
     static constexpr size_t slack = 1 << 16;
 
-    void room(size_t size)
-    {
-        if (used_ + size > buffer_.size()) {
-            flush();
-            if (size > buffer_.size())
-                buffer_.resize(size);
-        }
-    }
-
     QIODevice& device_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_; // not cleared: every byte is written before it is sent
+    size_t capacity_;
     size_t used_ = 0;
     bool ok_ = true;
 };
@@ -236,26 +227,41 @@ bool writeWorkbook(const QString& path, const QString& workFolder, const SheetCo
 
 bool writeCsv(QIODevice& out, const SheetContent& content, const std::function<void(qint64 rowsWritten)>& progress)
 {
+    static const CsvBytes table;
     const int columns = int(content.headers.size());
     CsvSink sink(out);
-    sink.putRaw("\xEF\xBB\xBF", 3);
-    for (int c = 0; c < columns; ++c) {
-        if (c > 0)
-            sink.putRaw(";", 1);
-        sink.putField(storage::toCodePage(content.headers.at(c).text));
-    }
-    sink.putRaw("\r\n", 2);
 
-    std::vector<QByteArrayView> cells(static_cast<size_t>(columns));
+    // One record: the fields with ';' between them, then CR LF.
+    const auto putRecord = [&](const QByteArrayView* fields) {
+        size_t bound = 2 + blocks::size;
+        for (int c = 0; c < columns; ++c)
+            bound += fieldBound(fields[c].size());
+        char* p = sink.room(bound);
+        for (int c = 0; c < columns; ++c) {
+            if (c > 0)
+                *p++ = ';';
+            p = putQuoted(p, fields[c], table);
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        sink.done(p);
+    };
+
+    char* const bom = sink.room(3);
+    std::memcpy(bom, "\xEF\xBB\xBF", 3);
+    sink.done(bom + 3);
+    std::vector<QByteArray> headers;
+    for (const SheetHeader& header : content.headers)
+        headers.push_back(storage::toCodePage(header.text));
+    std::vector<QByteArrayView> cells(headers.begin(), headers.end());
+    putRecord(cells.data());
+
     const qint64 step = progressStep(content.rows);
     for (qint64 row = 0; row < content.rows && columns > 0; ++row) {
         content.row(row, cells.data());
-        for (int c = 0; c < columns; ++c) {
-            if (c > 0)
-                sink.putRaw(";", 1);
-            sink.putField(storage::trimmedBytes(cells[size_t(c)]));
-        }
-        sink.putRaw("\r\n", 2);
+        for (QByteArrayView& cell : cells)
+            cell = storage::trimmedBytes(cell);
+        putRecord(cells.data());
         if (!sink.ok())
             return false;
         if (progress && (row + 1) % step == 0)

@@ -15,6 +15,9 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 // A sheet of one column, one row per text.
@@ -119,6 +122,43 @@ QByteArray expectedHtml(const QByteArray& text)
 // by the reader above).
 QByteArray expectedCsv(const QByteArray& text) { return storage::fromCodePage(trimmed(text)).toUtf8(); }
 
+// A page of memory followed by one the process may not touch: a text copied
+// to the end of the first is followed by nothing readable.
+class GuardedPage {
+public:
+    GuardedPage() : size_(size_t(sysconf(_SC_PAGESIZE)))
+    {
+        void* pages = mmap(nullptr, size_ * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
+            return;
+        base_ = static_cast<char*>(pages);
+        if (mprotect(base_ + size_, size_, PROT_NONE) != 0) {
+            munmap(base_, size_ * 2);
+            base_ = nullptr;
+        }
+    }
+    ~GuardedPage()
+    {
+        if (base_)
+            munmap(base_, size_ * 2);
+    }
+    GuardedPage(const GuardedPage&) = delete;
+    GuardedPage& operator=(const GuardedPage&) = delete;
+
+    bool ready() const { return base_ != nullptr; }
+    // `text` copied so that its last byte is the page's last.
+    QByteArrayView atEnd(const QByteArray& text)
+    {
+        char* at = base_ + size_ - size_t(text.size());
+        std::memcpy(at, text.constData(), size_t(text.size()));
+        return QByteArrayView(at, text.size());
+    }
+
+private:
+    size_t size_;
+    char* base_ = nullptr;
+};
+
 } // namespace
 
 class TestCellTexts : public QObject {
@@ -182,6 +222,55 @@ private slots:
         QCOMPARE(htmlCells({text}), QByteArrayList {html});
         QCOMPARE(csvFields({QByteArray("prima"), text, QByteArray("dopo")}),
                  (QByteArrayList {QByteArray("prima"), csv, QByteArray("dopo")}));
+    }
+
+    // Plain texts of every length up to three blocks, each with one byte the
+    // writers treat apart at every place (or none), written from the end of
+    // readable memory: the tail of each is read from the text alone, whether
+    // it is plain to the end or stops early.
+    void textsEndingAtUnreadableMemory()
+    {
+        static const char special[] = {'&', '<', '>', '"', '\xe0', '\x93', '\t', ' '};
+        QByteArrayList texts;
+        for (int length = 0; length <= 48; ++length) {
+            for (int at = -1; at < length; ++at) {
+                QByteArray text(length, 'a');
+                if (length > 2)
+                    text[length / 2] = ' '; // a lone space between words is copied with the rest
+                if (at >= 0)
+                    text[at] = special[size_t(at + length) % sizeof special];
+                texts.append(text);
+            }
+        }
+        GuardedPage page;
+        QVERIFY(page.ready());
+        output::SheetContent content = oneColumn(texts);
+        content.row = [&](qint64 row, QByteArrayView* cells) { cells[0] = page.atEnd(texts.at(row)); };
+
+        QBuffer html;
+        html.open(QIODevice::WriteOnly);
+        QVERIFY(output::writeSpreadsheet(html, content));
+        QBuffer csv;
+        csv.open(QIODevice::WriteOnly);
+        QVERIFY(output::writeCsv(csv, content));
+        // The same files as from the texts where they lie.
+        QBuffer htmlThere;
+        htmlThere.open(QIODevice::WriteOnly);
+        QVERIFY(output::writeSpreadsheet(htmlThere, oneColumn(texts)));
+        QBuffer csvThere;
+        csvThere.open(QIODevice::WriteOnly);
+        QVERIFY(output::writeCsv(csvThere, oneColumn(texts)));
+        QCOMPARE(html.data(), htmlThere.data());
+        QCOMPARE(csv.data(), csvThere.data());
+
+        const QByteArrayList htmlOut = htmlCells(texts);
+        const QByteArrayList csvOut = csvFields(texts);
+        QCOMPARE(htmlOut.size(), texts.size());
+        QCOMPARE(csvOut.size(), texts.size());
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QCOMPARE(htmlOut.at(i), expectedHtml(texts.at(i)));
+            QCOMPARE(csvOut.at(i), expectedCsv(texts.at(i)));
+        }
     }
 
     // Texts of every length up to four blocks, of the bytes the writers treat
