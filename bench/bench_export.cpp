@@ -228,6 +228,7 @@ void WriteExport(benchmark::State& state)
     const output::SheetContent content = fixture().content();
     timed("WriteExport", state, path, [&] {
         storage::WholeFile file(path);
+        const output::ExportModel::Pass pass(*fixture().model);
         return file.open(QIODevice::WriteOnly) && output::writeSpreadsheet(file, content) && file.commit();
     });
     state.SetBytesProcessed(state.iterations() * fixture().exportBytes);
@@ -259,6 +260,7 @@ void WriteCsv(benchmark::State& state)
     const QString path = programPath(QStringLiteral("Bench.csv"));
     timed("WriteCsv", state, path, [&] {
         storage::WholeFile file(path);
+        const output::ExportModel::Pass pass(*fixture().model);
         return file.open(QIODevice::WriteOnly) && output::writeCsv(file, content) && file.commit();
     });
 }
@@ -292,6 +294,7 @@ void WriteXlsx(benchmark::State& state)
     const QString path = programPath(QStringLiteral("Bench.xlsx"));
     timed("WriteXlsx", state, path, [&] {
         storage::WholeFile file(path);
+        const output::ExportModel::Pass pass(*fixture().model);
         return file.open(QIODevice::WriteOnly) && output::writeWorkbook(file.fileName(), folder, content)
                && file.commit();
     });

@@ -11,6 +11,9 @@
 #else
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
 
 namespace storage {
 namespace {
@@ -111,6 +114,22 @@ bool WholeFile::commit()
     }
     pending_ = false;
     return true;
+}
+
+qint64 WholeFile::writeData(const char* data, qint64 size)
+{
+    const qint64 written = QFile::writeData(data, size);
+#ifdef Q_OS_LINUX
+    // The disc starts on a large file while the rest of it is still being
+    // made, so that the sync at commit waits only for the last stretch. Only
+    // a start: any failure is the commit's sync to report.
+    constexpr qint64 startEvery = 8 << 20;
+    if (written > 0 && (unsent_ += written) >= startEvery) {
+        ::sync_file_range(handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        unsent_ = 0;
+    }
+#endif
+    return written;
 }
 
 void WholeFile::cancelWriting() { discard(); }

@@ -35,11 +35,15 @@ public:
     // The file that commit() replaces (a link is followed to the file it names).
     QString target() const { return target_; }
 
+protected:
+    qint64 writeData(const char* data, qint64 size) override;
+
 private:
     void discard();
 
     QString target_;
     bool pending_ = false; // a temporary file exists that is not yet committed
+    qint64 unsent_ = 0; // bytes written since the disc was last asked to start on them
 };
 
 } // namespace storage
