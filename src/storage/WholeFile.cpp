@@ -78,6 +78,8 @@ bool WholeFile::open(OpenMode mode)
         setFileName(folder + randomTemporaryName());
         if (QFile::open(WriteOnly | NewOnly | (mode & Text), fresh)) {
             pending_ = true;
+            writeFailed_ = false;
+            unsent_ = 0;
             if (existing.exists() && !setPermissions(existing.permissions())) {
                 discard();
                 return false;
@@ -95,6 +97,10 @@ bool WholeFile::commit()
 {
     if (!pending_ || !isOpen())
         return false;
+    if (writeFailed_) {
+        discard();
+        return false;
+    }
     // Every byte must be on the disc before the old file is given up: a failed
     // flush or sync (a full disc, a file-size limit, an I/O error) keeps it.
     if (!flush() || !syncToDisc(handle())) {
@@ -119,6 +125,8 @@ bool WholeFile::commit()
 qint64 WholeFile::writeData(const char* data, qint64 size)
 {
     const qint64 written = QFile::writeData(data, size);
+    if (written != size)
+        writeFailed_ = true;
 #ifdef Q_OS_LINUX
     // The disc starts on a large file while the rest of it is still being
     // made, so that the sync at commit waits only for the last stretch. Only

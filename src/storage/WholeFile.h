@@ -27,7 +27,8 @@ public:
     // as QSaveFile does, when the target exists and may not be written, or is a folder.
     bool open(OpenMode mode) override;
     // Flushes, syncs and closes the temporary file and renames it over the target.
-    // False when any of that fails: the old file is then as it was.
+    // False when any of that fails, or any write before it failed: the old
+    // file is then as it was.
     bool commit();
     // Drops what was written; the target is not touched.
     void cancelWriting();
@@ -44,6 +45,7 @@ private:
     QString target_;
     bool pending_ = false; // a temporary file exists that is not yet committed
     qint64 unsent_ = 0; // bytes written since the disc was last asked to start on them
+    bool writeFailed_ = false; // a write failed: the file is not whole, whatever follows
 };
 
 } // namespace storage

@@ -88,6 +88,40 @@ private slots:
                  QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
     }
 
+    // A file of many megabytes, written in pieces of every size (the disc is
+    // set to work on it as it grows), is the same file once committed; one
+    // that meets a full disc halfway keeps the old file.
+    void largeFilesAreWrittenWhole()
+    {
+        const QString path = folder_ + QStringLiteral("/grande.csv");
+        QVERIFY(put(path, "old"));
+        QByteArray bytes(21 << 20, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char('a' + (i * 7 + i / 4099) % 26);
+        {
+            WholeFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            qsizetype at = 0;
+            for (qsizetype piece = 1; at < bytes.size(); piece = piece * 3 % 3000011 + 1) {
+                const qsizetype size = std::min(piece, bytes.size() - at);
+                QCOMPARE(file.write(bytes.constData() + at, size), qint64(size));
+                at += size;
+            }
+            QVERIFY(file.commit());
+        }
+        QVERIFY(contents(path) == bytes);
+        {
+            WholeFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes.constData(), 10 << 20), qint64(10 << 20));
+            FileSizeLimit noRoom;
+            QCOMPARE(file.write(bytes.constData(), 10 << 20), qint64(-1));
+            QVERIFY(!file.commit()); // even when the failed write was not looked at
+        }
+        QVERIFY(contents(path) == bytes);
+        QCOMPARE(entries(folder_), QStringList {QStringLiteral("grande.csv")});
+    }
+
     void everyFailureKeepsTheOldFileAndLeavesNothing()
     {
         const QString path = folder_ + QStringLiteral("/archivio.xls");
