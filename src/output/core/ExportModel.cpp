@@ -16,6 +16,24 @@ bool isTrimmable(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 } // namespace
 
+// The trimmed text of the field at `place` in `record`. The length byte is
+// never trusted past the field.
+inline QByteArrayView ExportModel::fieldAt(const char* record, const Place& place)
+{
+    if (place.offset < 0)
+        return {};
+    const char* field = record + place.offset;
+    int length = std::min<int>(static_cast<unsigned char>(field[0]), place.capacity);
+    const char* text = field + 1;
+    while (length > 0 && isTrimmable(text[0])) {
+        ++text;
+        --length;
+    }
+    while (length > 0 && isTrimmable(text[length - 1]))
+        --length;
+    return QByteArrayView(text, length);
+}
+
 ExportModel::ExportModel(QList<ExportColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(std::move(columns))
 {
@@ -48,9 +66,10 @@ void ExportModel::fill(const QString& path, const storage::RecordLayout& layout,
     path_ = path;
     recordSize_ = layout.recordSize();
     // Runs of about 256 KB for the grid, which asks for a screenful at a
-    // time; a megabyte in a pass, where fewer, larger reads cost less.
+    // time; 512 KB in a pass, where fewer, larger reads cost less, and a run
+    // still fits the processor's nearer cache while its cells are taken.
     runRows_ = std::max<qint64>(1, (256 << 10) / recordSize_);
-    passRunRows_ = std::max<qint64>(1, (1 << 20) / recordSize_);
+    passRunRows_ = std::max<qint64>(1, (512 << 10) / recordSize_);
     places_.clear();
     for (const ExportColumn& column : columns_) {
         const int index = layout.indexOf(column.field);
@@ -112,21 +131,10 @@ qint64 ExportModel::readRun(qint64 first, qint64 wanted, QByteArray& bytes) cons
 
 QByteArrayView ExportModel::fieldOf(const Run& run, qint64 row, int column) const
 {
-    const Place& place = places_[size_t(column)];
     const qint64 k = row - run.first;
-    if (place.offset < 0 || k < 0 || k >= run.rows)
+    if (k < 0 || k >= run.rows)
         return {};
-    const char* field = run.bytes.constData() + k * recordSize_ + place.offset;
-    // The length byte is never trusted past the field.
-    int length = std::min<int>(static_cast<unsigned char>(field[0]), place.capacity);
-    const char* text = field + 1;
-    while (length > 0 && isTrimmable(text[0])) {
-        ++text;
-        --length;
-    }
-    while (length > 0 && isTrimmable(text[length - 1]))
-        --length;
-    return QByteArrayView(text, length);
+    return fieldAt(run.bytes.constData() + k * recordSize_, places_[size_t(column)]);
 }
 
 QByteArrayView ExportModel::cell(qint64 row, int column) const
@@ -149,8 +157,20 @@ void ExportModel::rowCells(qint64 row, QByteArrayView* cells) const
         return;
     }
     const Run& run = runHolding(row);
-    for (int column = 0; column < columns; ++column)
-        cells[column] = fieldOf(run, row, column);
+    const qint64 k = row - run.first;
+    if (k < 0 || k >= run.rows) {
+        std::fill(cells, cells + columns, QByteArrayView());
+    } else {
+        const char* record = run.bytes.constData() + k * recordSize_;
+        // The fields of the record two on are asked for now, so that they are
+        // in the cache when their turn comes instead of being waited for.
+        if (k + 2 < run.rows) {
+            for (const Place& place : places_)
+                __builtin_prefetch(record + 2 * recordSize_ + place.offset);
+        }
+        for (int column = 0; column < columns; ++column)
+            cells[column] = fieldAt(record, places_[size_t(column)]);
+    }
     if (!edits_.isEmpty()) {
         for (int column = 0; column < columns; ++column) {
             const auto edited = edits_.constFind(key(row, column));

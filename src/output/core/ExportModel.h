@@ -36,7 +36,7 @@ public:
     ~ExportModel() override;
 
     // A pass over every card, as an export makes: while it lives the archive
-    // stays open and is read in runs of about a megabyte, so that the pass is
+    // stays open and is read in runs of 512 KB, so that the pass is
     // one action on the archive, with one opening, as a user sees it. Outside
     // a pass every run opens and closes the archive. A failed read in a pass
     // counts as any other (readFailed()).
@@ -107,6 +107,7 @@ private:
     const Run& runHolding(qint64 row) const;
     qint64 readRun(qint64 first, qint64 wanted, QByteArray& bytes) const;
     QByteArrayView fieldOf(const Run& run, qint64 row, int column) const;
+    static QByteArrayView fieldAt(const char* record, const Place& place);
 
     QList<ExportColumn> columns_;
     QString path_;
