@@ -9,6 +9,8 @@
 #include <numeric>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace storage {
@@ -194,23 +196,74 @@ LineList::LineList(CodePageLines lines, Order order) : lines_(std::move(lines)),
         quint32 index;
     };
     std::vector<Key> keys(n);
-    for (size_t i = 0; i < n; ++i) {
-        const QByteArrayView line = lines_.at(qsizetype(i));
-        Key& key = keys[i];
-        key.part.fill(0);
-        key.index = quint32(i);
-        const qsizetype head = std::min<qsizetype>(line.size(), keyWords * 8);
-        for (qsizetype j = 0; j < head; ++j)
-            key.part[size_t(j / 8)] |= quint64(ranks[static_cast<unsigned char>(line[j])]) << (56 - 8 * (j % 8));
-    }
-    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+    // Each number is put together in a register, a byte at a time, and
+    // stored once.
+    const auto rankOf = [&](const char* bytes, qsizetype j) { return ranks[static_cast<unsigned char>(bytes[j])]; };
+    const auto makeKeys = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const QByteArrayView line = lines_.at(qsizetype(i));
+            const char* bytes = line.data();
+            Key& key = keys[i];
+            key.index = quint32(i);
+            if (line.size() >= keyWords * 8) {
+                // Most lines: their columns are filled out to a width.
+                for (qsizetype w = 0; w < keyWords; ++w) {
+                    quint64 part = 0;
+                    for (qsizetype j = w * 8; j < w * 8 + 8; ++j)
+                        part = (part << 8) | rankOf(bytes, j);
+                    key.part[size_t(w)] = part;
+                }
+            } else {
+                for (qsizetype w = 0; w < keyWords; ++w) {
+                    quint64 part = 0;
+                    for (qsizetype j = w * 8; j < w * 8 + 8; ++j)
+                        part = (part << 8) | (j < line.size() ? rankOf(bytes, j) : 0);
+                    key.part[size_t(w)] = part;
+                }
+            }
+        }
+    };
+    const auto before = [&](const Key& a, const Key& b) {
         for (size_t w = 0; w < size_t(keyWords); ++w)
             if (a.part[w] != b.part[w])
                 return a.part[w] < b.part[w];
         const int c = compareRanked(lines_.at(a.index), lines_.at(b.index), 0);
         return c != 0 ? c < 0 : a.index < b.index; // equal lines keep the order they came in
-    });
+    };
+    const auto sortPart = [&](size_t from, size_t to) {
+        makeKeys(from, to);
+        std::sort(keys.begin() + std::ptrdiff_t(from), keys.begin() + std::ptrdiff_t(to), before);
+    };
+    // A long list is keyed and sorted in two halves at once, the second on a
+    // thread of its own, and the halves merged into the order: the user
+    // waits for half the work. Where no second thread can be had, one does
+    // it all.
+    constexpr size_t splitFrom = 20000;
     order_.resize(n);
+    if (n >= splitFrom && std::thread::hardware_concurrency() > 1) {
+        const size_t middle = n / 2;
+        bool split = false;
+        try {
+            std::thread upper(sortPart, middle, n);
+            sortPart(0, middle);
+            upper.join();
+            split = true;
+        } catch (const std::system_error&) {
+        }
+        if (split) {
+            size_t a = 0;
+            size_t b = middle;
+            size_t k = 0;
+            while (a < middle && b < n)
+                order_[k++] = before(keys[b], keys[a]) ? keys[b++].index : keys[a++].index;
+            for (; a < middle; ++a)
+                order_[k++] = keys[a].index;
+            for (; b < n; ++b)
+                order_[k++] = keys[b].index;
+            return;
+        }
+    }
+    sortPart(0, n);
     for (size_t i = 0; i < n; ++i)
         order_[i] = keys[i].index;
 }

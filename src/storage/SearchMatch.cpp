@@ -11,11 +11,12 @@ namespace storage {
 namespace {
 
 // Reads the archive in runs of records, calling visit(position, record bytes)
-// after counted(number of cards).
+// after counted(number of cards). Runs of 512 KB: few reads, and a run just
+// read is still in the processor's nearer cache while it is visited.
 template <typename Counted, typename Visit>
 bool forEachStoredRecord(const QString& path, int recordSize, Counted counted, Visit visit)
 {
-    const qint64 runCards = std::max<qint64>(1, (1 << 20) / recordSize);
+    const qint64 runCards = std::max<qint64>(1, (512 << 10) / recordSize);
     RecordFile file(path, recordSize);
     // Only read: a read-only archive is searched all the same, and a missing one
     // is an empty archive, left uncreated.

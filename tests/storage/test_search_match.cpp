@@ -11,6 +11,7 @@
 #include "support/Unprivileged.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,6 +59,34 @@ private slots:
         sortLines(expected);
         QCOMPARE(sortedLines(bytes), expected);
         QCOMPARE(expected.mid(0, 6), (QStringList {"[x", "_x", "a", "a b", "alfa", "Alfa"}));
+    }
+
+    // A list long enough to be sorted in two halves and merged is in the same
+    // order as one sorted whole: halves full of lines equal to each other,
+    // lines of the other half and lines that differ only past the first 32
+    // bytes; equal lines keep the order they came in across the halves.
+    void longListsSortAsShortOnes()
+    {
+        const QStringList words = {"Il", "il", "LA", "notte", "Notte", "à", "città", "_", "a", "b ", ""};
+        QRandomGenerator random(7);
+        QStringList lines;
+        for (int i = 0; i < 50000; ++i) {
+            QString line = QString("Un titolo che va oltre i primi 32 byte ").left(int(random.bounded(45)));
+            for (int w = int(random.bounded(4)); w > 0; --w)
+                line += words.at(int(random.bounded(int(words.size())))) + QLatin1Char(' ');
+            lines.append(line);
+        }
+        CodePageLines bytes;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            bytes.add(toCodePage(lines.at(i)), i + 1);
+        QStringList expected = lines;
+        sortLines(expected);
+        const LineList sorted(bytes);
+        QCOMPARE(sorted.texts(), expected);
+        for (qsizetype i = 1; i < sorted.size(); ++i) {
+            if (sorted.at(i) == sorted.at(i - 1) && sorted.positionAt(i) < sorted.positionAt(i - 1))
+                QFAIL(qPrintable(QStringLiteral("equal lines out of their order at %1").arg(i)));
+        }
     }
 
     // Lines that share a long beginning are told apart by what follows it, the
