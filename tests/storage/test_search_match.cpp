@@ -19,6 +19,26 @@
 
 using namespace storage;
 
+namespace {
+
+// The lines as a sorted list, each line's position its place in `lines` (from 1).
+LineList sortedWithPositions(const QStringList& lines)
+{
+    CodePageLines bytes;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        bytes.add(toCodePage(lines.at(i)), i + 1);
+    return LineList(bytes);
+}
+
+// The order of a list window, worked out on the decoded lines.
+QStringList listOrder(QStringList lines)
+{
+    sortLines(lines);
+    return lines;
+}
+
+} // namespace
+
 class TestSearchMatch : public QObject {
     Q_OBJECT
 
@@ -76,13 +96,8 @@ private slots:
                 line += words.at(int(random.bounded(int(words.size())))) + QLatin1Char(' ');
             lines.append(line);
         }
-        CodePageLines bytes;
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            bytes.add(toCodePage(lines.at(i)), i + 1);
-        QStringList expected = lines;
-        sortLines(expected);
-        const LineList sorted(bytes);
-        QCOMPARE(sorted.texts(), expected);
+        const LineList sorted = sortedWithPositions(lines);
+        QCOMPARE(sorted.texts(), listOrder(lines));
         for (qsizetype i = 1; i < sorted.size(); ++i) {
             if (sorted.at(i) == sorted.at(i - 1) && sorted.positionAt(i) < sorted.positionAt(i - 1))
                 QFAIL(qPrintable(QStringLiteral("equal lines out of their order at %1").arg(i)));
@@ -98,13 +113,8 @@ private slots:
         for (const char* tail : {"b", "B", "a", "", "à", "A 2", "a", "Z", "_", "é", "a 1"})
             for (int cut : {15, 16, 31, 32, 33, 40})
                 lines.append(common.left(cut) + QString::fromUtf8(tail));
-        CodePageLines bytes;
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            bytes.add(toCodePage(lines.at(i)), i + 1);
-        QStringList expected = lines;
-        sortLines(expected);
-        const LineList sorted(bytes);
-        QCOMPARE(sorted.texts(), expected);
+        const LineList sorted = sortedWithPositions(lines);
+        QCOMPARE(sorted.texts(), listOrder(lines));
         int equalPairs = 0;
         for (qsizetype i = 1; i < sorted.size(); ++i) {
             QCOMPARE(sorted.at(i), lines.at(sorted.positionAt(i) - 1)); // each line beside its own position
