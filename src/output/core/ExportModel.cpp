@@ -1,5 +1,6 @@
 #include "output/core/ExportModel.h"
 
+#include "storage/CodePageBytes.h"
 #include "storage/RecordFile.h"
 #include "storage/TextCodec.h"
 
@@ -12,26 +13,15 @@ namespace {
 const QString numberHeader = QStringLiteral("N.");
 const QString numberColumnName = QStringLiteral("colNum");
 
-bool isTrimmable(char c) { return static_cast<unsigned char>(c) <= 32; }
-
 } // namespace
 
-// The trimmed text of the field at `place` in `record`. The length byte is
+// The trimmed text of the field at `place` in `record`; the length byte is
 // never trusted past the field.
 inline QByteArrayView ExportModel::fieldAt(const char* record, const Place& place)
 {
     if (place.offset < 0)
         return {};
-    const char* field = record + place.offset;
-    int length = std::min<int>(static_cast<unsigned char>(field[0]), place.capacity);
-    const char* text = field + 1;
-    while (length > 0 && isTrimmable(text[0])) {
-        ++text;
-        --length;
-    }
-    while (length > 0 && isTrimmable(text[length - 1]))
-        --length;
-    return QByteArrayView(text, length);
+    return storage::trimmedBytes(storage::fieldBytes(record, place.offset, place.capacity));
 }
 
 ExportModel::ExportModel(QList<ExportColumn> columns, QObject* parent)
