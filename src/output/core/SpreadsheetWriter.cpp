@@ -1,6 +1,7 @@
 #include "output/core/SpreadsheetWriter.h"
 
 #include "output/core/ByteBlocks.h"
+#include "output/core/ByteSink.h"
 #include "storage/TextCodec.h"
 
 #include <QIODevice>
@@ -72,26 +73,18 @@ bool isBlank(unsigned char c) { return c <= 32; }
 // The longest a byte of a cell's text becomes: "&nbsp;".
 constexpr qsizetype widest = 6;
 
-// The bytes of the file gather in one buffer, written out whenever it fills;
-// the buffer is kept and reused, so writing costs no allocation.
-class Sink {
+// The file's bytes, with the pieces of the page and the texts of its cells.
+class Sink : public ByteSink {
 public:
-    explicit Sink(QIODevice& device) : device_(device), buffer_(chunkSize) {}
+    explicit Sink(QIODevice& device) : ByteSink(device, chunkSize) {}
 
+    using ByteSink::put;
     template <size_t N> void put(const char (&literal)[N])
     {
         // A literal's size is known here, so the copy needs no call.
-        if (used_ + qsizetype(N - 1) > qsizetype(buffer_.size()))
-            flush();
-        std::memcpy(buffer_.data() + used_, literal, N - 1);
-        used_ += qsizetype(N - 1);
-    }
-    void put(const char* data, qsizetype size)
-    {
-        if (size <= 0)
-            return; // an empty view may carry no data pointer at all
-        std::memcpy(room(size), data, size_t(size));
-        used_ += size;
+        char* at = room(qsizetype(N - 1));
+        std::memcpy(at, literal, N - 1);
+        done(at + N - 1);
     }
     void put(QByteArrayView bytes) { put(bytes.data(), bytes.size()); }
 
@@ -110,7 +103,6 @@ public:
         // Room for the longest the text can become, and for a whole block
         // stored past its end: from here on nothing needs checking.
         char* out = room((end - at) * widest + blocks::size);
-        char* const first = out;
 
         // Whole blocks while a block and the byte after it are there; then
         // the rest, at most a block, as a block put together from the text.
@@ -123,29 +115,10 @@ public:
             const blocks::Block bytes = blocks::loadTail(begin, at, end);
             step(bytes, blocks::nextBytes(bytes), at, end, out);
         }
-        used_ += out - first;
-    }
-
-    bool ok() const { return ok_; }
-    bool flush()
-    {
-        write(buffer_.data(), used_);
-        used_ = 0;
-        return ok_;
+        done(out);
     }
 
 private:
-    // At least `size` bytes free at the end of the buffer.
-    char* room(qsizetype size)
-    {
-        if (used_ + size > qsizetype(buffer_.size())) {
-            flush();
-            if (size > qsizetype(buffer_.size()))
-                buffer_.resize(size_t(size));
-        }
-        return buffer_.data() + used_;
-    }
-
     // The block `bytes` at `at`, whose bytes one place on are `next` (the
     // text ends within the block or after it): its ordinary bytes copied,
     // then the first byte that needs rewriting, if any, rewritten. A byte is
@@ -200,17 +173,6 @@ private:
             ++at;
         }
     }
-
-    void write(const char* data, qsizetype size)
-    {
-        if (ok_ && size > 0)
-            ok_ = device_.write(data, size) == size;
-    }
-
-    QIODevice& device_;
-    std::vector<char> buffer_;
-    qsizetype used_ = 0;
-    bool ok_ = true;
 };
 
 } // namespace

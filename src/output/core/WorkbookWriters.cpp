@@ -1,6 +1,7 @@
 #include "output/core/WorkbookWriters.h"
 
 #include "output/core/ByteBlocks.h"
+#include "output/core/ByteSink.h"
 #include "storage/CodePageBytes.h"
 #include "storage/TextCodec.h"
 
@@ -85,7 +86,7 @@ struct CsvBytes : Utf8Of {
 
 // The longest a field of `size` bytes becomes: three bytes for each byte of
 // the text, the separator before it and its two quotes.
-size_t fieldBound(qsizetype size) { return size_t(size) * 3 + 3; }
+qsizetype fieldBound(qsizetype size) { return size * 3 + 3; }
 
 // Writes `text` as a quoted field at `p` and returns the end of what it
 // wrote. The plain ASCII bytes of a block are copied together and the first
@@ -114,47 +115,6 @@ char* putQuoted(char* p, QByteArrayView text, const CsvBytes& table)
     *p++ = '"';
     return p;
 }
-
-// The bytes of the file gather in one buffer, written out whenever it fills;
-// the buffer is kept, so writing costs no allocation.
-class CsvSink {
-public:
-    explicit CsvSink(QIODevice& device) : device_(device), buffer_(new char[chunk + slack]), capacity_(chunk + slack) {}
-
-    // Room for `size` bytes at the end of what is gathered; the bytes are
-    // written into it and handed back with done().
-    char* room(size_t size)
-    {
-        if (used_ + size > capacity_) {
-            flush();
-            if (size > capacity_) {
-                buffer_.reset(new char[size]);
-                capacity_ = size;
-            }
-        }
-        return buffer_.get() + used_;
-    }
-    void done(const char* end) { used_ = size_t(end - buffer_.get()); }
-
-    bool flush()
-    {
-        if (ok_ && used_ > 0)
-            ok_ = device_.write(buffer_.get(), qint64(used_)) == qint64(used_);
-        used_ = 0;
-        return ok_;
-    }
-    bool ok() const { return ok_; }
-
-private:
-    static constexpr size_t chunk = 1 << 20;
-    static constexpr size_t slack = 1 << 16;
-
-    QIODevice& device_;
-    std::unique_ptr<char[]> buffer_; // not cleared: every byte is written before it is sent
-    size_t capacity_;
-    size_t used_ = 0;
-    bool ok_ = true;
-};
 
 } // namespace
 
@@ -229,11 +189,12 @@ bool writeCsv(QIODevice& out, const SheetContent& content, const std::function<v
 {
     static const CsvBytes table;
     const int columns = int(content.headers.size());
-    CsvSink sink(out);
+    // A megabyte and room for a long record more before each write.
+    ByteSink sink(out, (qsizetype(1) << 20) + (qsizetype(1) << 16));
 
     // One record: the fields with ';' between them, then CR LF.
     const auto putRecord = [&](const QByteArrayView* fields) {
-        size_t bound = 2 + blocks::size;
+        qsizetype bound = 2 + blocks::size;
         for (int c = 0; c < columns; ++c)
             bound += fieldBound(fields[c].size());
         char* p = sink.room(bound);
