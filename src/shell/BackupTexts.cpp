@@ -3,6 +3,15 @@
 #include <QDir>
 #include <QLocale>
 
+namespace {
+// The system library that reads and writes zip files could not be loaded: the
+// catalogue is as it was, and the user learns which file to reinstall.
+QString noLibraryText(const QString& library)
+{
+    return QStringLiteral("manca la libreria di sistema dei file zip (%1); reinstallare Lumivo.").arg(library);
+}
+} // namespace
+
 QString backupFailureText(const storage::BackupResult& r)
 {
     using storage::BackupError;
@@ -16,6 +25,8 @@ QString backupFailureText(const storage::BackupResult& r)
         return QStringLiteral("impossibile scrivere il file %1 (spazio esaurito o errore del disco).").arg(name);
     case BackupError::NotVerified:
         return QStringLiteral("la copia scritta non corrisponde al catalogo (%1).").arg(name);
+    case BackupError::NoLibrary:
+        return noLibraryText(r.name);
     case BackupError::None:
         break;
     }
@@ -38,6 +49,8 @@ QString refusalText(storage::VerifyError error, const QString& name)
     case VerifyError::WrongHash:
     case VerifyError::Unreadable:
         return QStringLiteral("il file %1 della copia è danneggiato.").arg(name);
+    case VerifyError::NoLibrary:
+        return noLibraryText(name);
     case VerifyError::None:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "storage/CatalogueFiles.h"
 #include "storage/WholeFile.h"
+#include "storage/ZipLibrary.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -10,8 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <zip.h>
 
 #include <cerrno>
 #include <cstring>
@@ -44,7 +43,7 @@ struct Job {
 
 zip_int64_t fail(zip_error_t* error, int zipCode, int systemCode = 0)
 {
-    zip_error_set(error, zipCode, systemCode);
+    zip().zip_error_set(error, zipCode, systemCode);
     return -1;
 }
 
@@ -67,12 +66,12 @@ zip_int64_t otherCommand(zip_error_t* error, void* data, zip_uint64_t length, zi
 {
     switch (command) {
     case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(error, data, length);
+        return zip().zip_error_to_data(error, data, length);
     case ZIP_SOURCE_FREE:
         return 0;
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        return zip().zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                    ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
         return fail(error, ZIP_ER_OPNOTSUPP);
     }
@@ -110,7 +109,7 @@ zip_int64_t fileCallback(void* state, void* data, zip_uint64_t length, zip_sourc
     }
     case ZIP_SOURCE_STAT: {
         auto* st = static_cast<zip_stat_t*>(data);
-        zip_stat_init(st);
+        zip().zip_stat_init(st);
         st->mtime = s->mtime;
         st->valid = ZIP_STAT_MTIME;
         return sizeof(zip_stat_t);
@@ -161,7 +160,7 @@ zip_int64_t manifestCallback(void* state, void* data, zip_uint64_t length, zip_s
         return 0;
     case ZIP_SOURCE_STAT: {
         auto* st = static_cast<zip_stat_t*>(data);
-        zip_stat_init(st);
+        zip().zip_stat_init(st);
         st->mtime = time_t(s->job->date.toSecsSinceEpoch());
         st->valid = ZIP_STAT_MTIME;
         return sizeof(zip_stat_t);
@@ -207,7 +206,7 @@ zip_int64_t targetCallback(void* state, void* data, zip_uint64_t length, zip_sou
         return n;
     }
     case ZIP_SOURCE_SEEK_WRITE: {
-        const zip_int64_t offset = zip_source_seek_compute_offset(
+        const zip_int64_t offset = zip().zip_source_seek_compute_offset(
             zip_uint64_t(s->file.pos()), zip_uint64_t(s->file.size()), data, length, &s->error);
         if (offset < 0)
             return -1;
@@ -228,7 +227,7 @@ zip_int64_t targetCallback(void* state, void* data, zip_uint64_t length, zip_sou
     case ZIP_SOURCE_REMOVE:
         return 0;
     case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&s->error, data, length);
+        return zip().zip_error_to_data(&s->error, data, length);
     case ZIP_SOURCE_FREE:
         return 0;
     case ZIP_SOURCE_SUPPORTS:
@@ -242,7 +241,7 @@ struct ZipCloser {
     void operator()(zip_t* z) const
     {
         if (z)
-            zip_discard(z);
+            zip().zip_discard(z);
     }
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
@@ -258,17 +257,17 @@ BackupResult failed(BackupError error, const QString& name = {})
 
 bool readManifest(zip_t* za, Manifest& manifest)
 {
-    const zip_int64_t index = zip_name_locate(za, manifestName.toUtf8().constData(), 0);
+    const zip_int64_t index = zip().zip_name_locate(za, manifestName.toUtf8().constData(), 0);
     zip_stat_t st;
-    if (index < 0 || zip_stat_index(za, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+    if (index < 0 || zip().zip_stat_index(za, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
         || st.size > zip_uint64_t(manifestLimit))
         return false;
-    zip_file_t* f = zip_fopen_index(za, zip_uint64_t(index), 0);
+    zip_file_t* f = zip().zip_fopen_index(za, zip_uint64_t(index), 0);
     if (!f)
         return false;
     QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
-    const zip_int64_t n = zip_fread(f, bytes.data(), st.size);
-    zip_fclose(f);
+    const zip_int64_t n = zip().zip_fread(f, bytes.data(), st.size);
+    zip().zip_fclose(f);
     if (n != zip_int64_t(st.size))
         return false;
     QJsonParseError error;
@@ -325,6 +324,8 @@ bool isStoredAsIs(const QString& name)
 
 BackupResult writeBackup(const QString& folder, const QString& target, const BackupProgress& progress)
 {
+    if (!zipLibrary())
+        return failed(BackupError::NoLibrary, zipLibraryName());
     const CatalogueListing listing = listCatalogue(folder);
     Job job;
     job.progress = progress;
@@ -334,14 +335,14 @@ BackupResult writeBackup(const QString& folder, const QString& target, const Bac
 
     TargetSink sink(target);
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* sinkSource = zip_source_function_create(targetCallback, &sink, &error);
-    zip_error_init(&sink.error);
+    zip().zip_error_init(&error);
+    zip_source_t* sinkSource = zip().zip_source_function_create(targetCallback, &sink, &error);
+    zip().zip_error_init(&sink.error);
     if (!sinkSource)
         return failed(BackupError::CannotCreate, target);
-    ZipHandle za(zip_open_from_source(sinkSource, ZIP_CREATE | ZIP_TRUNCATE, &error));
+    ZipHandle za(zip().zip_open_from_source(sinkSource, ZIP_CREATE | ZIP_TRUNCATE, &error));
     if (!za) {
-        zip_source_free(sinkSource);
+        zip().zip_source_free(sinkSource);
         return failed(BackupError::CannotCreate, target);
     }
 
@@ -355,38 +356,40 @@ BackupResult writeBackup(const QString& folder, const QString& target, const Bac
         s->index = i;
         s->path = f.path;
         s->mtime = time_t(QFileInfo(f.path).lastModified().toSecsSinceEpoch());
-        zip_error_init(&s->error);
-        zip_source_t* src = zip_source_function_create(fileCallback, s.get(), &error);
+        zip().zip_error_init(&s->error);
+        zip_source_t* src = zip().zip_source_function_create(fileCallback, s.get(), &error);
         if (!src)
             return failed(BackupError::CannotWrite, target);
-        const zip_int64_t index = zip_file_add(za.get(), f.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip().zip_file_add(za.get(), f.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
-            zip_source_free(src);
+            zip().zip_source_free(src);
             return failed(BackupError::CannotWrite, target);
         }
-        zip_set_file_compression(za.get(), zip_uint64_t(index), isStoredAsIs(f.name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                 isStoredAsIs(f.name) ? 0 : deflateLevel);
+        zip().zip_set_file_compression(za.get(), zip_uint64_t(index),
+                                       isStoredAsIs(f.name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                       isStoredAsIs(f.name) ? 0 : deflateLevel);
         sources.push_back(std::move(s));
     }
     ManifestSource manifest;
     manifest.job = &job;
-    zip_error_init(&manifest.error);
-    zip_source_t* manifestSource = zip_source_function_create(manifestCallback, &manifest, &error);
+    zip().zip_error_init(&manifest.error);
+    zip_source_t* manifestSource = zip().zip_source_function_create(manifestCallback, &manifest, &error);
     if (!manifestSource)
         return failed(BackupError::CannotWrite, target);
     const zip_int64_t manifestIndex =
-        zip_file_add(za.get(), manifestName.toUtf8().constData(), manifestSource, ZIP_FL_ENC_UTF_8);
+        zip().zip_file_add(za.get(), manifestName.toUtf8().constData(), manifestSource, ZIP_FL_ENC_UTF_8);
     if (manifestIndex < 0) {
-        zip_source_free(manifestSource);
+        zip().zip_source_free(manifestSource);
         return failed(BackupError::CannotWrite, target);
     }
-    zip_set_file_compression(za.get(), zip_uint64_t(manifestIndex), ZIP_CM_DEFLATE, deflateLevel);
+    zip().zip_set_file_compression(za.get(), zip_uint64_t(manifestIndex), ZIP_CM_DEFLATE, deflateLevel);
 
-    if (zip_close(za.get()) != 0) {
+    if (zip().zip_close(za.get()) != 0) {
         // Which file could not be read, when that was the failure.
         QString unreadable;
         for (const auto& s : sources) {
-            if (zip_error_code_zip(&s->error) != ZIP_ER_OK && zip_error_code_zip(&s->error) != ZIP_ER_CANCELLED)
+            if (zip().zip_error_code_zip(&s->error) != ZIP_ER_OK
+                && zip().zip_error_code_zip(&s->error) != ZIP_ER_CANCELLED)
                 unreadable = job.entries[s->index].name;
         }
         sink.file.cancelWriting();
@@ -431,16 +434,18 @@ BackupResult writeBackup(const QString& folder, const QString& target, const Bac
 
 VerifyResult verifyBackup(const QString& zipPath, const BackupProgress& progress)
 {
+    if (!zipLibrary())
+        return refused(VerifyError::NoLibrary, zipLibraryName());
     int code = 0;
-    ZipHandle za(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    ZipHandle za(zip().zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!za)
         return refused(VerifyError::CannotOpen);
 
     // Names first: one foreign name refuses the whole zip before anything is read.
-    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    const zip_int64_t count = zip().zip_get_num_entries(za.get(), 0);
     QHash<QString, zip_uint64_t> indexOf;
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* raw = zip_get_name(za.get(), zip_uint64_t(i), 0);
+        const char* raw = zip().zip_get_name(za.get(), zip_uint64_t(i), 0);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         if (name != manifestName && !isCatalogueName(name))
             return refused(VerifyError::ForeignName, name);
@@ -473,19 +478,19 @@ VerifyResult verifyBackup(const QString& zipPath, const BackupProgress& progress
         if (at == indexOf.cend())
             return refused(VerifyError::Missing, e.name);
         zip_stat_t st;
-        if (zip_stat_index(za.get(), at.value(), 0, &st) != 0)
+        if (zip().zip_stat_index(za.get(), at.value(), 0, &st) != 0)
             return refused(VerifyError::Unreadable, e.name);
         if ((st.valid & ZIP_STAT_SIZE) && st.size != zip_uint64_t(e.size))
             return refused(VerifyError::WrongSize, e.name);
-        zip_file_t* f = zip_fopen_index(za.get(), at.value(), 0);
+        zip_file_t* f = zip().zip_fopen_index(za.get(), at.value(), 0);
         if (!f)
             return refused(VerifyError::Unreadable, e.name);
         QCryptographicHash hash(QCryptographicHash::Sha256);
         qint64 read = 0;
         for (;;) {
-            const zip_int64_t n = zip_fread(f, buffer.data(), buffer.size());
+            const zip_int64_t n = zip().zip_fread(f, buffer.data(), buffer.size());
             if (n < 0) {
-                zip_fclose(f);
+                zip().zip_fclose(f);
                 return refused(VerifyError::Unreadable, e.name);
             }
             if (n == 0)
@@ -494,11 +499,11 @@ VerifyResult verifyBackup(const QString& zipPath, const BackupProgress& progress
             read += n;
             done += n;
             if (progress && !progress(done, total)) {
-                zip_fclose(f);
+                zip().zip_fclose(f);
                 return refused(VerifyError::Unreadable, e.name);
             }
         }
-        zip_fclose(f);
+        zip().zip_fclose(f);
         if (read != e.size)
             return refused(VerifyError::WrongSize, e.name);
         if (hash.result() != e.sha256)

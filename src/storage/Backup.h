@@ -39,6 +39,7 @@ enum class BackupError {
     CannotRead, // a catalogue file could not be read (name says which)
     CannotWrite, // writing, syncing or renaming the zip failed
     NotVerified, // the written zip did not read back as its manifest says
+    NoLibrary, // the zip library cannot be loaded (name gives its file name)
 };
 
 struct BackupResult {
@@ -63,6 +64,7 @@ enum class VerifyError {
     WrongSize,
     WrongHash,
     Unreadable, // an entry cannot be read whole (cut short, bad checksum)
+    NoLibrary, // the zip library cannot be loaded (name gives its file name)
 };
 
 struct VerifyResult {

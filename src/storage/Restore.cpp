@@ -6,14 +6,13 @@
 #include "storage/CardLayouts.h"
 #include "storage/CatalogueFiles.h"
 #include "storage/WholeFile.h"
+#include "storage/ZipLibrary.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
-
-#include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -149,17 +148,17 @@ bool extract(zip_t* za, const QString& staging, const Manifest& manifest, const 
         const QString path = staging + e.name;
         if (!QDir().mkpath(QFileInfo(path).absolutePath()))
             return false;
-        zip_file_t* f = zip_fopen(za, e.name.toUtf8().constData(), 0);
+        zip_file_t* f = zip().zip_fopen(za, e.name.toUtf8().constData(), 0);
         if (!f)
             return false;
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            zip_fclose(f);
+            zip().zip_fclose(f);
             return false;
         }
         bool ok = true;
         for (;;) {
-            const zip_int64_t n = zip_fread(f, buffer.data(), buffer.size());
+            const zip_int64_t n = zip().zip_fread(f, buffer.data(), buffer.size());
             if (n < 0) {
                 ok = false;
                 break;
@@ -177,7 +176,7 @@ bool extract(zip_t* za, const QString& staging, const Manifest& manifest, const 
                 break;
             }
         }
-        zip_fclose(f);
+        zip().zip_fclose(f);
         ok = ok && out.flush() && ::fsync(out.handle()) == 0;
         out.close();
         if (!ok || out.error() != QFile::NoError)
@@ -200,7 +199,7 @@ struct ZipCloser {
     void operator()(zip_t* z) const
     {
         if (z)
-            zip_discard(z);
+            zip().zip_discard(z);
     }
 };
 
@@ -278,7 +277,7 @@ RestoreResult restoreBackup(const QString& folderIn, const QString& zipPath, con
     if (!removeStaging(folder) || !QDir().mkpath(staging))
         return result(RestoreStatus::Failed, stagingFolderName);
     int code = 0;
-    std::unique_ptr<zip_t, ZipCloser> za(zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code));
+    std::unique_ptr<zip_t, ZipCloser> za(zip().zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code));
     if (!za) {
         removeStaging(folder);
         return result(RestoreStatus::Failed, zipPath);

@@ -2,13 +2,12 @@
 
 #include "output/core/ByteBlocks.h"
 #include "output/core/ByteSink.h"
+#include "output/core/WorkbookLibrary.h"
 #include "storage/CodePageBytes.h"
 #include "storage/TextCodec.h"
 
 #include <QFile>
 #include <QIODevice>
-
-#include <xlsxwriter.h>
 
 #include <array>
 #include <cstring>
@@ -49,7 +48,8 @@ qint64 progressStep(qint64 rows) { return std::max<qint64>(1, rows / 100); }
 constexpr lxw_row_t maxRows = 1048576;
 
 struct WorkbookFree {
-    void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
+    const WorkbookFunctions* lib;
+    void operator()(lxw_workbook* workbook) const { lib->lxw_workbook_free(workbook); }
 };
 
 // A cell's text as the workbook takes it: UTF-8, ending in a NUL. A control
@@ -124,6 +124,10 @@ bool writeWorkbook(const QString& path, const QString& workFolder, const SheetCo
     const int columns = int(content.headers.size());
     if (columns == 0 || content.rows + 1 > qint64(maxRows))
         return false;
+    const WorkbookFunctions* const loaded = workbookLibrary();
+    if (!loaded)
+        return false;
+    const WorkbookFunctions& lib = *loaded;
 
     const QByteArray fileName = QFile::encodeName(path);
     QByteArray folder = QFile::encodeName(workFolder);
@@ -134,35 +138,37 @@ bool writeWorkbook(const QString& path, const QString& workFolder, const SheetCo
     options.constant_memory = LXW_TRUE;
     options.tmpdir = folder.data();
     options.use_zip64 = LXW_FALSE;
-    std::unique_ptr<lxw_workbook, WorkbookFree> workbook(workbook_new_opt(fileName.constData(), &options));
+    std::unique_ptr<lxw_workbook, WorkbookFree> workbook(lib.workbook_new_opt(fileName.constData(), &options),
+                                                         WorkbookFree {&lib});
     if (!workbook)
         return false;
 
     const QByteArray sheetName = content.sheetName.toUtf8();
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), sheetName.constData());
-    lxw_format* header = workbook_add_format(workbook.get());
-    lxw_format* text = workbook_add_format(workbook.get());
+    lxw_worksheet* sheet = lib.workbook_add_worksheet(workbook.get(), sheetName.constData());
+    lxw_format* header = lib.workbook_add_format(workbook.get());
+    lxw_format* text = lib.workbook_add_format(workbook.get());
     if (!sheet || !header || !text)
         return false;
     // The "@" format: the cells are text, and so is whatever is typed into them later.
-    format_set_bold(header);
-    format_set_num_format(header, "@");
-    format_set_num_format(text, "@");
+    lib.format_set_bold(header);
+    lib.format_set_num_format(header, "@");
+    lib.format_set_num_format(text, "@");
 
     // Columns, panes and filter come before the first row in a streamed sheet.
     for (int c = 0; c < columns; ++c) {
-        if (worksheet_set_column_pixels(sheet, lxw_col_t(c), lxw_col_t(c), uint32_t(content.headers.at(c).width), text)
+        if (lib.worksheet_set_column_pixels(sheet, lxw_col_t(c), lxw_col_t(c), uint32_t(content.headers.at(c).width),
+                                            text)
             != LXW_NO_ERROR)
             return false;
     }
-    worksheet_freeze_panes(sheet, 1, 0);
-    if (worksheet_autofilter(sheet, 0, 0, lxw_row_t(content.rows), lxw_col_t(columns - 1)) != LXW_NO_ERROR)
+    lib.worksheet_freeze_panes(sheet, 1, 0);
+    if (lib.worksheet_autofilter(sheet, 0, 0, lxw_row_t(content.rows), lxw_col_t(columns - 1)) != LXW_NO_ERROR)
         return false;
 
     std::vector<char> cellText;
     for (int c = 0; c < columns; ++c) {
         const QByteArray title = content.headers.at(c).text.toUtf8();
-        if (worksheet_write_string(sheet, 0, lxw_col_t(c), title.constData(), header) != LXW_NO_ERROR)
+        if (lib.worksheet_write_string(sheet, 0, lxw_col_t(c), title.constData(), header) != LXW_NO_ERROR)
             return false;
     }
 
@@ -175,14 +181,15 @@ bool writeWorkbook(const QString& path, const QString& workFolder, const SheetCo
             if (value.isEmpty())
                 continue; // an empty field is an empty cell
             toCellText(value, cellText);
-            if (worksheet_write_string(sheet, lxw_row_t(row + 1), lxw_col_t(c), cellText.data(), text) != LXW_NO_ERROR)
+            if (lib.worksheet_write_string(sheet, lxw_row_t(row + 1), lxw_col_t(c), cellText.data(), text)
+                != LXW_NO_ERROR)
                 return false;
         }
         if (progress && (row + 1) % step == 0)
             progress(row + 1);
     }
     // Closing assembles the file and frees the workbook, whatever the outcome.
-    return workbook_close(workbook.release()) == LXW_NO_ERROR;
+    return lib.workbook_close(workbook.release()) == LXW_NO_ERROR;
 }
 
 bool writeCsv(QIODevice& out, const SheetContent& content, const std::function<void(qint64 rowsWritten)>& progress)
