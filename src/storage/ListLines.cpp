@@ -151,22 +151,32 @@ void CodePageLines::reserve(qsizetype lines, qsizetype bytes)
 {
     spans_.reserve(size_t(lines));
     positions_.reserve(size_t(lines));
-    text_.reserve(bytes);
+    if (text_.size() < used_ + bytes)
+        text_.resize(used_ + bytes);
+}
+
+char* CodePageLines::roomFor(qsizetype bytes)
+{
+    if (text_.size() - used_ < bytes)
+        text_.resize(std::max(used_ + bytes, 2 * text_.size()));
+    return text_.data() + used_;
 }
 
 void CodePageLines::add(const LineBuilder& builder, const char* record, qint64 position)
 {
-    const qsizetype start = text_.size();
-    builder.appendTo(text_, record);
-    spans_.emplace_back(start, text_.size() - start);
+    const qsizetype length = builder.writeTo(roomFor(builder.maxLength()), record);
+    spans_.emplace_back(used_, length);
     positions_.push_back(position);
+    used_ += length;
 }
 
 void CodePageLines::add(QByteArrayView line, qint64 position)
 {
-    spans_.emplace_back(text_.size(), line.size());
+    if (!line.isEmpty())
+        std::memcpy(roomFor(line.size()), line.data(), size_t(line.size()));
+    spans_.emplace_back(used_, line.size());
     positions_.push_back(position);
-    text_.append(line);
+    used_ += line.size();
 }
 
 QByteArrayView CodePageLines::at(qsizetype i) const

@@ -78,7 +78,13 @@ public:
     qint64 positionAt(qsizetype i) const { return positions_[size_t(i)]; }
 
 private:
+    // Room for `bytes` more at the end of the text, which grows by doubling.
+    char* roomFor(qsizetype bytes);
+
+    // The lines one after another in the first used_ bytes; what lies beyond
+    // is room, so that a line is built straight into its place.
     QByteArray text_;
+    qsizetype used_ = 0;
     std::vector<std::pair<qsizetype, qsizetype>> spans_; // offset, length
     std::vector<qint64> positions_;
 };
