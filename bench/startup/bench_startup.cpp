@@ -20,7 +20,9 @@
 // (at most 1.2x in wall and in CPU time). 20 pairs by default
 // (LUMIVO_BENCH_PAIRS=N or --pairs=N for another count); --against=PATH pairs
 // Lumivo with another build of itself in place of the minimal window, to time
-// one change; LUMIVO_BENCH_SMALL=1
+// one change; --lumivo=PATH starts another program in Lumivo's place, such as
+// startup_text (built beside it: one label and one line edit), to see what
+// a window with text costs with the toolkit alone; LUMIVO_BENCH_SMALL=1
 // runs two, and without Xvfb on the machine the benchmark says so and stops.
 // The ratios are printed, never judged by the exit status: a failure to start a
 // program or to see its window is.
