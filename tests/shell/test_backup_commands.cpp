@@ -8,6 +8,7 @@
 #include "storage/CardLayouts.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Restore.h"
+#include "storage/ZipLibrary.h"
 #include "support/ScriptedSeams.h"
 #include "ui/HelpTopics.h"
 #include "ui/StatusLine.h"
@@ -173,16 +174,24 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("stderrHas");
+        QTest::addColumn<bool>("zipLibraryBroken");
         const QString zip = QDir(QDir::tempPath()).filePath("x");
-        QTest::newRow("copy") << QStringList {"--copia-di-sicurezza", "@zip", "--cartella", "@folder"} << 0 << "";
+        QTest::newRow("copy") << QStringList {"--copia-di-sicurezza", "@zip", "--cartella", "@folder"} << 0 << ""
+                              << false;
         QTest::newRow("folder first") << QStringList {"--cartella", "@folder", "--copia-di-sicurezza", "@zip"} << 0
-                                      << "";
+                                      << "" << false;
         QTest::newRow("no such folder") << QStringList {"--copia-di-sicurezza", "@zip", "--cartella", "@none"} << 1
-                                        << "non esiste";
+                                        << "non esiste" << false;
         QTest::newRow("no file named") << QStringList {"--cartella", "@folder", "--copia-di-sicurezza"} << 1
-                                       << "manca il valore";
+                                       << "manca il valore" << false;
         QTest::newRow("target folder missing")
-            << QStringList {"--copia-di-sicurezza", "@nowhere", "--cartella", "@folder"} << 1 << "impossibile creare";
+            << QStringList {"--copia-di-sicurezza", "@nowhere", "--cartella", "@folder"} << 1 << "impossibile creare"
+            << false;
+        // The zip library is loaded by the first backup: one that cannot be
+        // loaded is named, and no zip is left.
+        QTest::newRow("zip library unusable")
+            << QStringList {"--copia-di-sicurezza", "@zip", "--cartella", "@folder"} << 1
+            << QStringLiteral("manca la libreria di sistema dei file zip (%1)").arg(storage::zipLibraryName()) << true;
     }
 
     void commandLine()
@@ -190,6 +199,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
         QFETCH(QString, stderrHas);
+        QFETCH(bool, zipLibraryBroken);
         layCatalogue(folder_, "C");
         const QString zip = dir_.filePath("pianificata.zip");
         QFile::remove(zip);
@@ -201,6 +211,13 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LUMIVO_FAIL_UNSCRIPTED_MODALS"})
             env.remove(name);
+        if (zipLibraryBroken) {
+            // The loader finds a file of that name first, and it is no library.
+            const QString libraries = dir_.filePath("librerie");
+            QVERIFY(QDir().mkpath(libraries));
+            QVERIFY(put(libraries + "/" + storage::zipLibraryName(), "not a library"));
+            env.insert("LD_LIBRARY_PATH", libraries);
+        }
         lumivo.setProcessEnvironment(env);
         lumivo.start(QStringLiteral(LUMIVO_EXECUTABLE), args);
         QVERIFY(lumivo.waitForFinished(60000));
