@@ -133,17 +133,10 @@ qsizetype LineBuilder::writeTo(char* out, const char* record, size_t steps) cons
     return at - out;
 }
 
-void LineBuilder::appendTo(QByteArray& out, const char* record) const
-{
-    const qsizetype start = out.size();
-    out.resize(start + maxLength_);
-    out.resize(start + writeTo(out.data() + start, record));
-}
-
 QByteArray LineBuilder::bytesOf(const char* record) const
 {
-    QByteArray line;
-    appendTo(line, record);
+    QByteArray line(maxLength_, Qt::Uninitialized);
+    line.resize(writeTo(line.data(), record));
     return line;
 }
 
@@ -215,22 +208,19 @@ LineList::LineList(CodePageLines lines, Order order) : lines_(std::move(lines)),
             const char* bytes = line.data();
             Key& key = keys[i];
             key.index = quint32(i);
-            if (line.size() >= keyWords * 8) {
-                // Most lines: their columns are filled out to a width.
+            const auto fill = [&key](auto rankAt) {
                 for (qsizetype w = 0; w < keyWords; ++w) {
                     quint64 part = 0;
                     for (qsizetype j = w * 8; j < w * 8 + 8; ++j)
-                        part = (part << 8) | rankOf(bytes, j);
+                        part = (part << 8) | rankAt(j);
                     key.part[size_t(w)] = part;
                 }
-            } else {
-                for (qsizetype w = 0; w < keyWords; ++w) {
-                    quint64 part = 0;
-                    for (qsizetype j = w * 8; j < w * 8 + 8; ++j)
-                        part = (part << 8) | (j < line.size() ? rankOf(bytes, j) : 0);
-                    key.part[size_t(w)] = part;
-                }
-            }
+            };
+            // Most lines are filled out to a width and need no test of their end.
+            if (line.size() >= keyWords * 8)
+                fill([&](qsizetype j) { return rankOf(bytes, j); });
+            else
+                fill([&](qsizetype j) { return j < line.size() ? rankOf(bytes, j) : 0; });
         }
     };
     const auto before = [&](const Key& a, const Key& b) {

@@ -51,7 +51,6 @@ public:
     // Only the first `steps` pieces of the line.
     qsizetype writeTo(char* out, const char* record, size_t steps) const;
     QByteArray bytesOf(const char* record) const;
-    void appendTo(QByteArray& out, const char* record) const;
 
 private:
     struct Step {
