@@ -1,13 +1,47 @@
 // Small shared pieces of the windows: how a picture is fitted into its frame,
-// the process-wide short date, and the boxes that hold only code-page text.
+// the process-wide short date, the boxes that hold only code-page text, and the
+// artwork that the build draws ahead for the first window.
 #include "ui/CodePageBox.h"
+#include "ui/PictureButton.h"
 #include "ui/PictureFrame.h"
 #include "ui/TextSettings.h"
 
 #include <QDate>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
+#include <QResource>
+#include <QSvgRenderer>
 #include <QtTest>
+
+namespace {
+
+// The artwork drawn onto the access windows' steel blue, as a window draws it.
+QImage drawnOnBlue(const std::function<void(QPainter&)>& draw, QSize size, qreal devicePixelRatio)
+{
+    QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(QColor(0x46, 0x82, 0xB4));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    return image;
+}
+
+int largestChannelDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+} // namespace
 
 class TestWidgets : public QObject {
     Q_OBJECT
@@ -31,6 +65,38 @@ private slots:
         QFETCH(QRect, frame);
         QFETCH(QRect, drawn);
         QCOMPARE(ui::fitKeepingProportions(picture, frame), drawn);
+    }
+
+    // The logo of the access windows is drawn by the build at the size they
+    // show it. Drawn from those pixels or from its SVG (a fractional place, a
+    // denser screen), it looks as the SVG drawn straight onto the window:
+    // nothing stale, no colour channels swapped, no pixel out of place.
+    void theLogoLooksTheSameFromThePixelsTheBuildDrew_data()
+    {
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<qreal>("devicePixelRatio");
+        QTest::newRow("whole pixels: the build's pixels") << QPointF(0, 0) << 1.0;
+        QTest::newRow("moved by whole pixels: the build's pixels") << QPointF(3, 2) << 1.0;
+        QTest::newRow("half a pixel: the SVG") << QPointF(0.5, 0) << 1.0;
+        QTest::newRow("denser screen: the SVG") << QPointF(0, 0) << 2.0;
+    }
+    void theLogoLooksTheSameFromThePixelsTheBuildDrew()
+    {
+        QFETCH(QPointF, offset);
+        QFETCH(qreal, devicePixelRatio);
+        const QString logo = QStringLiteral(":/shell/logo.svg");
+        const QSize area(386, 104);
+        const QRectF place(offset, QSizeF(380, 100));
+        QCOMPARE(QResource(QStringLiteral(":/prerendered/shell/logo.svg.380x100")).uncompressedSize(),
+                 qint64(380 * 100 * 4));
+
+        const QImage drawn = drawnOnBlue([&](QPainter& p) { ui::drawArtwork(p, logo, place); }, area, devicePixelRatio);
+        QSvgRenderer svg(logo);
+        const QImage expected = drawnOnBlue([&](QPainter& p) { svg.render(&p, place); }, area, devicePixelRatio);
+        QVERIFY(largestChannelDifference(drawn, expected) <= 2);
+        // The logo is there at all: its white card differs from the blue.
+        const QImage blue = drawnOnBlue([](QPainter&) {}, area, devicePixelRatio);
+        QVERIFY(largestChannelDifference(drawn, blue) > 100);
     }
 
     void theShortDateHasFourDigitsOfYear()
