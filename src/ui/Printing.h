@@ -28,7 +28,15 @@ struct PrintJob {
     std::function<bool(QPagedPaintDevice& device, const QList<int>& pages)> draw;
 
     // Draws every page.
-    bool render(QPagedPaintDevice& device) const;
+    bool render(QPagedPaintDevice& device) const
+    {
+        if (!draw)
+            return false;
+        QList<int> pages;
+        for (int n = 1; n <= pageCount; ++n)
+            pages.append(n);
+        return draw(device, pages);
+    }
 };
 
 // How a print or preview ended. A cancelled dialog is no failure.
@@ -66,14 +74,6 @@ public:
 
     // The page layout every job uses: A4, the job's orientation, no margins.
     static QPageLayout pageLayout(QPageLayout::Orientation orientation);
-
-    // Puts the printer on full page, A4, the orientation and no margins, one
-    // setting at a time; false as soon as the printer refuses one of them.
-    static bool setUpPage(QPrinter& printer, QPageLayout::Orientation orientation);
-
-    // The page numbers the printer was asked for in the print dialog, in order,
-    // among 1..pageCount: every page unless a page range was chosen.
-    static QList<int> chosenPages(const QPrinter& printer, int pageCount);
 };
 
 } // namespace ui

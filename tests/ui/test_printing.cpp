@@ -12,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -259,6 +260,38 @@ private slots:
         QVERIFY(watch->seen);
         QVERIFY(dialog.asked().isEmpty());
         QVERIFY(!QFile::exists(dialog.pdfs().first()));
+    }
+
+    // Where the print module cannot be loaded, printing fails and says why on
+    // standard error; no dialog opens and nothing is drawn. Tried in a copy of
+    // this test run from a folder that has no module beside it.
+    void printFailsWithoutItsModule()
+    {
+        if (qEnvironmentVariableIsSet("LUMIVO_TEST_MODULELESS_COPY")) {
+            QTemporaryDir dir;
+            testing::ScriptedPrintDialog dialog(dir.path());
+            CountingJob counting;
+            QCOMPARE(ui::Printing::run(nullptr, counting.job(2, QPageLayout::Portrait, false)),
+                     ui::PrintResult::Failed);
+            QVERIFY(dialog.asked().isEmpty());
+            QVERIFY(counting.drawings.isEmpty());
+            QVERIFY(dialog.pdfs().isEmpty()); // no printer was even made
+            return;
+        }
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));
+        const QString self = QCoreApplication::applicationFilePath();
+        const QString copy = dir.filePath(QStringLiteral("bin/") + QFileInfo(self).fileName());
+        QVERIFY(QFile::copy(self, copy));
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LUMIVO_TEST_MODULELESS_COPY"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.start(copy, {QStringLiteral("printFailsWithoutItsModule")});
+        QVERIFY(child.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(child.readAllStandardOutput() + child.readAllStandardError());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(QLatin1String("print module not loaded")), qPrintable(output));
     }
 
     // A printer that refuses the page fails before any preview opens.
