@@ -2,8 +2,9 @@
 # Checks a built Debian package the way a new user meets it, without
 # installing it on this machine: lintian on the package, the menu entry and
 # the AppStream file validated, then the package unpacked into a temporary root
-# and the program started from there on a virtual screen by an unprivileged
-# user with a fresh home. It logs in with the initial password, saves a first
+# (the print module must lie where the program looks for it) and the program
+# started from there on a virtual screen by an unprivileged user with a fresh
+# home. It logs in with the initial password, saves a first
 # actor card, and the card must be found in the user's new data folder; a
 # second program on that folder must be refused.
 # Usage: check-package.sh <lumivo_*.deb> [initial password]
@@ -30,6 +31,15 @@ for f in usr/bin/lumivo usr/share/lumivo/Guida.pdf usr/share/lumivo/unins000.dll
          usr/share/icons/hicolor/scalable/apps/lumivo.svg usr/share/man/man1/lumivo.1.gz; do
   [ -e "$root/$f" ] || { echo "missing from the package: /$f"; exit 1; }
 done
+# The print module lies where the program looks for it, and the system has
+# every library that it needs.
+module="$(strings -a "$root/usr/bin/lumivo" | grep -m1 '/liblumivo_print\.so$' || true)"
+[ -n "$module" ] && [ -f "$root/usr/bin/$module" ] ||
+  { echo "the print module is not where the program looks for it: /usr/bin/${module:-?}"; exit 1; }
+if ldd "$root/usr/bin/$module" | grep -q 'not found'; then
+  echo "the print module's libraries are missing:"; ldd "$root/usr/bin/$module"; exit 1
+fi
+echo "print module: /usr/bin/$module"
 for size in 48 128 256; do
   [ "$(identify -format '%wx%h' "$root/usr/share/icons/hicolor/${size}x${size}/apps/lumivo.png")" = "${size}x${size}" ] ||
     { echo "icon ${size}x${size}: wrong size"; exit 1; }

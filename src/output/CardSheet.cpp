@@ -113,8 +113,10 @@ private:
         // preview or print dialog opens. A cancelled print dialog is no
         // failure: it only closes the window.
         const std::optional<ui::PrintJob> job = cardSheetJob(window_, card_, imgLogo_->image(), headingText_);
-        if (!job || ui::Printing::run(this, *job) == ui::PrintResult::Failed) {
+        const ui::PrintResult result = job ? ui::Printing::run(this, *job) : ui::PrintResult::Failed;
+        if (result == ui::PrintResult::Failed)
             ui::Messages::warning(this, cardSheetFailure);
+        if (result == ui::PrintResult::Failed || result == ui::PrintResult::Unavailable) {
             reject();
             return;
         }

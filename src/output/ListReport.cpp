@@ -28,6 +28,7 @@ bool printListReport(QWidget* parent, const QString& title, const QStringList& l
     case ui::PrintResult::Previewed:
         return true;
     case ui::PrintResult::Cancelled:
+    case ui::PrintResult::Unavailable: // the user has been told
         return false;
     case ui::PrintResult::Failed:
         break;

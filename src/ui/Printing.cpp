@@ -2,10 +2,12 @@
 
 #include "storage/SystemLibrary.h"
 #include "ui/Dialogs.h"
+#include "ui/Messages.h"
 #include "ui/PrintModule.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 namespace ui {
 namespace {
@@ -67,8 +69,12 @@ PrintResult Printing::run(QWidget* parent, const PrintJob& job)
     }
 
     const PrintModuleEntry print = printModule();
-    if (!print)
-        return PrintResult::Failed;
+    if (!print) {
+        Messages::warning(parent, QStringLiteral("Attenzione: manca il modulo di stampa di Lumivo (%1); "
+                                                 "reinstallare Lumivo.")
+                                      .arg(QFileInfo(QLatin1String(LUMIVO_PRINT_MODULE)).fileName()));
+        return PrintResult::Unavailable;
+    }
     PrintModuleRequest request;
     request.parent = parent;
     request.job = &job;

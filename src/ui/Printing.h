@@ -40,7 +40,9 @@ struct PrintJob {
 };
 
 // How a print or preview ended. A cancelled dialog is no failure.
-enum class PrintResult { Printed, Previewed, Cancelled, Failed };
+// Unavailable: the program's print module could not be loaded; the user has
+// been told so (reinstall) and nothing was printed.
+enum class PrintResult { Printed, Previewed, Cancelled, Failed, Unavailable };
 
 // What the print dialog is asked to offer.
 struct PrintDialogRequest {

@@ -262,17 +262,23 @@ private slots:
         QVERIFY(!QFile::exists(dialog.pdfs().first()));
     }
 
-    // Where the print module cannot be loaded, printing fails and says why on
-    // standard error; no dialog opens and nothing is drawn. Tried in a copy of
-    // this test run from a folder that has no module beside it.
+    // Where the print module cannot be loaded, the user is told to reinstall
+    // and the reason goes to standard error; no dialog opens and nothing is
+    // drawn. Tried in a copy of this test run from a folder that has no module
+    // beside it.
     void printFailsWithoutItsModule()
     {
         if (qEnvironmentVariableIsSet("LUMIVO_TEST_MODULELESS_COPY")) {
             QTemporaryDir dir;
             testing::ScriptedPrintDialog dialog(dir.path());
+            testing::ScriptedMessages messages;
             CountingJob counting;
             QCOMPARE(ui::Printing::run(nullptr, counting.job(2, QPageLayout::Portrait, false)),
-                     ui::PrintResult::Failed);
+                     ui::PrintResult::Unavailable);
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.lastKind(), ui::MessageKind::Warning);
+            QCOMPARE(messages.lastText(), QStringLiteral("Attenzione: manca il modulo di stampa di Lumivo "
+                                                         "(liblumivo_print.so); reinstallare Lumivo."));
             QVERIFY(dialog.asked().isEmpty());
             QVERIFY(counting.drawings.isEmpty());
             QVERIFY(dialog.pdfs().isEmpty()); // no printer was even made
