@@ -24,6 +24,10 @@
 // startup_text (built beside it: one label and one line edit), to see what
 // a window with text costs with the toolkit alone; LUMIVO_BENCH_SMALL=1
 // runs two, and without Xvfb on the machine the benchmark says so and stops.
+// --instructions runs each program once more under valgrind's callgrind and
+// prints the user-space instructions each took to its first window, and their
+// ratio: a count that a busy machine does not change, for telling apart
+// changes of a few per cent that the timed pairs cannot.
 // The ratios are printed, never judged by the exit status: a failure to start a
 // program or to see its window is.
 #include <xcb/xcb.h>
@@ -355,7 +359,12 @@ public:
 
     const std::string& label() const { return label_; }
 
-    std::optional<Run> run(Watcher& watcher, const std::string& display, const fs::path& log)
+    // wrapper: a command that the program is run under (valgrind); such a run
+    // is given more time, and once its window is seen it is left a moment to
+    // finish the first paint and then ended with SIGTERM, so that the wrapper
+    // can write its report.
+    std::optional<Run> run(Watcher& watcher, const std::string& display, const fs::path& log,
+                           const std::vector<std::string>& wrapper = {})
     {
         watcher.settle();
         const double start = now();
@@ -368,8 +377,10 @@ public:
                 dup2(out, 1);
                 dup2(out, 2);
             }
+            std::vector<std::string> words = wrapper;
+            words.insert(words.end(), command_.begin(), command_.end());
             std::vector<char*> argv;
-            for (std::string& a : command_)
+            for (std::string& a : words)
                 argv.push_back(a.data());
             argv.push_back(nullptr);
             execv(argv[0], argv.data());
@@ -377,9 +388,14 @@ public:
         }
         if (pid < 0)
             return std::nullopt;
-        const bool seen = watcher.waitForViewable(pid, windowTimeoutMs);
+        const bool seen = watcher.waitForViewable(pid, wrapper.empty() ? windowTimeoutMs : 10 * windowTimeoutMs);
         const double end = now();
-        kill(pid, SIGKILL);
+        if (!wrapper.empty() && seen) {
+            usleep(2000000);
+            kill(pid, SIGTERM);
+        } else {
+            kill(pid, SIGKILL);
+        }
         int status = 0;
         rusage usage {};
         while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {}
@@ -405,6 +421,29 @@ private:
     std::vector<std::string> command_;
     fs::path leftBehind_;
 };
+
+// The largest "totals:" of the callgrind reports in `folder` whose names start
+// with `prefix`: the program's own process, not a helper it started.
+std::optional<double> callgrindTotal(const fs::path& folder, const std::string& prefix)
+{
+    std::optional<double> largest;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind(prefix, 0) != 0)
+            continue;
+        FILE* f = std::fopen(entry.path().c_str(), "r");
+        if (!f)
+            continue;
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "totals:", 7) == 0) {
+                const double total = std::strtod(line + 7, nullptr);
+                if (!largest || total > *largest)
+                    largest = total;
+            }
+        std::fclose(f);
+    }
+    return largest;
+}
 
 struct Spread {
     double median = 0;
@@ -449,7 +488,10 @@ int main(int argc, char** argv)
     const fs::path here = fs::canonical("/proc/self/exe").parent_path();
     fs::path lumivo = here / "lumivo";
     fs::path otherLumivo;
+    bool instructions = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--instructions") == 0)
+            instructions = true;
         if (std::strncmp(argv[i], "--lumivo=", 9) == 0)
             lumivo = argv[i] + 9;
         if (std::strncmp(argv[i], "--against=", 10) == 0)
@@ -543,6 +585,34 @@ int main(int argc, char** argv)
         std::printf("%s, cpu:  %.2fx (%.2f-%.2f)%s\n", versus, c.median, c.low, c.high,
                     goal(c.median, cpuGoal).c_str());
         std::printf("%s, peak memory: %.2fx (%.2f-%.2f)\n", versus, m.median, m.low, m.high);
+
+        if (instructions) {
+            const std::optional<std::string> valgrind = onPath("valgrind");
+            if (!valgrind) {
+                std::printf("instructions: skipped, no valgrind on this machine\n");
+            } else {
+                double counts[2] = {0, 0};
+                for (int which = 0; ok && which < 2; ++which) {
+                    const std::string prefix = "callgrind." + programs[which].label() + ".";
+                    const std::vector<std::string> wrapper = {*valgrind, "--tool=callgrind", "--quiet",
+                                                              "--callgrind-out-file="
+                                                                  + (scratch / (prefix + "%p")).string()};
+                    ok = programs[which].run(watcher, screen.display(), log, wrapper).has_value();
+                    const std::optional<double> total = ok ? callgrindTotal(scratch, prefix) : std::nullopt;
+                    ok = total.has_value();
+                    if (ok)
+                        counts[which] = *total;
+                }
+                if (!ok) {
+                    std::fprintf(stderr, "bench_startup: no instruction count; the scratch folder %s is kept\n",
+                                 scratch.c_str());
+                    return 1;
+                }
+                std::printf("instructions to the first window (callgrind): %s %.1f million, %s %.1f million\n",
+                            programs[0].label().c_str(), counts[0] / 1e6, programs[1].label().c_str(), counts[1] / 1e6);
+                std::printf("%s, instructions: %.2fx\n", versus, counts[0] / counts[1]);
+            }
+        }
     }
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
