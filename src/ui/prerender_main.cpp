@@ -1,8 +1,9 @@
-// lumivo-prerender <svg> <width> <height> <out>: draws an artwork at the size a
-// window shows it, the way a picture draws it (antialiased, stretched to the
-// rectangle, on transparency), and writes the pixels raw: premultiplied ARGB,
-// one 32-bit word per pixel in this machine's byte order, row after row. The
-// first window blits these instead of parsing and drawing its SVG at start-up.
+// lumivo-prerender <svg> <width> <height> <out>: draws an artwork at a given
+// size the way a picture draws it (antialiased, stretched to the rectangle, on
+// transparency). An <out> ending in .png gets a PNG: the program's icons for the
+// icon theme. Any other gets the pixels raw: premultiplied ARGB, one 32-bit word
+// per pixel in this machine's byte order, row after row; the first window blits
+// these instead of parsing and drawing its SVG at start-up.
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -37,10 +38,16 @@ int main(int argc, char** argv)
         painter.setRenderHint(QPainter::Antialiasing);
         renderer.render(&painter, QRectF(0, 0, width, height));
     }
-    QFile out(args[4]);
-    const auto bytes = static_cast<qint64>(image.sizeInBytes());
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || out.write(reinterpret_cast<const char*>(image.constBits()), bytes) != bytes || !out.flush()) {
+    bool written = false;
+    if (args[4].endsWith(QLatin1String(".png"))) {
+        written = image.save(args[4], "PNG");
+    } else {
+        QFile out(args[4]);
+        const auto bytes = static_cast<qint64>(image.sizeInBytes());
+        written = out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                  && out.write(reinterpret_cast<const char*>(image.constBits()), bytes) == bytes && out.flush();
+    }
+    if (!written) {
         err << "Immagine non scritta: " << args[4] << "\n";
         return 2;
     }
