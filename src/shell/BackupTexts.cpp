@@ -57,13 +57,13 @@ QString refusalText(storage::VerifyError error, const QString& name)
     return {};
 }
 
-QString leftOutText(const QStringList& leftOut)
+QString leftOutText(const QList<storage::LeftOutFile>& leftOut)
 {
     if (leftOut.isEmpty())
         return {};
     QStringList lines;
-    for (const QString& n : leftOut)
-        lines << QDir::toNativeSeparators(n);
+    for (const storage::LeftOutFile& f : leftOut)
+        lines << QDir::toNativeSeparators(f.name);
     return QStringLiteral("Collegamenti a file esterni alla cartella del programma, non copiati:\r\n")
            + lines.join(QStringLiteral("\r\n"));
 }

@@ -11,6 +11,6 @@ QString backupFailureText(const storage::BackupResult& result);
 // Why a zip was refused for a restore.
 QString refusalText(storage::VerifyError error, const QString& name);
 // The links left out of a backup, one per line; empty when there are none.
-QString leftOutText(const QStringList& leftOut);
+QString leftOutText(const QList<storage::LeftOutFile>& leftOut);
 // The question put before a restore: what the copy holds.
 QString restoreQuestion(const storage::BackupSummary& summary);

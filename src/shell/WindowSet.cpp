@@ -13,6 +13,8 @@
 #include "ui/Messages.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 
 WindowSet::WindowSet() : ender_([] { QCoreApplication::exit(0); })
 {
@@ -88,13 +90,65 @@ void WindowSet::end()
         ender_();
 }
 
+namespace {
+
+QString shown(const QString& path) { return path.isEmpty() ? QStringLiteral("?") : QDir::toNativeSeparators(path); }
+
+// What start-up did with a restore that the last run left cut short. False
+// when the folder must not be used.
+bool tellPendingRestore(const storage::PendingRestore& pending)
+{
+    using Outcome = storage::PendingRestore::Outcome;
+    const QString backup = QFileInfo(pending.backup).fileName();
+    switch (pending.outcome) {
+    case Outcome::None:
+        return true;
+    case Outcome::Finished:
+        ui::Messages::information(nullptr, QStringLiteral("Il ripristino della copia di sicurezza %1, rimasto "
+                                                          "interrotto, è stato portato a termine.\r\n\r\nLa copia "
+                                                          "del catalogo precedente è stata salvata in %2.")
+                                               .arg(shown(backup), shown(pending.automaticCopy)));
+        return true;
+    case Outcome::PutBack:
+        ui::Messages::warning(nullptr,
+                              QStringLiteral("Attenzione: il ripristino della copia di sicurezza %1, "
+                                             "rimasto interrotto, non può essere portato a termine: "
+                                             "impossibile spostare il file %2 (file in uso, protetto "
+                                             "o errore del disco).\r\n\r\nIl catalogo è stato "
+                                             "riportato com'era prima del ripristino. La copia del "
+                                             "catalogo precedente resta in %3.")
+                                  .arg(shown(backup), shown(pending.failedName), shown(pending.automaticCopy)));
+        return true;
+    case Outcome::Stuck:
+        break;
+    }
+    ui::Messages::error(nullptr, QStringLiteral("Attenzione: il ripristino della copia di sicurezza %1, rimasto "
+                                                "interrotto, non può essere né portato a termine né annullato: "
+                                                "impossibile spostare il file %2 (file in uso, protetto o errore "
+                                                "del disco).\r\n\r\nLumivo verrà chiuso senza aprire il "
+                                                "catalogo, che non è stato usato. Liberare il file (o lo spazio "
+                                                "sul disco) e avviare di nuovo Lumivo. La copia del catalogo "
+                                                "precedente è in %3.")
+                                     .arg(shown(backup), shown(pending.failedName), shown(pending.automaticCopy)));
+    return false;
+}
+
+} // namespace
+
 std::unique_ptr<storage::FolderLock> claimProgramFolder()
 {
     std::unique_ptr<storage::FolderLock> lock = storage::claimFolder(storage::programFolder());
     if (lock->state() == storage::FolderLock::State::InUse) {
-        ui::Messages::warning(nullptr, QStringLiteral("Attenzione: il catalogo contenuto in questa cartella è già "
-                                                      "aperto in un'altra finestra di Lumivo."));
+        if (!lock->otherComputer().isEmpty())
+            ui::Messages::warning(nullptr, QStringLiteral("Attenzione: il catalogo contenuto in questa cartella è già "
+                                                          "aperto in Lumivo su un altro computer (%1).")
+                                               .arg(lock->otherComputer()));
+        else
+            ui::Messages::warning(nullptr, QStringLiteral("Attenzione: il catalogo contenuto in questa cartella è già "
+                                                          "aperto in un'altra finestra di Lumivo."));
         return nullptr;
     }
+    if (!tellPendingRestore(lock->pendingRestore()))
+        return nullptr;
     return lock;
 }

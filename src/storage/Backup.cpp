@@ -173,7 +173,8 @@ zip_int64_t manifestCallback(void* state, void* data, zip_uint64_t length, zip_s
 // The zip being written: a WholeFile, so that it carries the program's marker
 // until it has been checked and renamed over the target.
 struct TargetSink {
-    explicit TargetSink(const QString& target) : file(target) {}
+    // The target is the one the user chose: a link there is kept and followed.
+    explicit TargetSink(const QString& target) : file(target, WholeFile::Links::Follow) {}
     WholeFile file;
     bool opened = false;
     zip_error_t error;

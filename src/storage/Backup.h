@@ -5,6 +5,8 @@
 // marked temporary file beside the target, read back and checked against its
 // manifest, and only then renamed over the target, so a cancelled or failed
 // backup leaves no partial zip and an older backup of the same name whole.
+#include "storage/CatalogueFiles.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -46,7 +48,8 @@ struct BackupResult {
     BackupStatus status = BackupStatus::Failed;
     BackupError error = BackupError::None;
     QString name; // the file concerned, when there is one
-    QStringList leftOut; // links to files outside the program folder, not stored
+    // What the copy could not take: when any, the copy is partial.
+    QList<LeftOutFile> leftOut;
     int files = 0; // catalogue files stored
     qint64 bytes = 0; // their total size
     bool ok() const { return status == BackupStatus::Done; }

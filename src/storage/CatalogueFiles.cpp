@@ -116,7 +116,7 @@ CatalogueListing listCatalogue(const QString& folder)
             // to this folder; otherwise the copy would carry someone else's file.
             const QString target = info.canonicalFilePath();
             if (target.isEmpty() || !target.startsWith(root) || !QFileInfo(target).isFile()) {
-                listing.leftOut << name;
+                listing.leftOut.append({name, LeftOutFile::Reason::LinkOutside});
                 continue;
             }
             listing.files.append({name, target, QFileInfo(target).size()});

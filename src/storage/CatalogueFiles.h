@@ -19,10 +19,21 @@ struct CatalogueFile {
     qint64 size = 0;
 };
 
+// A file of the catalogue that a copy cannot take, and why.
+struct LeftOutFile {
+    enum class Reason {
+        LinkOutside, // a link whose file lies outside the program folder, or nowhere
+        UnreadableName, // a name the file system gives in bytes no text can hold
+        CannotOpen, // the file is there but cannot be opened for reading
+    };
+    QString name; // relative to the program folder, as far as it can be shown
+    Reason reason = Reason::LinkOutside;
+    bool operator==(const LeftOutFile&) const = default;
+};
+
 struct CatalogueListing {
     QList<CatalogueFile> files; // in name order
-    // Links whose file lies outside the program folder (or nowhere): left out.
-    QStringList leftOut;
+    QList<LeftOutFile> leftOut; // what a copy of the catalogue cannot take
     qint64 totalSize() const;
 };
 

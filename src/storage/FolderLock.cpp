@@ -7,9 +7,11 @@
 #include "storage/Restore.h"
 #include "storage/WholeFile.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
+#include <QSysInfo>
 
 namespace storage {
 namespace {
@@ -40,21 +42,50 @@ int removeMarkedIn(const QString& folder)
 
 } // namespace
 
-FolderLock::FolderLock(const QString& folder)
-    : folder_(withSeparator(folder)), lock_(std::make_unique<QLockFile>(folder_ + folderLockName))
+FolderLock::FolderLock(const QString& folder) : folder_(withSeparator(folder))
 {
-    // A lock is stale only when the program that took it is no longer running,
-    // never because it is old: the program may run for days.
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0))
+    const QString path = folder_ + folderLockName;
+    switch (lock_.take(path)) {
+    case ProcessLock::Outcome::Held:
         state_ = State::Held;
-    else if (lock_->error() == QLockFile::LockFailedError)
+        // Words for a second program's message; a folder that may only be read
+        // keeps the lock without them.
+        lock_.setContent(lockOwnerContent());
+        break;
+    case ProcessLock::Outcome::Busy: {
         state_ = State::InUse;
-    else
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            otherComputer_ = lockOwnerComputer(file.read(4096));
+        const QString here = QSysInfo::machineHostName();
+        if (otherComputer_.compare(here, Qt::CaseInsensitive) == 0)
+            otherComputer_.clear();
+        break;
+    }
+    case ProcessLock::Outcome::Refused:
         state_ = State::Unavailable;
+        break;
+    }
 }
 
-FolderLock::~FolderLock() = default; // QLockFile releases a held lock when destroyed
+FolderLock::~FolderLock() = default; // the process lock is let go with the file
+
+QByteArray lockOwnerContent()
+{
+    return QByteArrayLiteral("Lumivo\ncomputer=") + QSysInfo::machineHostName().toUtf8()
+           + QByteArrayLiteral("\nprocesso=") + QByteArray::number(QCoreApplication::applicationPid())
+           + QByteArrayLiteral("\ndal=") + QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n';
+}
+
+QString lockOwnerComputer(const QByteArray& content)
+{
+    static const QByteArray key = QByteArrayLiteral("computer=");
+    for (const QByteArray& line : content.split('\n')) {
+        if (line.startsWith(key))
+            return QString::fromUtf8(line.mid(key.size())).trimmed().left(255);
+    }
+    return {};
+}
 
 int removeLeftovers(const FolderLock& lock)
 {
@@ -73,7 +104,7 @@ std::unique_ptr<FolderLock> claimFolder(const QString& folder)
     // A restore cut short is finished first, before anything else looks at the
     // folder: its staging folder and journal are no leftovers.
     if (lock->held())
-        finishPendingRestore(lock->folder());
+        lock->restore_ = finishPendingRestore(lock->folder());
     removeLeftovers(*lock);
     return lock;
 }

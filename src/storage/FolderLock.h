@@ -1,17 +1,21 @@
 #pragma once
-// One running program per program folder. The lock is a lock file in the folder,
-// taken at start-up before anything is shown; a second program started on the
-// same folder finds it taken and must stop rather than write beside the first.
-// A lock left by a program that crashed is recognised as stale and taken over,
-// however old it is; a lock is never taken from a program that is running.
+// One running program per program folder. The lock is one the operating system
+// holds for the process on the lock file (ProcessLock.h), taken at start-up
+// before anything is shown; a second program started on the same folder finds
+// it taken and must stop rather than write beside the first. It ends with the
+// process, however the process ended, so a crash never leaves a lock behind:
+// the file's content only says who holds it (computer, process, since when),
+// for the message a second program shows. An empty, cut or foreign content,
+// or one written on another computer, never refuses a start by itself.
 //
 // Only while the lock is held may the temporary files that a crash left behind
 // (the ones whose names carry the program's marker) be removed: a second
 // program must never remove a temporary file that the first is writing.
+#include "storage/ProcessLock.h"
+#include "storage/Restore.h"
+
 #include <QString>
 #include <memory>
-
-class QLockFile;
 
 namespace storage {
 
@@ -20,7 +24,7 @@ public:
     enum class State {
         Held, // this program holds the folder
         InUse, // another running program holds it
-        Unavailable, // no lock can be made there (a folder that may not be written)
+        Unavailable, // no lock can be made there (a folder that may not be written, no locks on its disc)
     };
 
     explicit FolderLock(const QString& folder);
@@ -32,15 +36,28 @@ public:
     bool held() const { return state_ == State::Held; }
     // With a trailing separator.
     QString folder() const { return folder_; }
+    // When another program holds the folder: the computer its lock file names,
+    // when that is not this one; empty otherwise.
+    QString otherComputer() const { return otherComputer_; }
+    // What start-up did with a restore that an earlier run left cut short.
+    const PendingRestore& pendingRestore() const { return restore_; }
 
 private:
+    friend std::unique_ptr<FolderLock> claimFolder(const QString& folder);
+
     QString folder_;
-    std::unique_ptr<QLockFile> lock_;
+    ProcessLock lock_;
     State state_ = State::Unavailable;
+    QString otherComputer_;
+    PendingRestore restore_;
 };
 
 // The name of the lock file in the program folder.
 inline const QString folderLockName = QStringLiteral(".lumivo.lock");
+
+// What a lock file says of its holder, and the computer named in such words.
+QByteArray lockOwnerContent();
+QString lockOwnerComputer(const QByteArray& content);
 
 // Removes the marked temporary files left in the lock's folder and in its photo
 // and attachment folders, and nothing else: no other file, no subfolder, no
@@ -48,8 +65,10 @@ inline const QString folderLockName = QStringLiteral(".lumivo.lock");
 int removeLeftovers(const FolderLock& lock);
 
 // The start of a run on a program folder: takes its lock and, once the lock is
-// held, finishes a restore that was cut short (Restore.h) and removes the leftovers. A folder in which no lock can be made is used
-// without one (nothing can be written there anyway) and left as it is.
+// held, finishes a restore that was cut short (or puts the catalogue back as it
+// was when it cannot be finished; pendingRestore() tells which) and removes the
+// leftovers. A folder in which no lock can be made is used without one and
+// left as it is.
 std::unique_ptr<FolderLock> claimFolder(const QString& folder);
 
 } // namespace storage

@@ -53,23 +53,39 @@ bool syncFolder(const QString& folder)
     return ok;
 }
 
+bool present(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 struct Plan {
     QStringList moveIn; // names staged, to be renamed into place
+    QSet<QString> fresh; // the names of moveIn that nothing held when the plan was made
     QStringList remove; // catalogue names the backup does not hold
+    QString backup; // the zip restored, for the messages
+    QString automaticCopy; // the copy made before, for the messages
 };
+
+// Inside the staging folder: what the restore set aside, and the mark that
+// undoing has begun (from then on the restore is only ever undone).
+const QString asideFolderName = QStringLiteral("~prima");
+const QString undoMarkName = QStringLiteral("~annullamento");
 
 QByteArray encodePlan(const Plan& plan)
 {
     QByteArray bytes = journalHeader;
+    bytes += "z " + plan.backup.toUtf8() + '\n';
+    bytes += "c " + plan.automaticCopy.toUtf8() + '\n';
     for (const QString& n : plan.moveIn)
-        bytes += "+ " + n.toUtf8() + '\n';
+        bytes += (plan.fresh.contains(n) ? "n " : "+ ") + n.toUtf8() + '\n';
     for (const QString& n : plan.remove)
         bytes += "- " + n.toUtf8() + '\n';
     return bytes + journalEnd;
 }
 
-// A plan read back; only names a backup may hold are accepted, so a damaged or
-// foreign journal can move or remove nothing outside the catalogue.
+// A plan read back; only names a backup may hold are moved or removed, so a
+// damaged or foreign journal can touch nothing outside the catalogue.
 bool decodePlan(const QByteArray& bytes, Plan& plan)
 {
     if (!bytes.startsWith(journalHeader) || !bytes.endsWith(journalEnd))
@@ -79,53 +95,129 @@ bool decodePlan(const QByteArray& bytes, Plan& plan)
     for (const QByteArray& line : lines) {
         if (line.isEmpty())
             continue;
-        const QString name = QString::fromUtf8(line.mid(2));
-        if (line.size() < 3 || line.at(1) != ' ' || !isCatalogueName(name))
+        if (line.size() < 2 || line.at(1) != ' ')
             return false;
-        if (line.at(0) == '+')
+        const QString name = QString::fromUtf8(line.mid(2));
+        const char kind = line.at(0);
+        if (kind == 'z') {
+            plan.backup = name;
+            continue;
+        }
+        if (kind == 'c') {
+            plan.automaticCopy = name;
+            continue;
+        }
+        if (!isCatalogueName(name))
+            return false;
+        if (kind == '+' || kind == 'n')
             plan.moveIn << name;
-        else if (line.at(0) == '-')
+        else if (kind == '-')
             plan.remove << name;
         else
             return false;
+        if (kind == 'n')
+            plan.fresh.insert(name);
     }
     return true;
 }
 
+// Moves a file or a link (never what a link names) to `to`, replacing what is
+// there. A folder kept on another disc through a link cannot take a rename:
+// the file is copied whole into place first, then the original removed, so
+// that a cut at any moment leaves the file whole in one place or both.
+bool moveFile(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(QFileInfo(to).absolutePath()))
+        return false;
+    std::error_code failed;
+    std::filesystem::rename(fsPath(from), fsPath(to), failed);
+    if (!failed)
+        return true;
+    if (failed != std::errc::cross_device_link)
+        return false;
+    if (QFileInfo(from).isSymLink()) {
+        const QString target = QFileInfo(from).symLinkTarget();
+        return !present(to) || QFile::remove(to) ? QFile::link(target, to) && QFile::remove(from) : false;
+    }
+    QFile source(from);
+    WholeFile copy(to, WholeFile::Links::Replace);
+    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly))
+        return false;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const qint64 n = source.read(buffer.data(), qint64(buffer.size()));
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (copy.write(buffer.data(), n) != n)
+            return false;
+    }
+    return copy.commit() && QFile::remove(from);
+}
+
 // Carries out a written plan. Each step can be taken again: a name already
-// moved is no longer staged, a name already removed is gone.
-bool carryOut(const QString& folder, const Plan& plan)
+// moved is no longer staged, a file already set aside is no longer in place.
+// `failedName` tells the first file that could not be moved.
+bool carryOut(const QString& folder, const Plan& plan, QString& failedName)
 {
     const QString staging = folder + stagingFolderName + QLatin1Char('/');
-    bool ok = true;
+    const QString aside = staging + asideFolderName + QLatin1Char('/');
     QSet<QString> touchedFolders;
+    const auto fail = [&failedName](const QString& name) {
+        failedName = name;
+        return false;
+    };
+    const auto setAside = [&](const QString& name) {
+        const QString path = folder + name;
+        if (!present(path) || present(aside + name))
+            return true; // nothing there, or set aside already
+        if (!moveFile(path, aside + name))
+            return false;
+        touchedFolders.insert(QFileInfo(path).absolutePath());
+        return true;
+    };
     for (const QString& name : plan.moveIn) {
-        const QString from = staging + name;
-        const QString to = folder + name;
-        const QFileInfo staged(from);
-        if (!staged.exists() && !staged.isSymLink())
+        if (!present(staging + name))
             continue; // moved already
-        const QString parent = QFileInfo(to).absolutePath();
-        if (!QDir().mkpath(parent)) {
-            ok = false;
-            continue;
-        }
-        std::error_code failed;
-        std::filesystem::rename(fsPath(from), fsPath(to), failed);
-        if (failed) {
-            ok = false;
-            continue;
-        }
-        touchedFolders.insert(parent);
+        if (!setAside(name) || !moveFile(staging + name, folder + name))
+            return fail(name);
+        touchedFolders.insert(QFileInfo(folder + name).absolutePath());
     }
     for (const QString& name : plan.remove) {
+        if (!setAside(name))
+            return fail(name);
+    }
+    bool ok = true;
+    for (const QString& f : std::as_const(touchedFolders))
+        ok = syncFolder(f) && ok;
+    return ok || fail(QString());
+}
+
+// Puts every file the plan set aside back in its place and removes the new
+// files that took a place nothing held. Can be taken again from any point.
+bool undo(const QString& folder, const Plan& plan, QString& failedName)
+{
+    const QString staging = folder + stagingFolderName + QLatin1Char('/');
+    const QString aside = staging + asideFolderName + QLatin1Char('/');
+    QSet<QString> touchedFolders;
+    bool ok = true;
+    for (const QString& name : plan.moveIn + plan.remove) {
         const QString path = folder + name;
-        const QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink())
+        if (present(aside + name)) {
+            if (!moveFile(aside + name, path)) {
+                failedName = name;
+                ok = false;
+            }
+        } else if (plan.fresh.contains(name) && !present(staging + name) && present(path)) {
+            if (!QFile::remove(path)) {
+                failedName = name;
+                ok = false;
+            }
+        } else {
             continue;
-        if (!QFile::remove(path))
-            ok = false;
-        touchedFolders.insert(info.absolutePath());
+        }
+        touchedFolders.insert(QFileInfo(path).absolutePath());
     }
     for (const QString& f : std::as_const(touchedFolders))
         ok = syncFolder(f) && ok;
@@ -136,6 +228,17 @@ bool removeStaging(const QString& folder)
 {
     QDir staging(folder + stagingFolderName);
     return !staging.exists() || staging.removeRecursively();
+}
+
+// The journal goes first: from then on the restore is over, and what is left
+// in the staging folder (the files set aside) is only cleared.
+bool endRestore(const QString& folder)
+{
+    if (!QFile::remove(folder + restoreJournalName) && present(folder + restoreJournalName))
+        return false;
+    syncFolder(folder);
+    removeStaging(folder);
+    return true;
 }
 
 // Extracts every file of the manifest into the staging folder, each synced.
@@ -296,10 +399,14 @@ RestoreResult restoreBackup(const QString& folderIn, const QString& zipPath, con
     }
 
     Plan plan;
+    plan.backup = zipPath;
+    plan.automaticCopy = copy;
     QSet<QString> incoming;
     for (const ManifestEntry& e : verified.manifest.files) {
         plan.moveIn << e.name;
         incoming.insert(e.name);
+        if (!present(folder + e.name))
+            plan.fresh.insert(e.name);
     }
     for (const QString& name : catalogueNamesIn(folder)) {
         if (!incoming.contains(name))
@@ -307,7 +414,7 @@ RestoreResult restoreBackup(const QString& folderIn, const QString& zipPath, con
     }
     // From the moment the journal is in place the restore will be finished,
     // now or at the next start.
-    WholeFile journal(folder + restoreJournalName);
+    WholeFile journal(folder + restoreJournalName, WholeFile::Links::Replace);
     if (!journal.open(QIODevice::WriteOnly) || journal.write(encodePlan(plan)) < 0 || !journal.commit()
         || !syncFolder(folder)) {
         journal.cancelWriting();
@@ -316,39 +423,64 @@ RestoreResult restoreBackup(const QString& folderIn, const QString& zipPath, con
         r.automaticCopy = copy;
         return r;
     }
-    RestoreResult r = result(finishPendingRestore(folder) ? RestoreStatus::Done : RestoreStatus::Unfinished);
+    // A move that fails now is tried again at the next start, before the
+    // restore is given up and undone.
+    QString stuck;
+    const bool finished = carryOut(folder, plan, stuck) && endRestore(folder);
+    RestoreResult r = result(finished ? RestoreStatus::Done : RestoreStatus::Unfinished, stuck);
     r.automaticCopy = copy;
     return r;
 }
 
-bool finishPendingRestore(const QString& folderIn)
+PendingRestore finishPendingRestore(const QString& folderIn)
 {
     const QString folder = withSeparator(folderIn);
+    PendingRestore pending;
     QFile journal(folder + restoreJournalName);
-    if (!journal.exists()) {
+    if (!present(journal.fileName())) {
         // A staging folder without a plan: the restore stopped before it changed anything.
         removeStaging(folder);
-        return true;
+        return pending;
     }
+    pending.outcome = PendingRestore::Outcome::Stuck;
+    pending.failedName = restoreJournalName;
     Plan plan;
     if (!journal.open(QIODevice::ReadOnly))
-        return false;
+        return pending;
     const QByteArray bytes = journal.readAll();
     const bool readOk = journal.error() == QFile::NoError;
     journal.close();
-    if (!readOk)
-        return false;
-    if (!decodePlan(bytes, plan)) {
-        // Not a plan this program wrote whole: nothing is carried out.
-        return false;
+    // Not a plan this program wrote whole: nothing is carried out.
+    if (!readOk || !decodePlan(bytes, plan))
+        return pending;
+    pending.backup = plan.backup;
+    pending.automaticCopy = plan.automaticCopy;
+    pending.failedName.clear();
+
+    const QString undoMark = folder + stagingFolderName + QLatin1Char('/') + undoMarkName;
+    if (!present(undoMark)) {
+        if (carryOut(folder, plan, pending.failedName) && endRestore(folder)) {
+            pending.outcome = PendingRestore::Outcome::Finished;
+            return pending;
+        }
+        // Once undoing begins, the restore is never carried forward again: the
+        // mark must be on the disc before the first file goes back.
+        QFile mark(undoMark);
+        if (!mark.open(QIODevice::WriteOnly) || !mark.flush() || ::fsync(mark.handle()) != 0)
+            return pending;
+        mark.close();
+        if (!syncFolder(folder + stagingFolderName))
+            return pending;
     }
-    if (!carryOut(folder, plan))
-        return false;
-    removeStaging(folder);
-    if (!QFile::remove(journal.fileName()))
-        return false;
-    syncFolder(folder);
-    return true;
+    QString undoFailed;
+    if (undo(folder, plan, undoFailed) && endRestore(folder)) {
+        pending.outcome = PendingRestore::Outcome::PutBack;
+        if (pending.failedName.isEmpty())
+            pending.failedName = undoFailed;
+    } else if (pending.failedName.isEmpty()) {
+        pending.failedName = undoFailed;
+    }
+    return pending;
 }
 
 } // namespace storage

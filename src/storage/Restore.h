@@ -3,10 +3,12 @@
 // been checked whole (Backup.h). The current catalogue is first saved as an
 // automatic copy; then the zip is extracted into a staging folder inside the
 // program folder (the same file system, so every move is a rename), a journal
-// records the plan, the files are moved in one by one, catalogue files the zip
-// does not hold are removed, and the journal goes last. A restore cut short at
-// any moment is finished at the next start (finishPendingRestore), so the
-// folder always ends with the restored catalogue, whole, or the old one untouched.
+// records the plan, each catalogue file the restore replaces or removes is
+// first moved aside into the staging folder, the new files are moved in one by
+// one, and the journal goes last. A restore cut short at any moment is finished
+// at the next start (finishPendingRestore); one that cannot be finished is
+// undone from the files set aside, so the folder always ends with the restored
+// catalogue, whole, or the old one untouched.
 #include "storage/Backup.h"
 
 #include <QMap>
@@ -52,9 +54,24 @@ RestoreResult restoreBackup(const QString& folder, const QString& zipPath, const
 // The name of a new automatic copy made at `when`.
 QString automaticCopyName(const QDateTime& when);
 
+// What start-up found of a restore cut short, and what it did.
+struct PendingRestore {
+    enum class Outcome {
+        None, // no restore was under way
+        Finished, // it has been carried through to its end
+        PutBack, // it could not be finished; the catalogue is as it was before it
+        Stuck, // it could neither be finished nor undone: the folder must not be used
+    };
+    Outcome outcome = Outcome::None;
+    QString backup; // the zip that was being restored, as the journal names it
+    QString automaticCopy; // the copy of the catalogue made before it
+    QString failedName; // the file that could not be moved (PutBack, Stuck)
+};
+
 // Finishes a restore cut short in `folder`, or clears a staging folder left
-// before its journal was written. Called at start-up, before anything else
-// touches the folder. False when a journal is there but could not be carried out.
-bool finishPendingRestore(const QString& folder);
+// before its journal was written. When a move fails, every file is put back as
+// it was before the restore. Called at start-up, before anything else touches
+// the folder.
+PendingRestore finishPendingRestore(const QString& folder);
 
 } // namespace storage

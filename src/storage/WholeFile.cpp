@@ -58,7 +58,7 @@ bool syncToDisc(int handle)
 
 } // namespace
 
-WholeFile::WholeFile(const QString& target) : target_(target) {}
+WholeFile::WholeFile(const QString& target, Links links) : target_(target), links_(links) {}
 
 WholeFile::~WholeFile() { discard(); }
 
@@ -66,12 +66,17 @@ bool WholeFile::open(OpenMode mode)
 {
     if (isOpen() || pending_ || (mode & ReadOnly) || !(mode & WriteOnly))
         return false;
-    target_ = resolvedTarget(target_);
-    const QFileInfo existing(target_);
-    if (existing.isDir() || (existing.exists() && !existing.isWritable()))
+    if (links_ == Links::Follow)
+        target_ = resolvedTarget(target_);
+    // A link that is to be replaced counts as no file: its own name is taken
+    // over, and nothing is learnt from what it names.
+    const QFileInfo found(target_);
+    const bool link = found.isSymLink();
+    const QFileInfo existing = link ? QFileInfo() : found;
+    if (!link && (existing.isDir() || (existing.exists() && !existing.isWritable())))
         return false;
 
-    const QString folder = existing.absolutePath() + QLatin1Char('/');
+    const QString folder = found.absolutePath() + QLatin1Char('/');
     const Permissions fresh =
         ReadOwner | WriteOwner | ReadUser | WriteUser | ReadGroup | WriteGroup | ReadOther | WriteOther;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -80,7 +85,7 @@ bool WholeFile::open(OpenMode mode)
             pending_ = true;
             writeFailed_ = false;
             unsent_ = 0;
-            if (existing.exists() && !setPermissions(existing.permissions())) {
+            if (!link && existing.exists() && !setPermissions(existing.permissions())) {
                 discard();
                 return false;
             }

@@ -17,7 +17,15 @@ namespace storage {
 
 class WholeFile : public QFile {
 public:
-    explicit WholeFile(const QString& target);
+    // What becomes of a target that is a link. A name the program builds
+    // itself (a photo, an attachment, the password file) is never written
+    // through: the link itself is replaced and what it names is never touched.
+    // A file the user chose (a backup, "Salva come") may be a link the user
+    // keeps on purpose: that link stays and the file it names gets the content.
+    // Folders on the way are followed either way.
+    enum class Links { Replace, Follow };
+
+    explicit WholeFile(const QString& target, Links links = Links::Replace);
     ~WholeFile() override; // an uncommitted temporary file is removed
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
@@ -33,7 +41,8 @@ public:
     // Drops what was written; the target is not touched.
     void cancelWriting();
 
-    // The file that commit() replaces (a link is followed to the file it names).
+    // The file that commit() replaces (with Links::Follow, a link is followed
+    // to the file it names).
     QString target() const { return target_; }
 
 protected:
@@ -43,6 +52,7 @@ private:
     void discard();
 
     QString target_;
+    Links links_;
     bool pending_ = false; // a temporary file exists that is not yet committed
     qint64 unsent_ = 0; // bytes written since the disc was last asked to start on them
     bool writeFailed_ = false; // a write failed: the file is not whole, whatever follows

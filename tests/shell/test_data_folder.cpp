@@ -16,8 +16,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -214,6 +220,91 @@ private slots:
                 return QStringLiteral("something was written");
             return QString();
         });
+    }
+
+    // What a kill or a power cut can leave in the lock file, or a folder
+    // carried from another computer: none of it is a running program.
+    void aLockFileLeftBehindNeverRefusesTheStart_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut short") << QByteArray("Lumivo\ncompu");
+        QTest::newRow("another computer, its program gone")
+            << QByteArray("Lumivo\ncomputer=portatile-di-anna\nprocesso=4242\ndal=2026-12-24T21:00:00\n");
+        QTest::newRow("not text") << QByteArray("\xff\xfe\x00\x01garbage\x00", 14);
+    }
+    void aLockFileLeftBehindNeverRefusesTheStart()
+    {
+        QFETCH(QByteArray, content);
+        datafolder::Places places = installation("guida");
+        places.chosen = at(QStringLiteral("catalogo"));
+        put(places.chosen + QLatin1Char('/') + storage::folderLockName, content);
+
+        testing::ScriptedMessages messages;
+        const std::unique_ptr<storage::FolderLock> lock = datafolder::open(places);
+        QVERIFY(lock && lock->held());
+        QCOMPARE(messages.count(), 0);
+        QVERIFY(QFileInfo::exists(places.chosen + QStringLiteral("/unins000.dll")));
+    }
+
+    // A second process holds the folder, its lock file naming a computer.
+    void aLiveLockRefusesTheStartAndNamesTheOtherComputer_data()
+    {
+        QTest::addColumn<QString>("computer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("another computer") << QStringLiteral("studio-pc")
+                                          << QStringLiteral("Attenzione: il catalogo contenuto in questa cartella è "
+                                                            "già aperto in Lumivo su un altro computer (studio-pc).");
+        QTest::newRow("this computer") << QSysInfo::machineHostName()
+                                       << QStringLiteral("Attenzione: il catalogo contenuto in questa cartella è "
+                                                         "già aperto in un'altra finestra di Lumivo.");
+    }
+    void aLiveLockRefusesTheStartAndNamesTheOtherComputer()
+    {
+        QFETCH(QString, computer);
+        QFETCH(QString, message);
+        datafolder::Places places = installation("guida");
+        places.chosen = at(QStringLiteral("catalogo"));
+        QVERIFY(QDir().mkpath(places.chosen));
+        const QByteArray lockFile = QFile::encodeName(places.chosen + QLatin1Char('/') + storage::folderLockName);
+        const QByteArray content = "Lumivo\ncomputer=" + computer.toUtf8() + "\nprocesso=1\n";
+
+        int ready[2], release[2];
+        QVERIFY(::pipe(ready) == 0 && ::pipe(release) == 0);
+        const pid_t holder = ::fork();
+        QVERIFY(holder >= 0);
+        if (holder == 0) {
+            // Only system calls here: the holder takes the lock, says so, and
+            // keeps it until it is told to end.
+            const int fd = ::open(lockFile.constData(), O_RDWR | O_CREAT, 0644);
+            const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+                              && ::write(fd, content.constData(), size_t(content.size())) == content.size();
+            const char answer = held ? 'y' : 'n';
+            (void)!::write(ready[1], &answer, 1);
+            char end;
+            (void)!::read(release[0], &end, 1);
+            ::_exit(0);
+        }
+        char answer = 0;
+        QCOMPARE(::read(ready[0], &answer, 1), ssize_t(1));
+        QCOMPARE(answer, 'y');
+        {
+            testing::ScriptedMessages messages;
+            QVERIFY(!datafolder::open(places));
+            QCOMPARE(messages.count(), 1);
+            QCOMPARE(messages.lastKind(), ui::MessageKind::Warning);
+            QCOMPARE(messages.lastText(), message);
+        }
+        // Once the holder has gone, however it went, the folder opens.
+        QVERIFY(::write(release[1], "x", 1) == 1);
+        int status = 0;
+        QCOMPARE(::waitpid(holder, &status, 0), holder);
+        for (int fd : {ready[0], ready[1], release[0], release[1]})
+            ::close(fd);
+        testing::ScriptedMessages messages;
+        const std::unique_ptr<storage::FolderLock> lock = datafolder::open(places);
+        QVERIFY(lock && lock->held());
+        QCOMPARE(messages.count(), 0);
     }
 };
 

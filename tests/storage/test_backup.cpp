@@ -230,7 +230,7 @@ private slots:
         const QString zip = dir_.filePath("forma.zip");
         const BackupResult r = writeBackup(source, zip);
         QVERIFY(r.ok());
-        QCOMPARE(r.leftOut, QStringList {"Documenti_Allegati/fuori.txt"});
+        QCOMPARE(r.leftOut, (QList<LeftOutFile> {{"Documenti_Allegati/fuori.txt", LeftOutFile::Reason::LinkOutside}}));
 
         const QList<ZipEntry> entries = centralDirectory(bytesOf(zip));
         QHash<QString, ZipEntry> byName;
@@ -353,7 +353,7 @@ private slots:
         const QString zip = dir_.filePath("parziale.zip");
         const BackupResult r = writeBackup(source, zip);
         QVERIFY(r.ok());
-        QCOMPARE(r.leftOut, QStringList {"Rotto.dvd"});
+        QCOMPARE(r.leftOut, (QList<LeftOutFile> {{"Rotto.dvd", LeftOutFile::Reason::LinkOutside}}));
     }
 
     void automaticCopiesKeepTheLastThree()
@@ -414,6 +414,7 @@ private slots:
         }
         Snapshot expected = before;
         expected.remove(".lumivo~abcdef.tmp"); // the ordinary cleanup
+        expected.insert(folderLockName, QByteArray()); // the lock file stays, emptied
         QCOMPARE(snapshot(target), expected);
     }
 
@@ -421,7 +422,7 @@ private slots:
     {
         const QString target = catalogueA();
         QVERIFY(put(target + restoreJournalName, "Lumivo ripristino 1\n- ../../etc/passwd\nfine\n"));
-        QVERIFY(!finishPendingRestore(target));
+        QCOMPARE(finishPendingRestore(target).outcome, PendingRestore::Outcome::Stuck);
         QVERIFY(QFileInfo::exists(target + "Western.dvd"));
     }
 };

@@ -1,6 +1,6 @@
 // One program per program folder, and the start-up cleanup that only the holder
-// of the folder may run: a second lock is refused, a crashed program's lock is
-// taken over, and only the marked
+// of the folder may run: a second lock is refused, a crashed program's lock
+// ends with it, and only the marked
 // temporary files of the folder and its photo and attachment folders go.
 #include "storage/AttachmentStore.h"
 #include "storage/CardLayouts.h"
@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
@@ -53,8 +54,15 @@ private slots:
         // Another folder is another lock.
         QVERIFY(QDir().mkpath(folder_ + QStringLiteral("2")));
         QCOMPARE(FolderLock(folder_ + QStringLiteral("2")).state(), FolderLock::State::Held);
+        // The file names its holder while the lock is held, and is emptied,
+        // not removed, when it is let go (a removed file could be locked anew
+        // by one program while another still holds the old one).
+        QFile file(folder_ + QLatin1Char('/') + folderLockName);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(lockOwnerComputer(file.readAll()), QSysInfo::machineHostName());
+        file.close();
         first.reset();
-        QVERIFY(!QFileInfo::exists(folder_ + QLatin1Char('/') + folderLockName));
+        QCOMPARE(QFileInfo(folder_ + QLatin1Char('/') + folderLockName).size(), 0);
         QCOMPARE(FolderLock(folder_).state(), FolderLock::State::Held);
     }
 
@@ -140,6 +148,26 @@ private slots:
             const std::unique_ptr<FolderLock> lock = claimFolder(folder);
             if (lock->state() != FolderLock::State::Unavailable)
                 return QStringLiteral("a lock in a read-only folder was not reported unavailable");
+            return {};
+        });
+        QVERIFY(QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    void aReadOnlyFolderWithALockFileIsLockedThroughAReadOnlyDescriptor()
+    {
+        const QString lockFile = folder_ + QLatin1Char('/') + folderLockName;
+        QVERIFY(put(lockFile, QByteArray()));
+        testsupport::openToEveryone(folder_);
+        const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(lockFile, readOnly));
+        QVERIFY(QFile::setPermissions(folder_, readOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        const QString folder = folder_;
+        RUN_UNPRIVILEGED([folder]() -> QString {
+            FolderLock first(folder);
+            if (first.state() != FolderLock::State::Held)
+                return QStringLiteral("a read-only lock file was not locked");
+            if (FolderLock(folder).state() != FolderLock::State::InUse)
+                return QStringLiteral("a second program was not refused");
             return {};
         });
         QVERIFY(QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
