@@ -458,15 +458,21 @@ PendingRestore finishPendingRestore(const QString& folderIn)
     pending.failedName.clear();
 
     const QString undoMark = folder + stagingFolderName + QLatin1Char('/') + undoMarkName;
-    if (!present(undoMark)) {
+    if (present(undoMark)) {
+        QFile mark(undoMark);
+        if (mark.open(QIODevice::ReadOnly))
+            pending.failedName = QString::fromUtf8(mark.read(4096));
+    } else {
         if (carryOut(folder, plan, pending.failedName) && endRestore(folder)) {
             pending.outcome = PendingRestore::Outcome::Finished;
             return pending;
         }
         // Once undoing begins, the restore is never carried forward again: the
-        // mark must be on the disc before the first file goes back.
+        // mark must be on the disc before the first file goes back. It keeps
+        // the name of the file that could not be moved, for the message.
         QFile mark(undoMark);
-        if (!mark.open(QIODevice::WriteOnly) || !mark.flush() || ::fsync(mark.handle()) != 0)
+        if (!mark.open(QIODevice::WriteOnly) || mark.write(pending.failedName.toUtf8()) < 0 || !mark.flush()
+            || ::fsync(mark.handle()) != 0)
             return pending;
         mark.close();
         if (!syncFolder(folder + stagingFolderName))

@@ -404,6 +404,49 @@ private slots:
         }
     }
 
+    // A restore cut short whose next move cannot be made (here a file stands
+    // where the photo folder should be) is undone from the files it set
+    // aside, whether the undoing starts now or was itself cut short.
+    void aRestoreThatCannotBeFinishedIsPutBack_data()
+    {
+        QTest::addColumn<bool>("undoBegun");
+        QTest::newRow("undone at start") << false;
+        QTest::newRow("undoing cut short, taken up again") << true;
+    }
+    void aRestoreThatCannotBeFinishedIsPutBack()
+    {
+        QFETCH(bool, undoBegun);
+        const QString target = newFolder();
+        QVERIFY(put(target + "Western.dvd", "old western"));
+        QVERIFY(put(target + "Horror.dvd", "old horror"));
+        QVERIFY(put(target + "Collezione_DVD", "a file where a folder should be"));
+        const Snapshot before = snapshot(target);
+        const QString staging = target + stagingFolderName + '/';
+        const QByteArray plan = "Lumivo ripristino 1\nz /copie/Sabato.zip\nc " + target.toUtf8()
+                                + "Lumivo_prima_del_ripristino_1.zip\n+ Western.dvd\nn Noir.dvd\n"
+                                  "n Collezione_DVD/Noir_Foto_1.jpg\n- Horror.dvd\nfine\n";
+        QVERIFY(put(target + restoreJournalName, plan));
+        QVERIFY(put(staging + "Collezione_DVD/Noir_Foto_1.jpg", "new photo"));
+        if (undoBegun) {
+            // Western was set aside and replaced, Noir moved in, then the
+            // undoing began and was cut before it put anything back.
+            QVERIFY(put(staging + "~prima/Western.dvd", "old western"));
+            QVERIFY(put(target + "Western.dvd", "new western"));
+            QVERIFY(put(target + "Noir.dvd", "new noir"));
+            QVERIFY(put(staging + "~annullamento", "Collezione_DVD/Noir_Foto_1.jpg"));
+        } else {
+            QVERIFY(put(staging + "Western.dvd", "new western"));
+            QVERIFY(put(staging + "Noir.dvd", "new noir"));
+        }
+
+        const PendingRestore pending = finishPendingRestore(target);
+        QCOMPARE(pending.outcome, PendingRestore::Outcome::PutBack);
+        QCOMPARE(pending.backup, QStringLiteral("/copie/Sabato.zip"));
+        QCOMPARE(pending.automaticCopy, target + "Lumivo_prima_del_ripristino_1.zip");
+        QCOMPARE(pending.failedName, QStringLiteral("Collezione_DVD/Noir_Foto_1.jpg"));
+        QCOMPARE(snapshot(target), before);
+    }
+
     void stagingWithoutJournalIsDropped()
     {
         const QString target = catalogueA();
