@@ -50,13 +50,13 @@ std::optional<QImage> readByContent(const QString& path)
     return picture;
 }
 
-bool saveWhole(const QString& path, const QImage& picture, const char* format, int quality)
+bool saveWhole(const QString& path, const QImage& picture, const char* format, int quality, WholeFile::Links links)
 {
     if (picture.isNull())
         return false;
     // A short temporary name and a rename: the photo's own name may use nearly
     // all the length a file name may have.
-    WholeFile file(path);
+    WholeFile file(path, links);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&file, format);
@@ -118,7 +118,8 @@ bool writePhoto(const QString& path, const QImage& picture)
     ensureFolderOf(path);
     if (picture.isNull())
         return false;
-    return saveWhole(path, opaque(picture), "JPEG", jpegQuality);
+    // The card's own photo: a link at its name is replaced, never written through.
+    return saveWhole(path, opaque(picture), "JPEG", jpegQuality, WholeFile::Links::Replace);
 }
 
 QString withJpegExtension(const QString& path)
@@ -132,7 +133,8 @@ QString withJpegExtension(const QString& path)
 
 bool writeJpegFile(const QString& path, const QImage& picture)
 {
-    return saveWhole(path, opaque(picture), "JPEG", jpegQuality);
+    // A file the user chose: a link there is the user's own, and followed.
+    return saveWhole(path, opaque(picture), "JPEG", jpegQuality, WholeFile::Links::Follow);
 }
 
 std::optional<QImage> loadPictureFile(const QString& path) { return readByContent(path); }

@@ -230,6 +230,25 @@ private slots:
         QVERIFY(QFile::link(root() + QStringLiteral("altrove.jpg"), p)); // a dangling link is there too
         QVERIFY(readStoredPhoto(p).undecodable());
     }
+
+    // A photo file that is a link to a file of the user's is replaced by the
+    // photo: the user's file is never turned into a picture.
+    void aPhotoLinkedOutsideIsReplacedNotWrittenThrough()
+    {
+        const QString own = root() + QStringLiteral("profilo.sh");
+        QFile f(own);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("export PATH\n");
+        f.close();
+        const QString p = PhotoNaming::actors().path(3);
+        QVERIFY(QDir().mkpath(QFileInfo(p).absolutePath()));
+        QVERIFY(QFile::link(own, p));
+        QVERIFY(writePhoto(p, sample(8, 4)));
+        QVERIFY(!QFileInfo(p).isSymLink());
+        QCOMPARE(readStoredPhoto(p).picture.size(), QSize(8, 4));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("export PATH\n"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPhotos)

@@ -31,9 +31,9 @@ QStringList entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 // Replaces path with bytes; what the temporary file was called, or empty on failure.
-QString replace(const QString& path, const QByteArray& bytes)
+QString replace(const QString& path, const QByteArray& bytes, WholeFile::Links links = WholeFile::Links::Replace)
 {
-    WholeFile file(path);
+    WholeFile file(path, links);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return {};
     const QString temporary = file.fileName();
@@ -154,15 +154,40 @@ private slots:
         QVERIFY(!WholeFile(folder_ + QStringLiteral("/cartella")).open(QIODevice::WriteOnly));
     }
 
-    void aLinkStaysALinkToTheNewContent()
+    // A name the program builds is never written through: a link there (a
+    // photo linked to the user's own file) is replaced and its file kept. A
+    // file the user chose stays the link it is, to the new content. Folders
+    // on the way are followed either way.
+    void aLinkIsReplacedOrFollowedAsAsked_data()
     {
-        const QString real = folder_ + QStringLiteral("/vero.txt");
-        const QString link = folder_ + QStringLiteral("/collegamento.txt");
+        QTest::addColumn<bool>("follow");
+        QTest::addColumn<bool>("throughLinkedFolder");
+        QTest::newRow("built name") << false << false;
+        QTest::newRow("built name, in a linked folder") << false << true;
+        QTest::newRow("chosen by the user") << true << false;
+        QTest::newRow("chosen by the user, in a linked folder") << true << true;
+    }
+    void aLinkIsReplacedOrFollowedAsAsked()
+    {
+        QFETCH(bool, follow);
+        QFETCH(bool, throughLinkedFolder);
+        QVERIFY(QDir().mkpath(folder_ + QStringLiteral("/altrove")));
+        const QString real = folder_ + QStringLiteral("/altrove/vero.txt");
         QVERIFY(put(real, "old"));
+        QString folder = folder_;
+        if (throughLinkedFolder) {
+            QVERIFY(QDir().mkpath(folder_ + QStringLiteral("/disco")));
+            QVERIFY(QFile::link(folder_ + QStringLiteral("/disco"), folder_ + QStringLiteral("/Collezione_DVD")));
+            folder = folder_ + QStringLiteral("/Collezione_DVD");
+        }
+        const QString link = folder + QStringLiteral("/collegamento.txt");
         QVERIFY(QFile::link(real, link));
-        QVERIFY(!replace(link, "new").isEmpty());
-        QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(contents(real), QByteArray("new"));
+        QVERIFY(!replace(link, "new", follow ? WholeFile::Links::Follow : WholeFile::Links::Replace).isEmpty());
+        QCOMPARE(QFileInfo(link).isSymLink(), follow);
+        QCOMPARE(contents(real), QByteArray(follow ? "new" : "old"));
+        QCOMPARE(contents(link), QByteArray("new"));
+        if (throughLinkedFolder)
+            QVERIFY(QFileInfo::exists(folder_ + QStringLiteral("/disco/collegamento.txt")));
     }
 
     void aFileThatMayNotBeWrittenIsNotReplaced()
