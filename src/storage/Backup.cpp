@@ -327,7 +327,18 @@ BackupResult writeBackup(const QString& folder, const QString& target, const Bac
 {
     if (!zipLibrary())
         return failed(BackupError::NoLibrary, zipLibraryName());
-    const CatalogueListing listing = listCatalogue(folder);
+    CatalogueListing listing = listCatalogue(folder);
+    // A file that is there but cannot be read (no permission, locked by
+    // another program) is named in the result, not taken for a failed copy.
+    for (qsizetype i = 0; i < listing.files.size();) {
+        QFile probe(listing.files.at(i).path);
+        if (probe.open(QIODevice::ReadOnly)) {
+            ++i;
+            continue;
+        }
+        listing.leftOut.append({listing.files.at(i).name, LeftOutFile::Reason::CannotOpen});
+        listing.files.removeAt(i);
+    }
     Job job;
     job.progress = progress;
     job.date = QDateTime::currentDateTime();

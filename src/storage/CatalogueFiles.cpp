@@ -2,11 +2,11 @@
 
 #include "storage/ArchiveKinds.h"
 #include "storage/AttachmentStore.h"
+#include "storage/FolderEntries.h"
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -54,29 +54,65 @@ bool isTopLevelCatalogueFile(const QString& name)
     return false;
 }
 
-// Every name, relative to `folder`, of the entries that may belong to the
-// catalogue: top-level files and everything below the three folders.
-QStringList candidateNames(const QString& folder)
+struct Candidates {
+    QStringList names; // relative to the folder, sorted
+    QStringList unreadable; // names of catalogue files that cannot be reached as text, as far as they show
+};
+
+// The files and links of `folder` (relative to `root`, under `prefix`), and of
+// its real subfolders when `deep`: a link to a folder below is never entered.
+void gather(const QString& folder, const QString& prefix, bool deep, Candidates& found)
 {
-    QStringList names;
-    const QDir root(folder);
-    const auto filter = QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-    for (const QString& entry : root.entryList(filter))
-        names << entry;
-    for (const QString& sub : catalogueFolders()) {
-        const QFileInfo info(root.filePath(sub));
-        if (!info.isDir() || info.isSymLink())
+    for (const FolderEntry& e : folderEntries(folder)) {
+        const QString name = prefix + e.name;
+        if (!e.readable) {
+            found.unreadable << name;
             continue;
-        QDirIterator it(root.filePath(sub), filter, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            it.next();
-            names << root.relativeFilePath(it.filePath());
         }
+        if (e.folder) {
+            if (deep)
+                gather(folder + QLatin1Char('/') + e.name, name + QLatin1Char('/'), true, found);
+            continue;
+        }
+        found.names << name;
     }
-    names.erase(std::remove_if(names.begin(), names.end(), [](const QString& n) { return !isCatalogueName(n); }),
-                names.end());
-    std::sort(names.begin(), names.end());
-    return names;
+}
+
+// Every name, relative to `folder`, of the entries that may belong to the
+// catalogue: top-level files and everything below the three folders. The
+// program folder and those three folders are taken as they are reached, links
+// or not (a photo folder moved to a bigger disc and left as a link is served
+// as if in place).
+Candidates candidates(const QString& folder)
+{
+    Candidates found;
+    const QDir root(folder);
+    gather(root.path(), QString(), false, found);
+    for (const QString& sub : catalogueFolders()) {
+        if (QFileInfo(root.filePath(sub)).isDir())
+            gather(root.filePath(sub), sub + QLatin1Char('/'), true, found);
+    }
+    const auto foreign = [](const QString& n) { return !isCatalogueName(n); };
+    found.names.erase(std::remove_if(found.names.begin(), found.names.end(), foreign), found.names.end());
+    found.unreadable.erase(std::remove_if(found.unreadable.begin(), found.unreadable.end(), foreign),
+                           found.unreadable.end());
+    std::sort(found.names.begin(), found.names.end());
+    std::sort(found.unreadable.begin(), found.unreadable.end());
+    return found;
+}
+
+// The places a link may lead to and still count as the catalogue's: the
+// program folder and each of the three folders where it really lies.
+QStringList insidePlaces(const QString& folder)
+{
+    QStringList places;
+    const QDir root(folder);
+    for (const QString& sub : QStringList {QString()} + catalogueFolders()) {
+        const QString real = QFileInfo(sub.isEmpty() ? root.path() : root.filePath(sub)).canonicalFilePath();
+        if (!real.isEmpty())
+            places << real + QLatin1Char('/');
+    }
+    return places;
 }
 
 } // namespace
@@ -107,15 +143,18 @@ bool isCatalogueName(const QString& name)
 CatalogueListing listCatalogue(const QString& folder)
 {
     CatalogueListing listing;
-    const QString root = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+    const QStringList inside = insidePlaces(folder);
     const QDir dir(folder);
-    for (const QString& name : candidateNames(folder)) {
+    const Candidates found = candidates(folder);
+    for (const QString& name : found.names) {
         const QFileInfo info(dir.filePath(name));
         if (info.isSymLink()) {
             // A link is kept as the file it names only when that file belongs
-            // to this folder; otherwise the copy would carry someone else's file.
+            // to this catalogue; otherwise the copy would carry someone else's file.
             const QString target = info.canonicalFilePath();
-            if (target.isEmpty() || !target.startsWith(root) || !QFileInfo(target).isFile()) {
+            const bool within = std::any_of(inside.cbegin(), inside.cend(),
+                                            [&target](const QString& place) { return target.startsWith(place); });
+            if (target.isEmpty() || !within || !QFileInfo(target).isFile()) {
                 listing.leftOut.append({name, LeftOutFile::Reason::LinkOutside});
                 continue;
             }
@@ -125,9 +164,11 @@ CatalogueListing listCatalogue(const QString& folder)
         if (info.isFile())
             listing.files.append({name, info.filePath(), info.size()});
     }
+    for (const QString& name : found.unreadable)
+        listing.leftOut.append({name, LeftOutFile::Reason::UnreadableName});
     return listing;
 }
 
-QStringList catalogueNamesIn(const QString& folder) { return candidateNames(folder); }
+QStringList catalogueNamesIn(const QString& folder) { return candidates(folder).names; }
 
 } // namespace storage

@@ -374,6 +374,14 @@ RestoreResult restoreBackup(const QString& folderIn, const QString& zipPath, con
         return result(RestoreStatus::Cancelled);
     if (!saved.ok())
         return result(RestoreStatus::CopyFailed, saved.name);
+    // The restore replaces what the copy could not read: without it in the
+    // copy, it would be lost.
+    for (const LeftOutFile& f : saved.leftOut) {
+        if (f.reason == LeftOutFile::Reason::CannotOpen) {
+            QFile::remove(copy);
+            return result(RestoreStatus::CopyFailed, f.name);
+        }
+    }
     pruneAutomaticCopies(folder);
 
     const QString staging = folder + stagingFolderName + QLatin1Char('/');

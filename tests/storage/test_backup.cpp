@@ -7,6 +7,7 @@
 #include "storage/FolderLock.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Restore.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace storage;
@@ -354,6 +357,90 @@ private slots:
         const BackupResult r = writeBackup(source, zip);
         QVERIFY(r.ok());
         QCOMPARE(r.leftOut, (QList<LeftOutFile> {{"Rotto.dvd", LeftOutFile::Reason::LinkOutside}}));
+    }
+
+    // The photo folder moved to a bigger disc and left as a link: backed up
+    // and restored as if in place. A link below it to a folder elsewhere is
+    // not entered, and is named.
+    void aLinkedPhotoFolderIsServedAsInPlace()
+    {
+        const QString source = catalogueA();
+        const QString disc = newFolder();
+        QVERIFY(QDir(source + "Collezione_DVD").removeRecursively());
+        QVERIFY(put(disc + "Western_Foto_1.jpg", "poster"));
+        QVERIFY(QFile::link(disc + "Western_Foto_1.jpg", disc + "Western_Foto_2.jpg")); // a link inside it
+        QVERIFY(QFile::link(disc, source + "Collezione_DVD"));
+        const QString elsewhere = newFolder();
+        QVERIFY(put(elsewhere + "segreto.txt", "not the catalogue's"));
+        QVERIFY(QFile::link(elsewhere, disc + "altro"));
+
+        const QString zip = dir_.filePath("collegata.zip");
+        const BackupResult r = writeBackup(source, zip);
+        QVERIFY(r.ok());
+        const VerifyResult v = verifyBackup(zip);
+        QStringList names;
+        for (const ManifestEntry& e : v.manifest.files)
+            names << e.name;
+        QVERIFY(names.contains("Collezione_DVD/Western_Foto_1.jpg"));
+        QVERIFY(names.contains("Collezione_DVD/Western_Foto_2.jpg"));
+        QVERIFY(!names.contains("Collezione_DVD/altro/segreto.txt"));
+        QCOMPARE(r.leftOut, (QList<LeftOutFile> {{"Collezione_DVD/altro", LeftOutFile::Reason::LinkOutside}}));
+
+        // Restored over the same folder, the link stays and the photos are in it.
+        QVERIFY(put(disc + "Western_Foto_1.jpg", "changed since"));
+        const RestoreResult restored = restoreBackup(source, zip);
+        QVERIFY2(restored.ok(), qPrintable(restored.name));
+        QVERIFY(QFileInfo(source + "Collezione_DVD").isSymLink());
+        QCOMPARE(bytesOf(disc + "Western_Foto_1.jpg"), QByteArray("poster"));
+        QCOMPARE(bytesOf(elsewhere + "segreto.txt"), QByteArray("not the catalogue's"));
+    }
+
+    // A name from an old disc in bytes that are not UTF-8: it cannot be read
+    // through a text path, so the copy names it instead of passing over it.
+    void aNameNoTextCanHoldIsNamedAsLeftOut()
+    {
+        const QString source = catalogueA();
+        const QByteArray raw = QFile::encodeName(source) + "Poliziesco_\xe8.dvd";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "cards", 5), ssize_t(5));
+        ::close(fd);
+        const BackupResult r = writeBackup(source, dir_.filePath("nomi.zip"));
+        QVERIFY(r.ok());
+        QCOMPARE(r.leftOut,
+                 (QList<LeftOutFile> {{QStringLiteral("Poliziesco_è.dvd"), LeftOutFile::Reason::UnreadableName}}));
+        // A restore leaves it where it is.
+        QVERIFY(restoreBackup(source, dir_.filePath("nomi.zip")).ok());
+        QVERIFY(::access(raw.constData(), F_OK) == 0);
+    }
+
+    // A file the copy cannot open is named; a restore, which would replace
+    // it without a copy of it, is not carried out.
+    void aFileThatCannotBeOpenedIsNamedAndStopsARestore()
+    {
+        const QString source = catalogueA();
+        const QString zip = backupOf(source);
+        QVERIFY(!zip.isEmpty());
+        QVERIFY(QFile::setPermissions(source + "Archivio_Registi.pro", QFileDevice::Permissions()));
+        testsupport::openToEveryone(source);
+        testsupport::openToEveryone(QFileInfo(zip).absolutePath());
+        QVERIFY(QFile::setPermissions(source + "Archivio_Registi.pro", QFileDevice::Permissions()));
+        const QString partial = dir_.filePath("senza_registi.zip");
+        const auto tryIt = [source, zip, partial]() -> QString {
+            const BackupResult r = writeBackup(source, partial);
+            if (!r.ok())
+                return QStringLiteral("the backup failed instead of naming the file");
+            if (r.leftOut != QList<LeftOutFile> {{"Archivio_Registi.pro", LeftOutFile::Reason::CannotOpen}})
+                return QStringLiteral("the file was not named as one that cannot be opened");
+            const RestoreResult restored = restoreBackup(source, zip);
+            if (restored.status != RestoreStatus::CopyFailed || restored.name != "Archivio_Registi.pro")
+                return QStringLiteral("the restore went ahead without a copy of the file");
+            return {};
+        };
+        RUN_UNPRIVILEGED(tryIt);
+        QVERIFY(
+            QFile::setPermissions(source + "Archivio_Registi.pro", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(bytesOf(source + "Archivio_Registi.pro"), records(1, personCardLayout().recordSize(), 'A'));
     }
 
     void automaticCopiesKeepTheLastThree()
