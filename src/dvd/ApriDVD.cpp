@@ -29,6 +29,10 @@ const QString msgConfermaElimina = QStringLiteral(
     "recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?");
 const QString msgNonPiuPresente =
     QStringLiteral("Attenzione: la collezione di DVD selezionata non è più presente nella cartella del programma.");
+const QString msgNomeIlleggibile =
+    QStringLiteral("Attenzione: il nome del file %1 contiene caratteri che il sistema non riconosce, perciò Lumivo "
+                   "non può aprire né eliminare la collezione. Rinominare il file nella cartella del programma "
+                   "e riprovare.");
 const QString msgEliminata = QStringLiteral("La collezione di DVD è stata eliminata con successo.");
 const QString msgNonEliminata = QStringLiteral("Non è stato possibile eliminare la collezione di DVD selezionata.");
 
@@ -115,6 +119,14 @@ void TfrmApriDVD::listCollections()
         item->setFont(font);
         item->setForeground(Qt::black);
     }
+    // Names no path leads to come last, shown as far as they can be, so that
+    // no collection of the folder goes unseen.
+    for (const QString& fileName : dvd::listUnreadableCollectionFiles()) {
+        auto* item = new QListWidgetItem(fileName, lstFiles);
+        item->setFont(font);
+        item->setForeground(Qt::darkGray);
+        item->setData(Qt::UserRole, true);
+    }
     // The first collection is really selected, not only drawn as current, so
     // what the list shows is what Apri and the trash icon act on.
     if (lstFiles->count() > 0)
@@ -130,6 +142,11 @@ bool TfrmApriDVD::checkSelection(const QString& noSelectionWarning)
     }
     if (lstFiles->selectedItems().isEmpty()) {
         ui::Messages::warning(this, noSelectionWarning);
+        return false;
+    }
+    const QListWidgetItem* chosen = lstFiles->selectedItems().first();
+    if (chosen->data(Qt::UserRole).toBool()) {
+        ui::Messages::warning(this, msgNomeIlleggibile.arg(chosen->text()));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "dvd/CollectionFiles.h"
 
 #include "storage/ArchiveKinds.h"
+#include "storage/FolderEntries.h"
 #include "storage/Loans.h"
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
@@ -87,6 +88,17 @@ QStringList listCollectionFiles()
         const int folded = storage::compareAsciiCaseless(a, b);
         return folded != 0 ? folded < 0 : a < b;
     });
+    return names;
+}
+
+QStringList listUnreadableCollectionFiles()
+{
+    QStringList names;
+    for (const storage::FolderEntry& e : storage::folderEntries(storage::programFolder()))
+        if (!e.readable && !e.folder && e.name.endsWith(collections().fileName)
+            && e.name.size() > collections().fileName.size())
+            names.append(e.name);
+    std::sort(names.begin(), names.end());
     return names;
 }
 

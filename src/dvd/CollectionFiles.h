@@ -34,6 +34,11 @@ QString collectionNameFromFileName(const QString& fileName);
 // not listed, so opening a listed collection never creates a file elsewhere.
 // A folder that cannot be read gives what could be read, possibly nothing.
 QStringList listCollectionFiles();
+// The collection files whose names the file system gives in bytes that no
+// text can hold (a Latin-1 name from an old disc), shown with the characters
+// they can show: they are listed so that none goes unseen, but no path leads
+// to them until the file is renamed.
+QStringList listUnreadableCollectionFiles();
 // True when path is a regular file (or a link to one): a collection that can be opened.
 bool isCollectionFile(const QString& path);
 

@@ -19,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using ui::MessageKind;
 
@@ -409,6 +411,36 @@ private slots:
         QVERIFY(!editor_->isVisible());
         QVERIFY(items().isEmpty()); // read again
         QVERIFY(!QFile::exists(dir->filePath("altrove/manca.dvd")));
+    }
+
+    // A collection from an old disc whose name is Latin-1 bytes: listed with
+    // the characters it can show, and neither opened (which would make a new
+    // file under the shown name) nor deleted.
+    void aCollectionWhoseNameNoTextCanHoldIsListedButNotOpened()
+    {
+        write("Alfa.dvd", "");
+        const QByteArray raw = QFile::encodeName(dir->path()) + "/Poliziesco_\xe8.dvd";
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        showFromHub(apri_);
+        QCOMPARE(items(), QStringList({"Alfa.dvd", "Poliziesco_è.dvd"}));
+        QCOMPARE(apri_->findChild<QLabel*>("lblCreati")->text(),
+                 QStringLiteral("Sono state create 2 collezioni di DVD."));
+        const QString refusal = QStringLiteral(
+            "Attenzione: il nome del file Poliziesco_è.dvd contiene caratteri che il sistema non riconosce, perciò "
+            "Lumivo non può aprire né eliminare la collezione. Rinominare il file nella cartella del programma e "
+            "riprovare.");
+        for (const char* button : {"btnApri", "btnElimina"}) {
+            selectItem(QStringLiteral("Poliziesco_è.dvd"));
+            click(apri_, button);
+            QCOMPARE(messages->lastKind(), MessageKind::Warning);
+            QCOMPARE(messages->lastText(), refusal);
+        }
+        QCOMPARE(messages->count(), 2);
+        QVERIFY(!editor_->isVisible());
+        QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("Poliziesco_è.dvd"))));
+        QVERIFY(::access(raw.constData(), F_OK) == 0);
     }
 
     void withoutSelectionEachCommandSaysWhatToSelect()
