@@ -150,6 +150,9 @@ void CardEditor::btnSalvaFotoClick()
     request.proposedName = savePhotoName;
     request.defaultSuffix = QStringLiteral("jpg");
     request.confirmOverwrite = true;
+    // A picture written over another card's photo, or over an archive, would
+    // take that card's place.
+    request.refuse = ui::refuseCatalogueFiles();
     const QString chosen = ui::FileDialogs::save(this, request);
     if (chosen.isEmpty())
         return;
@@ -157,6 +160,10 @@ void CardEditor::btnSalvaFotoClick()
     // dialog asked about the name it was given, so a file under the longer name
     // is only replaced when the user says so.
     const QString path = storage::withJpegExtension(chosen);
+    if (const QString refusal = ui::refuseCatalogueFiles()(path); !refusal.isEmpty()) {
+        ui::Messages::error(this, refusal);
+        return;
+    }
     if (path != chosen && QFileInfo::exists(path)
         && !ui::Messages::confirm(this, photoFileExists.arg(QFileInfo(path).fileName()), ui::Answer::No))
         return;

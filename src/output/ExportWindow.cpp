@@ -4,6 +4,7 @@
 #include "output/core/SpreadsheetWriter.h"
 #include "output/core/WorkbookWriters.h"
 #include "storage/ArchiveMessages.h"
+#include "storage/OwnFiles.h"
 #include "storage/ProgramFolder.h"
 #include "storage/WholeFile.h"
 #include "ui/FileDialogs.h"
@@ -36,6 +37,9 @@ const QString ExportWindow::askOpen =
 const QString ExportWindow::exportFailed =
     QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                    "Accertarsi che il file di Excel non sia già aperto.");
+const QString ExportWindow::exportOverOwnFile =
+    QStringLiteral("Attenzione: il file %1 porta a un file del catalogo di Lumivo, che non può essere sostituito."
+                   "\r\n\r\nL'esportazione non è stata eseguita.");
 const QString ExportWindow::initialStatus = QStringLiteral("Esportazione archivio in Microsoft Excel.");
 const QString ExportWindow::editsStayHere =
     QStringLiteral("Le modifiche apportate alla griglia valgono solo per il file esportato: l'archivio non cambia.");
@@ -217,9 +221,16 @@ void ExportWindow::cmdEsportaClick()
         ui::Messages::error(this, storage::messages::accessError);
         return;
     }
+    // The name is fixed, but what lies under it is not: a link there to one of
+    // the catalogue's files would have the export written over that file.
+    const QString path = storage::programPath(descriptor_.outputFile);
+    if (storage::isCatalogueFile(storage::programFolder(), path)) {
+        ui::Messages::error(this, exportOverOwnFile.arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     if (!ui::Messages::confirm(this, askExport))
         return;
-    writeAndOffer(storage::programPath(descriptor_.outputFile), FileType::Html);
+    writeAndOffer(path, FileType::Html, storage::WholeFile::Links::Replace);
 }
 
 void ExportWindow::cmdSalvaComeClick()
@@ -239,6 +250,8 @@ void ExportWindow::cmdSalvaComeClick()
     request.defaultSuffix = QStringLiteral("xlsx");
     request.confirmOverwrite = true;
     request.directory = folder;
+    // A workbook written over a collection or an archive would leave its cards gone.
+    request.refuse = ui::refuseCatalogueFiles();
     const QString path = ui::FileDialogs::save(this, request);
     if (path.isEmpty())
         return;
@@ -249,15 +262,15 @@ void ExportWindow::cmdSalvaComeClick()
     const FileType type = suffix == QLatin1String("csv")   ? FileType::Csv
                           : suffix == QLatin1String("xls") ? FileType::Html
                                                            : FileType::Workbook;
-    writeAndOffer(path, type);
+    writeAndOffer(path, type, storage::WholeFile::Links::Follow);
 }
 
-void ExportWindow::writeAndOffer(const QString& path, FileType type)
+void ExportWindow::writeAndOffer(const QString& path, FileType type, storage::WholeFile::Links links)
 {
     // Only the reads of this export count: a card that failed while the grid
     // painted is read again.
     model_->clearReadFailure();
-    if (!writeExport(path, type)) {
+    if (!writeExport(path, type, links)) {
         // The archive failing to give its cards is told apart from the file
         // failing to be written.
         if (model_->readFailed())
@@ -275,9 +288,9 @@ void ExportWindow::cmdGuidaClick() { ui::showHelp(this, descriptor_.helpTopic); 
 
 void ExportWindow::cmdEsciClick() { close(); }
 
-bool ExportWindow::writeExport(const QString& path, FileType type)
+bool ExportWindow::writeExport(const QString& path, FileType type, storage::WholeFile::Links links)
 {
-    storage::WholeFile file(path);
+    storage::WholeFile file(path, links);
     if (!file.open(QIODevice::WriteOnly))
         return false;
 

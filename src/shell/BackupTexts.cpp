@@ -57,15 +57,53 @@ QString refusalText(storage::VerifyError error, const QString& name)
     return {};
 }
 
+namespace {
+QString reasonText(storage::LeftOutFile::Reason reason)
+{
+    using Reason = storage::LeftOutFile::Reason;
+    switch (reason) {
+    case Reason::LinkOutside:
+        return QStringLiteral("collegamento a un file esterno alla cartella del programma o inesistente");
+    case Reason::UnreadableName:
+        return QStringLiteral("nome che non può essere letto");
+    case Reason::CannotOpen:
+        return QStringLiteral("file che non può essere aperto");
+    }
+    return {};
+}
+} // namespace
+
 QString leftOutText(const QList<storage::LeftOutFile>& leftOut)
 {
-    if (leftOut.isEmpty())
-        return {};
     QStringList lines;
     for (const storage::LeftOutFile& f : leftOut)
-        lines << QDir::toNativeSeparators(f.name);
-    return QStringLiteral("Collegamenti a file esterni alla cartella del programma, non copiati:\r\n")
-           + lines.join(QStringLiteral("\r\n"));
+        lines << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(f.name), reasonText(f.reason));
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString backupDoneText(const storage::BackupResult& r, const QString& target)
+{
+    const QString place = QDir::toNativeSeparators(target);
+    if (r.leftOut.isEmpty())
+        return QStringLiteral("Copia di sicurezza completata: %1 file salvati in %2.").arg(r.files).arg(place);
+    return QStringLiteral("Attenzione: la copia di sicurezza salvata in %1 è parziale.\r\n\r\n"
+                          "File salvati: %2\r\nFile del catalogo non copiati: %3\r\n")
+               .arg(place)
+               .arg(r.files)
+               .arg(r.leftOut.size())
+           + leftOutText(r.leftOut);
+}
+
+QString backupWrittenLine(const storage::BackupResult& r, const QString& target)
+{
+    const QString place = QDir::toNativeSeparators(target);
+    if (r.leftOut.isEmpty())
+        return QStringLiteral("Copia di sicurezza scritta in %1: %2 file.").arg(place).arg(r.files);
+    return QStringLiteral("Copia di sicurezza parziale scritta in %1 (file salvati: %2; file del catalogo non "
+                          "copiati: %3).")
+        .arg(place)
+        .arg(r.files)
+        .arg(r.leftOut.size());
 }
 
 QString restoreQuestion(const storage::BackupSummary& s)

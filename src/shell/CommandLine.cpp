@@ -4,6 +4,7 @@
 #include "shell/DataFolder.h"
 #include "storage/Backup.h"
 #include "storage/FolderLock.h"
+#include "storage/OwnFiles.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Restore.h"
 
@@ -18,6 +19,8 @@ namespace {
 
 const char backupOption[] = "--copia-di-sicurezza";
 const char folderOption[] = "--cartella";
+// The exit code of a copy that was written but left some of the catalogue's files out.
+constexpr int partialCopyExitCode = 2;
 
 int failWith(const QString& reason)
 {
@@ -64,6 +67,11 @@ int backUp(const QStringList& args)
     }
     const QString folder = storage::programFolder();
     const QString absoluteTarget = QFileInfo(target).absoluteFilePath();
+    // Checked before the folder is claimed, so that a refused copy writes nothing at all.
+    if (storage::isCatalogueFile(folder, absoluteTarget))
+        return failWith(QStringLiteral("%1 è un file del catalogo di Lumivo e non può essere sostituito dalla copia "
+                                       "di sicurezza: indicare un altro file.")
+                            .arg(QDir::toNativeSeparators(absoluteTarget)));
 
     // The folder's own start-up: a restore cut short is finished and leftovers
     // removed, as the program does, when no running program holds the folder.
@@ -76,14 +84,15 @@ int backUp(const QStringList& args)
     const storage::BackupResult result = storage::writeBackup(folder, absoluteTarget);
     if (!result.ok())
         return failWith(QStringLiteral("copia di sicurezza non riuscita: ") + backupFailureText(result));
-    QTextStream out(stdout);
-    out << QStringLiteral("Copia di sicurezza scritta in %1: %2 file.")
-               .arg(QDir::toNativeSeparators(absoluteTarget))
-               .arg(result.files)
-        << '\n';
-    if (!result.leftOut.isEmpty())
-        out << leftOutText(result.leftOut).remove(QLatin1Char('\r')) << '\n';
-    return 0;
+    QTextStream(stdout) << backupWrittenLine(result, absoluteTarget) << '\n';
+    if (result.leftOut.isEmpty())
+        return 0;
+    // A partial copy is written, but a scheduled job that looks only at the exit
+    // code must not take it for a whole one: it ends with its own code, which
+    // also tells it apart from a copy that was not written at all (1).
+    QTextStream(stderr) << "lumivo: copia di sicurezza parziale, file del catalogo non copiati:\n"
+                        << leftOutText(result.leftOut).remove(QLatin1Char('\r')) << '\n';
+    return partialCopyExitCode;
 }
 
 } // namespace

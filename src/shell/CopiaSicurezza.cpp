@@ -68,6 +68,9 @@ void copiaDiSicurezza(QWidget* parent)
         QStringLiteral("Lumivo_copia_%1.zip").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     request.defaultSuffix = QStringLiteral("zip");
     request.directory = startFolder();
+    // A zip written over a collection, an archive or a photo would take the
+    // place of the very file it was meant to keep safe.
+    request.refuse = ui::refuseCatalogueFiles();
     const QString target = ui::FileDialogs::save(parent, request);
     if (target.isEmpty())
         return;
@@ -85,12 +88,12 @@ void copiaDiSicurezza(QWidget* parent)
                                         + backupFailureText(result));
         return;
     }
-    QString text = QStringLiteral("Copia di sicurezza completata: %1 file salvati in %2.")
-                       .arg(result.files)
-                       .arg(QDir::toNativeSeparators(target));
-    if (!result.leftOut.isEmpty())
-        text += QStringLiteral("\r\n\r\n") + leftOutText(result.leftOut);
-    ui::Messages::information(parent, text);
+    // A copy that left files out is no copy of the whole catalogue: the user is
+    // warned, and told which files it lacks.
+    if (result.leftOut.isEmpty())
+        ui::Messages::information(parent, backupDoneText(result, target));
+    else
+        ui::Messages::warning(parent, backupDoneText(result, target));
 }
 
 RestoreOutcome ripristinaCopia(QWidget* parent)

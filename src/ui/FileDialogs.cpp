@@ -1,10 +1,21 @@
 #include "ui/FileDialogs.h"
 
+#include "storage/OwnFiles.h"
+#include "storage/ProgramFolder.h"
 #include "ui/Dialogs.h"
+#include "ui/Messages.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace ui {
+
+const QString FileDialogs::replaceQuestion = QStringLiteral("Il file %1 esiste già.\r\n\r\nSi desidera sostituirlo?");
+const QString FileDialogs::catalogueFileRefused =
+    QStringLiteral("Attenzione: %1 è un file del catalogo di Lumivo e non può essere sostituito.\r\n\r\n"
+                   "Scegliere un altro nome o un'altra cartella.");
+
 namespace {
 FileDialogs::Responder& current()
 {
@@ -23,7 +34,8 @@ QString run(QWidget* parent, FileDialogRequest request)
     if (request.kind == FileDialogRequest::Kind::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+        // A checked name gets the overwrite question from the seam, after the check.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite || bool(request.refuse));
         if (!request.defaultSuffix.isEmpty())
             dialog.setDefaultSuffix(request.defaultSuffix);
         if (!request.proposedName.isEmpty())
@@ -66,10 +78,36 @@ QString FileDialogs::save(QWidget* parent, const FileDialogRequest& request)
 {
     FileDialogRequest r = request;
     r.kind = FileDialogRequest::Kind::Save;
-    return run(parent, r);
+    if (!r.refuse)
+        return run(parent, r);
+    // The name is checked before anything is asked about it; a refused name, or
+    // a file the user chose not to replace, opens the dialog again where it was,
+    // as the dialog itself does when its own question is answered No.
+    for (;;) {
+        const QString path = run(parent, r);
+        if (path.isEmpty())
+            return {};
+        const QString refusal = r.refuse(path);
+        if (!refusal.isEmpty())
+            Messages::error(parent, refusal);
+        else if (!r.confirmOverwrite || !QFileInfo::exists(path)
+                 || Messages::confirm(parent, replaceQuestion.arg(QFileInfo(path).fileName()), Answer::No))
+            return path;
+        r.directory = QFileInfo(path).absolutePath();
+        r.proposedName = QFileInfo(path).fileName();
+    }
 }
 
 void FileDialogs::setResponder(Responder r) { current() = std::move(r); }
 FileDialogs::Responder FileDialogs::responder() { return current(); }
+
+std::function<QString(const QString& path)> refuseCatalogueFiles()
+{
+    return [](const QString& path) {
+        return storage::isCatalogueFile(storage::programFolder(), path)
+                   ? FileDialogs::catalogueFileRefused.arg(QDir::toNativeSeparators(path))
+                   : QString();
+    };
+}
 
 } // namespace ui

@@ -506,6 +506,30 @@ private slots:
                                                       "La foto attuale non è stata modificata."));
     }
 
+    // Another card's photo is one of the catalogue's files: refused, and the
+    // dialog opens again (here the user then cancels).
+    void aPhotoIsNotSavedOverACataloguePhoto()
+    {
+        const QString other = dir->filePath(QStringLiteral("Collezione_DVD/Western_Foto_9.jpg"));
+        QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
+        {
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("another card's poster");
+        }
+        files->answerNext(savePicture(QStringLiteral("p.bmp"), QSize(64, 48), "bmp"));
+        click("btnCaricaFoto");
+        files->answerNext(other);
+        click("btnSalvaFoto");
+        QCOMPARE(messages->count(), 1);
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Error);
+        QCOMPARE(messages->lastText(),
+                 QStringLiteral("Attenzione: %1 è un file del catalogo di Lumivo e non può essere sostituito.\r\n\r\n"
+                                "Scegliere un altro nome o un'altra cartella.")
+                     .arg(QDir::toNativeSeparators(other)));
+        QCOMPARE(fileBytes(other), QByteArray("another card's poster"));
+    }
+
     void photoSavedToDiskIsAlwaysAJpeg_data()
     {
         QTest::addColumn<QString>("chosen");

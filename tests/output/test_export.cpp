@@ -4,6 +4,7 @@
 #include "output/test_export_fixture.h"
 
 #include "dvd/DvdDescriptor.h"
+#include "output/ExportWindow.h"
 #include "output/core/ExportModel.h"
 #include "people/PersonDescriptors.h"
 #include "storage/ArchiveMessages.h"
@@ -11,6 +12,7 @@
 #include "support/Unprivileged.h"
 #include "ui/StatusLine.h"
 
+#include <QDirIterator>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -81,6 +83,25 @@ QList<QByteArray> emptyRow(Kind kind) { return QList<QByteArray>(columnsOf(kind)
 
 QTableView* grid(QDialog& dialog) { return child<QTableView>(dialog, "grdRecords"); }
 
+// Every file below `folder` with its bytes, hidden ones too.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), fileBytes(path));
+    }
+    return files;
+}
+
+QString refusalOf(const QString& path)
+{
+    return QStringLiteral("Attenzione: %1 è un file del catalogo di Lumivo e non può essere sostituito.\r\n\r\n"
+                          "Scegliere un altro nome o un'altra cartella.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 // The index of the grid column named `name` (the header's name role).
 int columnNamed(QTableView* view, const QString& name)
 {
@@ -97,8 +118,29 @@ class TestExport : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
+    QTemporaryDir config_;
+
+    // The collection "Western" with a card and its photo, and the actor archive.
+    storage::Archive layWestern()
+    {
+        const storage::Archive western = archiveOf(Kind::Dvd, "Western");
+        writeArchive(western, {numberedCard(Kind::Dvd, 1)});
+        writeArchive(archiveOf(Kind::Actors), {numberedCard(Kind::Actors, 1)});
+        QDir().mkpath(storage::programPath("Collezione_DVD"));
+        QFile photo(storage::programPath("Collezione_DVD/Western_Foto_1.jpg"));
+        if (photo.open(QIODevice::WriteOnly))
+            photo.write("jpeg");
+        return western;
+    }
 
 private slots:
+    void initTestCase()
+    {
+        // The save dialog's last folder goes to the settings: keep them here.
+        QVERIFY(config_.isValid());
+        qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    }
+
     void init()
     {
         folder_ = std::make_unique<QTemporaryDir>();
@@ -524,6 +566,86 @@ private slots:
                                                         : QFile::Permissions()));
         RUN_UNPRIVILEGED(exportAndCheck);
         QCOMPARE(fileBytes(archive.path), archiveBefore);
+    }
+
+    void saveAsOverCatalogueFile_data()
+    {
+        QTest::addColumn<QString>("chosen"); // in the program folder
+        QTest::newRow("the collection itself") << "Western.dvd";
+        QTest::newRow("another archive") << "Archivio_Attori.pro";
+        QTest::newRow("a photo") << "Collezione_DVD/Western_Foto_1.jpg";
+        QTest::newRow("a new photo") << "Collezione_DVD/Western_Foto_2.jpg";
+        QTest::newRow("through ..") << "Collezione_DVD/../Western.dvd";
+    }
+
+    // "Salva come" onto one of the catalogue's files is refused before any
+    // question, saying which file; the dialog opens again, and nothing is written.
+    void saveAsOverCatalogueFile()
+    {
+        QFETCH(QString, chosen);
+        const storage::Archive western = layWestern();
+        const QMap<QString, QByteArray> before = snapshot(folder_->path());
+        testing::ScriptedMessages messages;
+        testing::ScriptedOpener opener;
+        testing::ScriptedFileDialogs files;
+        files.answerNext(storage::programPath(chosen)); // then Cancel
+        withWindow(Kind::Dvd, western, [](QDialog& dialog) { click(dialog, "cmdSalvaCome"); });
+
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.lastKind(), ui::MessageKind::Error);
+        QCOMPARE(messages.lastText(), refusalOf(storage::programPath(chosen)));
+        QCOMPARE(files.asked().size(), 2);
+        QCOMPARE(snapshot(folder_->path()), before);
+    }
+
+    // After a refusal the user chooses again: a file of their own that is there
+    // is replaced only after the question, and the catalogue stays as it was.
+    void refusedThenAnotherName()
+    {
+        const storage::Archive western = layWestern();
+        const QString own = storage::programPath("Western.csv");
+        QFile earlier(own);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+        earlier.close();
+        const QByteArray archiveBefore = fileBytes(western.path);
+
+        testing::ScriptedMessages messages;
+        testing::ScriptedFileDialogs files;
+        files.answerNext(western.path);
+        files.answerNext(own);
+        messages.answerNext(ui::Answer::Ok); // the refusal
+        messages.answerNext(ui::Answer::Yes); // replace Western.csv
+        messages.answerNext(ui::Answer::No); // not opened
+        withWindow(Kind::Dvd, western, [](QDialog& dialog) { click(dialog, "cmdSalvaCome"); });
+
+        QStringList asked;
+        for (const ui::MessageRequest& m : messages.asked())
+            asked << m.text;
+        QCOMPARE(asked, (QStringList {refusalOf(western.path),
+                                      QStringLiteral("Il file Western.csv esiste già.\r\n\r\nSi desidera sostituirlo?"),
+                                      askOpen}));
+        QCOMPARE(messages.asked().at(1).defaultAnswer, ui::Answer::No);
+        QCOMPARE(files.asked().size(), 2);
+        QCOMPARE(files.asked().at(1).proposedName, QStringLiteral("Western.dvd"));
+        QVERIFY(fileBytes(own).contains("Titolo film"));
+        QCOMPARE(fileBytes(western.path), archiveBefore);
+    }
+
+    // The export's own name is fixed, but a link in its place to a file of the
+    // catalogue is refused before the question, and the file it leads to kept.
+    void exportThroughLinkToCatalogueFile()
+    {
+        const storage::Archive western = layWestern();
+        QVERIFY(QFile::link(western.path, outputFileOf(Kind::Dvd)));
+        const QByteArray archiveBefore = fileBytes(western.path);
+        testing::ScriptedMessages messages;
+        exportOnce(Kind::Dvd, western);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.lastKind(), ui::MessageKind::Error);
+        QCOMPARE(messages.lastText(),
+                 output::ExportWindow::exportOverOwnFile.arg(QDir::toNativeSeparators(outputFileOf(Kind::Dvd))));
+        QCOMPARE(fileBytes(western.path), archiveBefore);
+        QVERIFY(QFileInfo(outputFileOf(Kind::Dvd)).isSymLink());
     }
 
     // Each editor's export button reaches its own window.

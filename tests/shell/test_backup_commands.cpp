@@ -1,6 +1,7 @@
 // The hub's backup and restore commands and the scheduled copy from the
 // command line, which must run without a display and ask for nothing.
 #include "shell/Avvio.h"
+#include "shell/BackupTexts.h"
 #include "shell/Installer.h"
 #include "shell/Password.h"
 #include "shell/WindowSet.h"
@@ -10,12 +11,14 @@
 #include "storage/Restore.h"
 #include "storage/ZipLibrary.h"
 #include "support/ScriptedSeams.h"
+#include "support/TemporaryProgramFolder.h"
 #include "ui/HelpTopics.h"
 #include "ui/StatusLine.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -33,6 +36,52 @@ QByteArray bytesOf(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+// Every file below `folder` with its bytes, hidden ones too.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), bytesOf(path));
+    }
+    return files;
+}
+
+// The environment of a scheduled job: no display of any kind.
+QProcessEnvironment headless()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LUMIVO_FAIL_UNSCRIPTED_MODALS"})
+        env.remove(name);
+    return env;
+}
+
+struct Run {
+    bool finished = false;
+    int exitCode = -1;
+    QString out, err;
+};
+
+// The real executable, run as a scheduled job runs it.
+Run runLumivo(const QStringList& args, const QProcessEnvironment& env = headless(), const QString& workingFolder = {})
+{
+    QProcess lumivo;
+    lumivo.setProcessEnvironment(env);
+    if (!workingFolder.isEmpty())
+        lumivo.setWorkingDirectory(workingFolder);
+    lumivo.start(QStringLiteral(LUMIVO_EXECUTABLE), args);
+    Run run;
+    run.finished = lumivo.waitForFinished(60000) && lumivo.exitStatus() == QProcess::NormalExit;
+    run.exitCode = lumivo.exitCode();
+    run.out = QString::fromUtf8(lumivo.readAllStandardOutput());
+    run.err = QString::fromUtf8(lumivo.readAllStandardError());
+    return run;
+}
+
+const QString outsideLink =
+    QStringLiteral("(collegamento a un file esterno alla cartella del programma o inesistente)");
 } // namespace
 
 class TestBackupCommands : public QObject {
@@ -79,6 +128,9 @@ private slots:
                  QStringLiteral("Lumivo_copia_%1.zip").arg(QDate::currentDate().toString("yyyy-MM-dd")));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.lastKind(), ui::MessageKind::Information);
+        QCOMPARE(
+            messages.lastText(),
+            QStringLiteral("Copia di sicurezza completata: 4 file salvati in %1.").arg(QDir::toNativeSeparators(zip)));
         QVERIFY(storage::verifyBackup(zip).ok());
 
         // A cancelled file dialog writes nothing and says nothing.
@@ -207,10 +259,7 @@ private slots:
             a.replace("@zip", zip).replace("@folder", folder_).replace("@none", dir_.filePath("nessuna"));
             a.replace("@nowhere", dir_.filePath("nessuna/copia.zip"));
         }
-        QProcess lumivo;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LUMIVO_FAIL_UNSCRIPTED_MODALS"})
-            env.remove(name);
+        QProcessEnvironment env = headless();
         if (zipLibraryBroken) {
             // The loader finds a file of that name first, and it is no library.
             const QString libraries = dir_.filePath("librerie");
@@ -218,20 +267,164 @@ private slots:
             QVERIFY(put(libraries + "/" + storage::zipLibraryName(), "not a library"));
             env.insert("LD_LIBRARY_PATH", libraries);
         }
-        lumivo.setProcessEnvironment(env);
-        lumivo.start(QStringLiteral(LUMIVO_EXECUTABLE), args);
-        QVERIFY(lumivo.waitForFinished(60000));
-        const QString err = QString::fromUtf8(lumivo.readAllStandardError());
-        QCOMPARE(lumivo.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(lumivo.exitCode() == exitCode, qPrintable(err));
+        const Run run = runLumivo(args, env);
+        const QString& err = run.err;
+        QVERIFY(run.finished);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(err));
         if (exitCode == 0) {
             const storage::VerifyResult v = storage::verifyBackup(zip);
             QVERIFY(v.ok());
             QCOMPARE(v.manifest.files.size(), 4);
+            QCOMPARE(run.out,
+                     QStringLiteral("Copia di sicurezza scritta in %1: 4 file.\n").arg(QDir::toNativeSeparators(zip)));
+            QCOMPARE(err, QString());
         } else {
             QVERIFY2(err.contains(stderrHas), qPrintable(err));
             QVERIFY(!QFileInfo::exists(zip));
         }
+    }
+
+    void windowRefusesCatalogueFiles_data()
+    {
+        QTest::addColumn<QString>("chosen"); // in the program folder
+        QTest::newRow("actor archive") << "Archivio_Attori.pro";
+        QTest::newRow("collection through ..") << "Collezione_DVD/../Western.dvd";
+        QTest::newRow("new file in the photo folder") << "Collezione_DVD/copia.zip";
+        QTest::newRow("password file") << "unins000.dll";
+    }
+
+    // A backup over one of the catalogue's files is refused before any question,
+    // and the dialog opens again; nothing is written.
+    void windowRefusesCatalogueFiles()
+    {
+        QFETCH(QString, chosen);
+        layCatalogue(folder_, "R");
+        const QMap<QString, QByteArray> before = snapshot(folder_);
+        TfrmAvvio hub;
+        hub.show();
+        testing::ScriptedFileDialogs files;
+        testing::ScriptedMessages messages;
+        files.answerNext(folder_ + chosen); // then Cancel
+        hub.findChild<QAbstractButton*>("btnCopia")->click();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.lastKind(), ui::MessageKind::Error);
+        QCOMPARE(messages.lastText(),
+                 QStringLiteral("Attenzione: %1 è un file del catalogo di Lumivo e non può essere sostituito.\r\n\r\n"
+                                "Scegliere un altro nome o un'altra cartella.")
+                     .arg(QDir::toNativeSeparators(folder_ + chosen)));
+        QCOMPARE(files.asked().size(), 2);
+        QCOMPARE(snapshot(folder_), before);
+    }
+
+    void commandLineRefusesCatalogueFiles_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("fromTheFolder"); // run with the program folder as working folder
+        QTest::newRow("archive named from its folder") << "Archivio_Attori.pro" << true;
+        QTest::newRow("collection through ..") << "@folder/Collezione_DVD/../Western.dvd" << false;
+        QTest::newRow("password file through a link") << "@link/unins000.dll" << false;
+        QTest::newRow("a photo") << "@folder/Collezione_DVD/Western_Foto_1.jpg" << false;
+    }
+
+    // The scheduled copy refuses such a target the same way, and writes
+    // nothing at all: not even the folder's lock is taken.
+    void commandLineRefusesCatalogueFiles()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, fromTheFolder);
+        const QString folder = testing::emptyFolder(dir_.filePath("rifiuto")) + "/";
+        layCatalogue(folder, "R");
+        const QString link = dir_.filePath("rifiuto_collegamento");
+        QFile::remove(link);
+        QVERIFY(QFile::link(folder, link));
+        const QMap<QString, QByteArray> before = snapshot(folder);
+        target.replace("@folder", folder).replace("@link", link);
+
+        const Run run = runLumivo({"--copia-di-sicurezza", target, "--cartella", folder}, headless(),
+                                  fromTheFolder ? folder : QString());
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith("lumivo: ") && run.err.contains("è un file del catalogo di Lumivo"),
+                 qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+        QCOMPARE(snapshot(folder), before);
+    }
+
+    // A copy that had to leave a file out says it is partial and names the
+    // file and why, as a warning: here a link to a file outside the folder.
+    void partialCopyFromTheHub()
+    {
+        layCatalogue(folder_, "P");
+        QVERIFY(put(dir_.filePath("fuori.jpg"), "elsewhere"));
+        const QString link = folder_ + "Collezione_DVD/fuori.jpg";
+        QVERIFY(QFile::link(dir_.filePath("fuori.jpg"), link));
+        const auto unlink = qScopeGuard([&link] { QFile::remove(link); });
+
+        TfrmAvvio hub;
+        hub.show();
+        testing::ScriptedFileDialogs files;
+        testing::ScriptedMessages messages;
+        const QString zip = dir_.filePath("parziale.zip");
+        files.answerNext(zip);
+        hub.findChild<QAbstractButton*>("btnCopia")->click();
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.lastKind(), ui::MessageKind::Warning);
+        QCOMPARE(
+            messages.lastText(),
+            QStringLiteral("Attenzione: la copia di sicurezza salvata in %1 è parziale.\r\n\r\n"
+                           "File salvati: 4\r\nFile del catalogo non copiati: 1\r\n%2 %3")
+                .arg(QDir::toNativeSeparators(zip), QDir::toNativeSeparators("Collezione_DVD/fuori.jpg"), outsideLink));
+        const storage::VerifyResult v = storage::verifyBackup(zip);
+        QVERIFY(v.ok());
+        QCOMPARE(v.manifest.files.size(), 4);
+    }
+
+    // On the command line a partial copy is written, but ends with its own
+    // exit code and names on stderr what it lacks, for the job that runs it.
+    void partialCopyFromTheCommandLine()
+    {
+        layCatalogue(folder_, "P");
+        QVERIFY(put(dir_.filePath("fuori.jpg"), "elsewhere"));
+        const QString link = folder_ + "Collezione_DVD/fuori.jpg";
+        QVERIFY(QFile::link(dir_.filePath("fuori.jpg"), link));
+        const auto unlink = qScopeGuard([&link] { QFile::remove(link); });
+        const QString zip = dir_.filePath("pianificata_parziale.zip");
+
+        const Run run = runLumivo({"--copia-di-sicurezza", zip, "--cartella", folder_});
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QStringLiteral("Copia di sicurezza parziale scritta in %1 (file salvati: 4; file del "
+                                         "catalogo non copiati: 1).\n")
+                              .arg(QDir::toNativeSeparators(zip)));
+        QCOMPARE(run.err, QStringLiteral("lumivo: copia di sicurezza parziale, file del catalogo non copiati:\n"
+                                         "%1 %2\n")
+                              .arg(QDir::toNativeSeparators("Collezione_DVD/fuori.jpg"), outsideLink));
+        const storage::VerifyResult v = storage::verifyBackup(zip);
+        QVERIFY(v.ok());
+        QCOMPARE(v.manifest.files.size(), 4);
+    }
+
+    // Each reason a file is left out is named in words of its own.
+    void everyReasonIsNamed()
+    {
+        storage::BackupResult result;
+        result.status = storage::BackupStatus::Done;
+        result.files = 7;
+        result.leftOut = {{"Western.dvd", storage::LeftOutFile::Reason::LinkOutside},
+                          {"Anagrafica/Scheda_Attore_?.jpg", storage::LeftOutFile::Reason::UnreadableName},
+                          {"Archivio_Registi.pro", storage::LeftOutFile::Reason::CannotOpen}};
+        QCOMPARE(backupDoneText(result, "/copie/c.zip"),
+                 QStringLiteral("Attenzione: la copia di sicurezza salvata in %1 è parziale.\r\n\r\n"
+                                "File salvati: 7\r\nFile del catalogo non copiati: 3\r\n"
+                                "Western.dvd %2\r\n"
+                                "%3 (nome che non può essere letto)\r\n"
+                                "Archivio_Registi.pro (file che non può essere aperto)")
+                     .arg(QDir::toNativeSeparators("/copie/c.zip"), outsideLink,
+                          QDir::toNativeSeparators("Anagrafica/Scheda_Attore_?.jpg")));
+        result.leftOut.clear();
+        QCOMPARE(backupDoneText(result, "/copie/c.zip"),
+                 QStringLiteral("Copia di sicurezza completata: 7 file salvati in %1.")
+                     .arg(QDir::toNativeSeparators("/copie/c.zip")));
     }
 };
 

@@ -3,9 +3,37 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+bool put(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+}
+
+// The modal-failure guard is off while a real dialog is on screen.
+class RealModals {
+public:
+    RealModals() : guard_(qgetenv("LUMIVO_FAIL_UNSCRIPTED_MODALS")) { qunsetenv("LUMIVO_FAIL_UNSCRIPTED_MODALS"); }
+    ~RealModals()
+    {
+        if (!guard_.isNull())
+            qputenv("LUMIVO_FAIL_UNSCRIPTED_MODALS", guard_);
+    }
+    RealModals(const RealModals&) = delete;
+    RealModals& operator=(const RealModals&) = delete;
+
+private:
+    QByteArray guard_;
+};
+} // namespace
 
 class TestSeams : public QObject {
     Q_OBJECT
@@ -76,12 +104,7 @@ private slots:
         QFETCH(QString, press);
         QFETCH(int, answer);
 
-        const QByteArray guard = qgetenv("LUMIVO_FAIL_UNSCRIPTED_MODALS");
-        qunsetenv("LUMIVO_FAIL_UNSCRIPTED_MODALS");
-        const auto restore = qScopeGuard([&guard] {
-            if (!guard.isNull())
-                qputenv("LUMIVO_FAIL_UNSCRIPTED_MODALS", guard);
-        });
+        const RealModals real;
 
         QStringList seen;
         QString seenDefault, seenTitle, seenText;
@@ -140,6 +163,165 @@ private slots:
         QCOMPARE(dialogs.asked()[0].kind, ui::FileDialogRequest::Kind::Save);
         QCOMPARE(dialogs.asked()[0].proposedName, QStringLiteral("Foto.jpg"));
         QCOMPARE(dialogs.asked()[1].kind, ui::FileDialogRequest::Kind::Open);
+    }
+
+    // A save with a check of the name: a refused name is told and the dialog
+    // opens again where it was; only a name that passes gets the overwrite
+    // question, through the message seam, with No first. Files: "proprio" is
+    // refused and there, "riservato" refused and not there, "altro" free and
+    // there, "nuovo" free and not there.
+    void checkedSave_data()
+    {
+        QTest::addColumn<QStringList>("chosen"); // the dialog's answers; then Cancel
+        QTest::addColumn<QList<int>>("answers"); // the messages' answers (ui::Answer)
+        QTest::addColumn<bool>("confirmOverwrite");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("asked"); // the messages in order: the refusals' texts, "?" the question
+        const int ok = int(ui::Answer::Ok), yes = int(ui::Answer::Yes), no = int(ui::Answer::No);
+        const QString refused = QStringLiteral("Attenzione: proprio no.");
+        QTest::newRow("refused, then a new name")
+            << QStringList {"proprio", "nuovo"} << QList<int>() << true << "nuovo" << QStringList {refused};
+        QTest::newRow("refused without a question, then Cancel")
+            << QStringList {"proprio"} << QList<int>() << true << "" << QStringList {refused};
+        QTest::newRow("refused though not there") << QStringList {"riservato", "nuovo"} << QList<int>() << true
+                                                  << "nuovo" << QStringList {"Attenzione: riservato no."};
+        QTest::newRow("refused, then a file replaced") << QStringList {"proprio", "altro"} << QList<int> {ok, yes}
+                                                       << true << "altro" << QStringList {refused, "?"};
+        QTest::newRow("not replaced, then Cancel")
+            << QStringList {"altro"} << QList<int> {no} << true << "" << QStringList {"?"};
+        QTest::newRow("not replaced, then a new name")
+            << QStringList {"altro", "nuovo"} << QList<int> {no} << true << "nuovo" << QStringList {"?"};
+        QTest::newRow("no overwrite question wanted")
+            << QStringList {"altro"} << QList<int>() << false << "altro" << QStringList();
+        QTest::newRow("new name") << QStringList {"nuovo"} << QList<int>() << true << "nuovo" << QStringList();
+    }
+    void checkedSave()
+    {
+        QFETCH(QStringList, chosen);
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, confirmOverwrite);
+        QFETCH(QString, result);
+        QFETCH(QStringList, asked);
+        QTemporaryDir dir;
+        QVERIFY(put(dir.filePath("proprio")) && put(dir.filePath("altro")));
+
+        testing::ScriptedFileDialogs dialogs;
+        testing::ScriptedMessages messages;
+        for (const QString& name : chosen)
+            dialogs.answerNext(dir.filePath(name));
+        for (int answer : answers)
+            messages.answerNext(ui::Answer(answer));
+        ui::FileDialogRequest request;
+        request.directory = dir.path();
+        request.proposedName = QStringLiteral("Foto.jpg");
+        request.confirmOverwrite = confirmOverwrite;
+        request.refuse = [](const QString& path) {
+            const QString name = QFileInfo(path).fileName();
+            return name == "proprio" || name == "riservato" ? QStringLiteral("Attenzione: %1 no.").arg(name)
+                                                            : QString();
+        };
+        QCOMPARE(ui::FileDialogs::save(nullptr, request), result.isEmpty() ? QString() : dir.filePath(result));
+
+        QStringList seen;
+        for (const ui::MessageRequest& m : messages.asked()) {
+            if (m.kind == ui::MessageKind::Error) {
+                seen << m.text;
+            } else {
+                QCOMPARE(m.kind, ui::MessageKind::Confirmation);
+                QCOMPARE(m.text, QStringLiteral("Il file altro esiste già.\r\n\r\nSi desidera sostituirlo?"));
+                QCOMPARE(m.defaultAnswer, ui::Answer::No);
+                seen << "?";
+            }
+        }
+        QCOMPARE(seen, asked);
+        // Each name turned down opens the dialog again, on that folder and name.
+        QCOMPARE(dialogs.asked().size(), chosen.size() + (result.isEmpty() ? 1 : 0));
+        for (qsizetype i = 1; i < dialogs.asked().size(); ++i) {
+            QCOMPARE(QDir(dialogs.asked().at(i).directory), QDir(dir.path()));
+            QCOMPARE(dialogs.asked().at(i).proposedName, chosen.at(i - 1));
+        }
+    }
+
+    // A save without a check is as it was: the dialog (here its script) asks
+    // its own question, the seam none.
+    void uncheckedSaveAsksNothing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(put(dir.filePath("altro")));
+        testing::ScriptedFileDialogs dialogs;
+        testing::ScriptedMessages messages;
+        dialogs.answerNext(dir.filePath("altro"));
+        ui::FileDialogRequest request;
+        QCOMPARE(ui::FileDialogs::save(nullptr, request), dir.filePath("altro"));
+        QCOMPARE(messages.count(), 0);
+        QCOMPARE(dialogs.asked().size(), 1);
+    }
+
+    // The real dialog: with a check, its own overwrite question is off, so a
+    // refused file that exists is refused before any question, and the dialog
+    // comes back. A timer plays the user.
+    void realDialogChecksBeforeAnyQuestion()
+    {
+        QTemporaryDir dir;
+        QVERIFY(put(dir.filePath("proprio.dat")));
+        const RealModals real;
+        testing::ScriptedMessages messages;
+
+        int dialogsSeen = 0;
+        QPointer<QFileDialog> current;
+        QStringList boxesSeen;
+        // A box the dialog opens itself runs inside its accept, so it has a
+        // timer of its own.
+        QTimer boxes;
+        boxes.setInterval(20);
+        connect(&boxes, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxesSeen << box->text();
+                box->reject();
+            }
+        });
+        boxes.start();
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (dialog && dialog->isVisible() && dialogsSeen < 3) {
+                if (current.isNull() || current != dialog) {
+                    current = dialog;
+                    ++dialogsSeen;
+                }
+                // Typed as the user types it (selectFile leaves a box with the
+                // focus as it is), and tried again at each tick until the
+                // dialog takes it.
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (dialogsSeen == 1 && boxesSeen.isEmpty() && name) {
+                    name->setText(dir.filePath("proprio.dat"));
+                    static_cast<QDialog*>(dialog)->accept(); // the dialog's own accept, with its checks
+                } else {
+                    dialog->reject();
+                }
+            }
+        });
+        poll.start();
+        QTimer failsafe; // never leave a dialog open
+        connect(&failsafe, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+        failsafe.start(10000);
+
+        ui::FileDialogRequest request;
+        request.title = QStringLiteral("Salva");
+        request.directory = dir.path();
+        request.refuse = [](const QString& path) {
+            return QFileInfo(path).fileName() == "proprio.dat" ? QStringLiteral("Attenzione: no.") : QString();
+        };
+        QCOMPARE(ui::FileDialogs::save(nullptr, request), QString());
+        QCOMPARE(boxesSeen, QStringList());
+        QCOMPARE(dialogsSeen, 2);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.lastKind(), ui::MessageKind::Error);
+        QCOMPARE(messages.lastText(), QStringLiteral("Attenzione: no."));
     }
 };
 
