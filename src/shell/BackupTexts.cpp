@@ -1,6 +1,7 @@
 #include "shell/BackupTexts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace {
@@ -104,6 +105,39 @@ QString backupWrittenLine(const storage::BackupResult& r, const QString& target)
         .arg(place)
         .arg(r.files)
         .arg(r.leftOut.size());
+}
+
+QString pendingRestoreText(const storage::PendingRestore& pending)
+{
+    using Outcome = storage::PendingRestore::Outcome;
+    const auto shown = [](const QString& path) {
+        return path.isEmpty() ? QStringLiteral("?") : QDir::toNativeSeparators(path);
+    };
+    const QString backup = shown(QFileInfo(pending.backup).fileName());
+    const QString file = shown(pending.failedName);
+    const QString copy = shown(pending.automaticCopy);
+    switch (pending.outcome) {
+    case Outcome::None:
+        break;
+    case Outcome::Finished:
+        return QStringLiteral("Il ripristino della copia di sicurezza %1, rimasto interrotto, è stato portato a "
+                              "termine.\r\n\r\nLa copia del catalogo precedente è stata salvata in %2.")
+            .arg(backup, copy);
+    case Outcome::PutBack:
+        return QStringLiteral("Attenzione: il ripristino della copia di sicurezza %1, rimasto interrotto, non può "
+                              "essere portato a termine: impossibile spostare il file %2 (file in uso, protetto o "
+                              "errore del disco).\r\n\r\nIl catalogo è stato riportato com'era prima del "
+                              "ripristino. La copia del catalogo precedente resta in %3.")
+            .arg(backup, file, copy);
+    case Outcome::Stuck:
+        return QStringLiteral("Attenzione: il ripristino della copia di sicurezza %1, rimasto interrotto, non può "
+                              "essere né portato a termine né annullato: impossibile spostare il file %2 (file in "
+                              "uso, protetto o errore del disco).\r\n\r\nLumivo verrà chiuso senza aprire il "
+                              "catalogo, che non è stato usato. Liberare il file (o lo spazio sul disco) e avviare "
+                              "di nuovo Lumivo. La copia del catalogo precedente è in %3.")
+            .arg(backup, file, copy);
+    }
+    return {};
 }
 
 QString restoreQuestion(const storage::BackupSummary& s)

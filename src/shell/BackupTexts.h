@@ -19,5 +19,8 @@ QString leftOutText(const QList<storage::LeftOutFile>& leftOut);
 QString backupDoneText(const storage::BackupResult& result, const QString& target);
 // The command line's line at the end of a backup, saying so when it is partial.
 QString backupWrittenLine(const storage::BackupResult& result, const QString& target);
+// What start-up did with a restore the last run left cut short (an outcome
+// other than None).
+QString pendingRestoreText(const storage::PendingRestore& pending);
 // The question put before a restore: what the copy holds.
 QString restoreQuestion(const storage::BackupSummary& summary);

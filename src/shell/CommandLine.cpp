@@ -80,6 +80,14 @@ int backUp(const QStringList& args)
     const std::unique_ptr<storage::FolderLock> lock = storage::claimFolder(folder);
     if (!lock->held() && QFileInfo::exists(folder + storage::restoreJournalName))
         return failWith(QStringLiteral("un ripristino del catalogo è in corso in %1.").arg(folder));
+    // What start-up did with a restore the last run left cut short is said
+    // here too; a folder it could neither finish nor undo is not copied.
+    using Outcome = storage::PendingRestore::Outcome;
+    const storage::PendingRestore& pending = lock->pendingRestore();
+    if (pending.outcome == Outcome::Stuck)
+        return failWith(pendingRestoreText(pending).remove(QLatin1Char('\r')));
+    if (pending.outcome != Outcome::None)
+        QTextStream(stderr) << "lumivo: " << pendingRestoreText(pending).remove(QLatin1Char('\r')) << '\n';
 
     const storage::BackupResult result = storage::writeBackup(folder, absoluteTarget);
     if (!result.ok())

@@ -6,6 +6,7 @@
 #include "people/Anagrafica.h"
 #include "people/Registi.h"
 #include "shell/Avvio.h"
+#include "shell/BackupTexts.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
 #include "storage/FolderLock.h"
@@ -13,8 +14,6 @@
 #include "ui/Messages.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 
 WindowSet::WindowSet() : ender_([] { QCoreApplication::exit(0); })
 {
@@ -92,44 +91,24 @@ void WindowSet::end()
 
 namespace {
 
-QString shown(const QString& path) { return path.isEmpty() ? QStringLiteral("?") : QDir::toNativeSeparators(path); }
-
 // What start-up did with a restore that the last run left cut short. False
 // when the folder must not be used.
 bool tellPendingRestore(const storage::PendingRestore& pending)
 {
     using Outcome = storage::PendingRestore::Outcome;
-    const QString backup = QFileInfo(pending.backup).fileName();
     switch (pending.outcome) {
     case Outcome::None:
         return true;
     case Outcome::Finished:
-        ui::Messages::information(nullptr, QStringLiteral("Il ripristino della copia di sicurezza %1, rimasto "
-                                                          "interrotto, è stato portato a termine.\r\n\r\nLa copia "
-                                                          "del catalogo precedente è stata salvata in %2.")
-                                               .arg(shown(backup), shown(pending.automaticCopy)));
+        ui::Messages::information(nullptr, pendingRestoreText(pending));
         return true;
     case Outcome::PutBack:
-        ui::Messages::warning(nullptr,
-                              QStringLiteral("Attenzione: il ripristino della copia di sicurezza %1, "
-                                             "rimasto interrotto, non può essere portato a termine: "
-                                             "impossibile spostare il file %2 (file in uso, protetto "
-                                             "o errore del disco).\r\n\r\nIl catalogo è stato "
-                                             "riportato com'era prima del ripristino. La copia del "
-                                             "catalogo precedente resta in %3.")
-                                  .arg(shown(backup), shown(pending.failedName), shown(pending.automaticCopy)));
+        ui::Messages::warning(nullptr, pendingRestoreText(pending));
         return true;
     case Outcome::Stuck:
         break;
     }
-    ui::Messages::error(nullptr, QStringLiteral("Attenzione: il ripristino della copia di sicurezza %1, rimasto "
-                                                "interrotto, non può essere né portato a termine né annullato: "
-                                                "impossibile spostare il file %2 (file in uso, protetto o errore "
-                                                "del disco).\r\n\r\nLumivo verrà chiuso senza aprire il "
-                                                "catalogo, che non è stato usato. Liberare il file (o lo spazio "
-                                                "sul disco) e avviare di nuovo Lumivo. La copia del catalogo "
-                                                "precedente è in %3.")
-                                     .arg(shown(backup), shown(pending.failedName), shown(pending.automaticCopy)));
+    ui::Messages::error(nullptr, pendingRestoreText(pending));
     return false;
 }
 

@@ -404,6 +404,46 @@ private slots:
         QCOMPARE(v.manifest.files.size(), 4);
     }
 
+    // A scheduled copy starts the folder as the program does: a restore the
+    // last run left cut short is finished and said; a folder that could be
+    // neither finished nor undone is not copied.
+    void aRestoreLeftCutShortIsToldOnTheCommandLine_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("finished") << false << 0;
+        QTest::newRow("neither finished nor undone") << true << 1;
+    }
+    void aRestoreLeftCutShortIsToldOnTheCommandLine()
+    {
+        QFETCH(bool, damaged);
+        QFETCH(int, exitCode);
+        const QString folder = dir_.filePath(damaged ? "bloccato/" : "interrotto/");
+        layCatalogue(folder, "R");
+        QVERIFY(put(folder + storage::stagingFolderName + "/Archivio_Attori.pro", "restored"));
+        QVERIFY(put(folder + storage::restoreJournalName,
+                    damaged ? QByteArray("not a plan")
+                            : QByteArray("Lumivo ripristino 1\nz /copie/Sabato.zip\n"
+                                         "c /dati/prima.zip\n+ Archivio_Attori.pro\nfine\n")));
+        const QString zip = dir_.filePath(damaged ? "bloccato.zip" : "interrotto.zip");
+        const Run run = runLumivo({"--copia-di-sicurezza", zip, "--cartella", folder});
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, exitCode);
+        if (damaged) {
+            QVERIFY2(run.err.startsWith(QStringLiteral("lumivo: Attenzione: il ripristino della copia di sicurezza ?, "
+                                                       "rimasto interrotto, non può essere né portato a termine")),
+                     qPrintable(run.err));
+            QVERIFY(!QFileInfo::exists(zip));
+            return;
+        }
+        QCOMPARE(run.err, QStringLiteral("lumivo: Il ripristino della copia di sicurezza Sabato.zip, rimasto "
+                                         "interrotto, è stato portato a termine.\n\nLa copia del catalogo "
+                                         "precedente è stata salvata in %1.\n")
+                              .arg(QDir::toNativeSeparators("/dati/prima.zip")));
+        QCOMPARE(bytesOf(folder + "Archivio_Attori.pro"), QByteArray("restored"));
+        QVERIFY(storage::verifyBackup(zip).ok());
+    }
+
     // Each reason a file is left out is named in words of its own.
     void everyReasonIsNamed()
     {
