@@ -111,7 +111,11 @@ std::optional<QByteArray> contents(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return file.readAll();
+    QByteArray bytes = file.readAll();
+    // A read that stopped midway gives part of the file, which is no content.
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes)
@@ -138,14 +142,19 @@ std::optional<QByteArray> packageGuide(const QStringList& packageFolders)
 }
 
 // Lays down the guide and records its fingerprint. The record is written
-// after the guide: a guide without a record is the user's and is kept.
+// after the guide: a guide without a record is the user's and is kept, so a
+// guide whose record could not be written is taken away again, and the next
+// start lays both down.
 bool layDownSeededGuide(const QString& path, const std::optional<QByteArray>& fromPackage)
 {
     const bool written = fromPackage ? writeWhole(path, *fromPackage) : writeGuide(path);
     if (!written)
         return false;
-    const std::optional<QByteArray> laidDown = contents(path);
-    return laidDown && writeWhole(storage::programPath(seededGuideRecord), fingerprint(*laidDown));
+    const std::optional<QByteArray> laidDown = fromPackage ? fromPackage : contents(path);
+    if (laidDown && writeWhole(storage::programPath(seededGuideRecord), fingerprint(*laidDown)))
+        return true;
+    QFile::remove(path);
+    return false;
 }
 
 } // namespace

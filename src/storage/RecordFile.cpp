@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace storage {
@@ -105,17 +106,53 @@ qint64 RecordFile::append(const QByteArray& bytes)
     return writeAt(position, bytes) ? position : 0;
 }
 
-QString RecordFile::errorString() const { return file_.errorString(); }
+QString RecordFile::errorString() const { return writeError_.isEmpty() ? file_.errorString() : writeError_; }
 
 bool RecordFile::writeAt(qint64 position, const QByteArray& bytes)
 {
+    writeError_.clear();
     if (!file_.isOpen() || bytes.size() != recordSize_)
         return false;
-    if (!file_.seek((position - 1) * recordSize_))
+    const qint64 start = (position - 1) * recordSize_;
+    const qint64 length = file_.size();
+    // What the record's place holds now (an old record, an incomplete tail or
+    // nothing), kept to undo a write that does not go through whole.
+    QByteArray old;
+    if (start < length) {
+        if (!file_.seek(start))
+            return false;
+        const qint64 held = std::min<qint64>(recordSize_, length - start);
+        old = file_.read(held);
+        if (old.size() != held)
+            return false;
+    }
+    if (!file_.seek(start))
         return false;
-    if (file_.write(bytes) != bytes.size())
-        return false;
-    return file_.flush();
+    const qint64 written = file_.write(bytes);
+    if (written == bytes.size() && file_.flush())
+        return true;
+    // A short write sets no error on the file: the system's reason is the one
+    // of the write that stopped it.
+    const int reason = errno;
+    writeError_ = file_.error() != QFileDevice::NoError ? file_.errorString() : qt_error_string(reason);
+    // An undo that fails is told too: a fragment past the last whole record
+    // is no card to any reader, but an overwrite may have left a mixed record.
+    if (!undoWrite(start, length, old, written))
+        writeError_ += QStringLiteral("; non è stato possibile riportare il file com'era: ") + file_.errorString();
+    return false;
+}
+
+bool RecordFile::undoWrite(qint64 start, qint64 length, const QByteArray& old, qint64 written)
+{
+    // Only the bytes the disc took changed; without a count (a write that took
+    // some, then failed) the whole place is put back.
+    const qint64 changed = written < 0 ? qint64(old.size()) : std::min<qint64>(written, old.size());
+    bool undone = true;
+    if (changed > 0)
+        undone = file_.seek(start) && file_.write(old.constData(), changed) == changed;
+    if (file_.size() != length)
+        undone = file_.resize(length) && undone;
+    return file_.flush() && undone;
 }
 
 } // namespace storage

@@ -34,20 +34,25 @@ public:
     // The same into `out`, which has room for maxCards records; the bytes past
     // the cards read are unspecified.
     qint64 readRunInto(qint64 first, qint64 maxCards, char* out);
-    // One positioned write of the whole record, then flushed.
+    // One positioned write of the whole record, then flushed. A write the disc
+    // takes only in part is undone: the bytes it changed get their old values
+    // back and the file its old length, so no fragment of the record stays.
     bool overwrite(qint64 position, const QByteArray& bytes);
     // Writes at record Count (an incomplete tail is overwritten); returns the new
-    // position, or 0 on failure.
+    // position, or 0 on failure. A failed append leaves the file as it was.
     qint64 append(const QByteArray& bytes);
 
+    // Why the last write failed (a short write too), else the file's own error.
     QString errorString() const;
     int recordSize() const { return recordSize_; }
 
 private:
     bool writeAt(qint64 position, const QByteArray& bytes);
+    bool undoWrite(qint64 start, qint64 length, const QByteArray& old, qint64 written);
 
     QFile file_;
     int recordSize_;
+    QString writeError_;
 };
 
 } // namespace storage

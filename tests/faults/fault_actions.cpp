@@ -12,10 +12,13 @@
 #include "people/Anagrafica.h"
 #include "shell/Avvio.h"
 #include "shell/CambiaPassword.h"
+#include "shell/DataFolder.h"
+#include "shell/Installer.h"
 #include "shell/Password.h"
 #include "shell/WindowSet.h"
 #include "storage/FolderLock.h"
 #include "storage/ProgramFolder.h"
+#include "storage/Restore.h"
 #include "ui/Dialogs.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
@@ -29,6 +32,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -138,6 +142,28 @@ void addFilm()
     click(&e, "btnFilmografia");
 }
 
+// The film of the actor's filmography that the fixture holds, corrected at
+// both ends of its record, as in the loan's correction.
+void changeFilm()
+{
+    TfrmAnagrafica e;
+    e.show();
+    e.cmdPrimoClick();
+    inDialog("TfrmFilmografiaAttori", [](QDialog& d) {
+        auto* list = d.findChild<QListView*>(QStringLiteral("lstRecords"));
+        if (!list || list->model()->rowCount() < 1)
+            qFatal("no filmography entry to change");
+        list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        click(&d, "btnModifica");
+        type(&d, "txtTitolo", QStringLiteral("Il Grinta"));
+        type(&d, "txtAnno", QStringLiteral("1969"));
+        type(&d, "txtDurata", QStringLiteral("128"));
+        arm();
+        click(&d, "btnSalva");
+    });
+    click(&e, "btnFilmografia");
+}
+
 // Attaches `source` to the first slot of DVD card 1: the copy is made at once;
 // the card itself is written by the next save, a trial of its own.
 void attach(const QString& source)
@@ -180,6 +206,75 @@ void saveAs(const QString& name)
 }
 
 using Action = std::function<void()>;
+
+// The start of a run takes the folder itself, armed: its lock, the sweep of
+// what a crash left, a restore the last run left cut short, the seeding of a
+// new data folder. The folder stays held until the process ends.
+std::unique_ptr<storage::FolderLock> startHeld;
+
+void put(const QString& relative, const QByteArray& bytes)
+{
+    const QString path = storage::programPath(relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot lay %s", qPrintable(relative));
+}
+
+QByteArray bytesOf(const QString& relative)
+{
+    QFile file(storage::programPath(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(relative));
+    return file.readAll();
+}
+
+// A restore cut short just after its plan was written, as a power cut leaves
+// it: the collection Western replaced by other cards, a photo added, a loans
+// file the backup does not hold to go.
+void layRestoreCutShort()
+{
+    const QString staging = storage::stagingFolderName + QLatin1Char('/');
+    put(staging + QStringLiteral("Western.dvd"), bytesOf(QStringLiteral("Da buttare.dvd")));
+    put(staging + QStringLiteral("Collezione_DVD/Western_Foto_3.jpg"),
+        bytesOf(QStringLiteral("Collezione_DVD/Western_Foto_1.jpg")));
+    put(storage::restoreJournalName,
+        "Lumivo ripristino 1\nz " + storage::programPath(QStringLiteral("Ripristino.zip")).toUtf8() + "\nc "
+            + storage::programPath(QStringLiteral("Lumivo_prima_del_ripristino_x.zip")).toUtf8()
+            + "\n+ Western.dvd\nn Collezione_DVD/Western_Foto_3.jpg\n"
+              "- Da buttare.prestiti\nfine\n");
+}
+
+const std::map<QString, Action>& startActions()
+{
+    static const std::map<QString, Action> start = {
+        {"start-lock",
+         [] {
+             // A temporary file a crash left, for the sweep.
+             put(storage::temporaryMarker + QStringLiteral("AbCdEf.tmp"), "half a photo");
+             arm();
+             startHeld = claimProgramFolder();
+         }},
+        {"start-restore",
+         [] {
+             layRestoreCutShort();
+             arm();
+             startHeld = claimProgramFolder();
+         }},
+        {"start-seed",
+         [] {
+             // A new data folder inside the program folder, so that the
+             // injector watches it: made, locked and seeded as at a first start.
+             datafolder::Places places;
+             places.executableFolder = QCoreApplication::applicationDirPath();
+             places.chosen = storage::programPath(QStringLiteral("Nuovo catalogo"));
+             places.packageFolders = {sourceFolder}; // the package's guide lies with the user's files
+             arm();
+             startHeld = datafolder::open(places);
+         }},
+    };
+    return start;
+}
 
 std::map<QString, Action> actions()
 {
@@ -318,6 +413,40 @@ std::map<QString, Action> actions()
                  click(&d, "btnPresta");
              });
          }},
+        {"loan-correct",
+         [] {
+             // The open loan of card 2: a typo in the name, a due date and a
+             // note agreed since. The changes lie in both halves of the record,
+             // so that a record written in part is neither the old one nor the new.
+             onLoan(2, [](QDialog& d) {
+                 type(&d, "txtPrestatoA", QStringLiteral("Bruno Bianchini"));
+                 type(&d, "txtRestituzionePrevista", QStringLiteral("28/02/2026"));
+                 type(&d, "txtNote", QStringLiteral("Prestato con il libretto del restauro"));
+                 arm();
+                 click(&d, "btnCorreggi");
+             });
+         }},
+        {"film-change", [] { changeFilm(); }},
+        {"actor-change",
+         [] {
+             TfrmAnagrafica e;
+             e.show();
+             e.cmdPrimoClick();
+             // A field near each end of the record, as in the loan's correction.
+             type(&e, "txtCittadinanza", QStringLiteral("Statunitense"));
+             type(&e, "txtDisponibilita", QStringLiteral("Premio Oscar 1970"));
+             arm();
+             e.cmdSalvaClick();
+         }},
+        {"collection-over-loans",
+         [] {
+             // The fixture holds the loans of an earlier "Commedia", and no collection of that name.
+             TfrmCreaDVD crea;
+             crea.show();
+             type(&crea, "txtFile", QStringLiteral("Commedia"));
+             arm();
+             click(&crea, "btnApplica");
+         }},
         {"loan-return",
          [] {
              onLoan(2, [](QDialog& d) {
@@ -395,6 +524,12 @@ int main(int argc, char** argv)
         return job.render(writer);
     });
 
+    if (const auto start = startActions().find(args.at(1)); start != startActions().end()) {
+        start->second();
+        disarm();
+        out << "DONE\n";
+        return 0;
+    }
     const auto all = actions();
     const auto it = all.find(args.at(1));
     if (it == all.end()) {

@@ -5,15 +5,27 @@
 // operation of the kind LUMIVO_FAULT_OP ("any", "open", "read", "write",
 // "pwrite", "fsync", "rename", "ftruncate", "link", "unlink", "close") either fails with
 // LUMIVO_FAULT_ERRNO (ENOSPC, EIO, EACCES) or, with LUMIVO_FAULT_MODE=kill,
-// kills the process on the spot, as a power cut would. N is LUMIVO_FAULT_AT
-// (0: count only). With LUMIVO_FAULT_WAIT_ARM=1 nothing is counted until the
-// process calls lumivo_fault_arm(): the driver arms the injector when the
-// user's command starts, after the window has been prepared, and disarms it
-// with lumivo_fault_disarm() when the command has ended, before the program
-// lets go of its folder. What happened is appended to LUMIVO_FAULT_LOG:
+// kills the process on the spot, as a power cut would. With
+// LUMIVO_FAULT_MODE=short a write ("write", "pwrite") takes only part of its
+// bytes, as a disc that fills up meanwhile does: half of them (at least one;
+// a write of one byte, and a stream's flush, just fail), and the next write on
+// that descriptor fails with the error. N is LUMIVO_FAULT_AT (0: count only). With
+// LUMIVO_FAULT_WAIT_ARM=1 nothing is counted until the process calls
+// lumivo_fault_arm(): the driver arms the injector when the user's command
+// starts, after the window has been prepared, and disarms it with
+// lumivo_fault_disarm() when the command has ended, before the program lets go
+// of its folder. What happened is appended to LUMIVO_FAULT_LOG:
 //   FIRED <op> <path>      the fault was injected
 //   COUNT <n>              watched operations of that kind, at exit
+//   TALLY <op> <n>         watched operations of each kind, at exit
 //   OUTSIDE <op> <path>    a write outside the folder and outside LUMIVO_FAULT_ALLOW
+//   REFUSED <op> <path>    a call a file system of lesser means refuses (below)
+//
+// Two switches make the folder a file system of lesser means, whatever the
+// fault: LUMIVO_FAULT_NO_RENAMEAT2=1, where renameat2() answers EINVAL (no
+// rename that never replaces), and LUMIVO_FAULT_NO_LINK=1, where link() and
+// linkat() answer EPERM and an unnamed file (O_TMPFILE) cannot be made, as on
+// a memory stick. Neither is counted as an operation or as the fault.
 //
 // The C library's stdio calls (fopen, fdopen, fread, fwrite, fflush, fclose,
 // mkstemp), which libraries such as libzip use, reach the system through the C
@@ -43,11 +55,25 @@ const char* faultOp = "any";
 long faultAt = 0;
 int faultErrno = ENOSPC;
 bool killMode = false;
+bool shortMode = false;
+bool noRenameAt2 = false;
+bool noLink = false;
 long counted = 0;
 int logFd = -1;
 bool ready = false;
 bool armed = true;
 const char* allowList = nullptr;
+
+// Descriptors whose next write fails, after a write that took only part of its bytes.
+bool fdFull[maxFds];
+
+// The watched operations of each kind while armed, whatever kind is counted.
+struct Tally {
+    const char* op;
+    long n;
+};
+Tally tallies[] = {{"open", 0},      {"read", 0}, {"write", 0},  {"pwrite", 0}, {"fsync", 0}, {"rename", 0},
+                   {"ftruncate", 0}, {"link", 0}, {"unlink", 0}, {"close", 0},  {"mkdir", 0}};
 
 template <typename F> F real(const char* name) { return reinterpret_cast<F>(dlsym(RTLD_NEXT, name)); }
 
@@ -78,8 +104,13 @@ __attribute__((constructor)) void start()
         else
             faultErrno = ENOSPC;
     }
-    if (const char* mode = getenv("LUMIVO_FAULT_MODE"))
+    if (const char* mode = getenv("LUMIVO_FAULT_MODE")) {
         killMode = !strcmp(mode, "kill");
+        shortMode = !strcmp(mode, "short");
+    }
+    const auto on = [](const char* name) { return getenv(name) && !strcmp(getenv(name), "1"); };
+    noRenameAt2 = on("LUMIVO_FAULT_NO_RENAMEAT2");
+    noLink = on("LUMIVO_FAULT_NO_LINK");
     allowList = getenv("LUMIVO_FAULT_ALLOW");
     if (const char* log = getenv("LUMIVO_FAULT_LOG")) {
         static auto realOpen = real<int (*)(const char*, int, ...)>("open");
@@ -95,6 +126,10 @@ __attribute__((destructor)) void stop()
     char n[32];
     snprintf(n, sizeof n, "%ld", counted);
     logLine("COUNT", n, "-");
+    for (const Tally& t : tallies) {
+        snprintf(n, sizeof n, "%ld", t.n);
+        logLine("TALLY", t.op, n);
+    }
 }
 
 // Inside the program folder, or the folder itself (opened to make a temporary file in it).
@@ -128,11 +163,15 @@ bool allowed(const char* path)
     return false;
 }
 
-// True when this watched operation is the one to fail (errno set); kills instead in kill mode.
-bool strike(const char* op, const char* path)
+// True when this watched operation is the one to fail (errno set); kills instead
+// in kill mode. In short mode a write given `partial` is told to take part of
+// its bytes instead; any other operation just fails.
+bool strike(const char* op, const char* path, bool* partial = nullptr)
 {
     if (!armed)
         return false;
+    for (Tally& t : tallies)
+        t.n += strcmp(t.op, op) == 0 ? 1 : 0;
     if (strcmp(faultOp, "any") != 0 && strcmp(faultOp, op) != 0)
         return false;
     ++counted;
@@ -141,7 +180,33 @@ bool strike(const char* op, const char* path)
     logLine("FIRED", op, path);
     if (killMode)
         raise(SIGKILL);
+    if (partial)
+        *partial = shortMode;
     errno = faultErrno;
+    return true;
+}
+
+// The write after one that took part of its bytes fails: the disc is full now.
+bool full(int fd)
+{
+    if (!fdFull[fd])
+        return false;
+    fdFull[fd] = false;
+    errno = faultErrno;
+    return true;
+}
+
+// The bytes (or items) a short write takes: half, so at least one of two or
+// more; a write of one just fails.
+size_t partOf(size_t count) { return count / 2; }
+
+// A call a file system of lesser means refuses, with its answer.
+bool refuse(bool refused, const char* op, const char* path, int answer)
+{
+    if (!refused)
+        return false;
+    logLine("REFUSED", op, path);
+    errno = answer;
     return true;
 }
 
@@ -152,6 +217,7 @@ void remember(int fd, const char* path)
     if (fd < 0 || fd >= maxFds)
         return;
     fdWatched[fd] = under(path);
+    fdFull[fd] = false;
     if (fdWatched[fd]) {
         strncpy(fdPaths[fd], path, sizeof fdPaths[fd] - 1);
         fdPaths[fd][sizeof fdPaths[fd] - 1] = 0;
@@ -162,6 +228,8 @@ bool writes(int flags) { return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)
 
 int openCommon(const char* name, int dirfd, const char* path, int flags, mode_t mode, bool at)
 {
+    if (under(path) && refuse(noLink && (flags & __O_TMPFILE) == __O_TMPFILE, "open-tmpfile", path, EOPNOTSUPP))
+        return -1;
     if (under(path) && strike("open", path))
         return -1;
     if (ready && writes(flags) && !under(path) && !allowed(path))
@@ -237,7 +305,7 @@ int close(int fd)
 {
     static auto realClose = real<int (*)(int)>("close");
     if (fd >= 0 && fd < maxFds)
-        fdWatched[fd] = false;
+        fdWatched[fd] = fdFull[fd] = false;
     return realClose(fd);
 }
 
@@ -252,24 +320,39 @@ ssize_t read(int fd, void* buffer, size_t count)
 ssize_t write(int fd, const void* buffer, size_t count)
 {
     static auto realWrite = real<ssize_t (*)(int, const void*, size_t)>("write");
-    if (fdUnder(fd) && strike("write", fdPaths[fd]))
-        return -1;
+    bool partial = false;
+    if (fdUnder(fd) && (full(fd) || strike("write", fdPaths[fd], &partial))) {
+        if (!partial || partOf(count) == 0)
+            return -1;
+        fdFull[fd] = true;
+        return realWrite(fd, buffer, partOf(count));
+    }
     return realWrite(fd, buffer, count);
 }
 
 ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
 {
     static auto realPwrite = real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-    if (fdUnder(fd) && strike("pwrite", fdPaths[fd]))
-        return -1;
+    bool partial = false;
+    if (fdUnder(fd) && (full(fd) || strike("pwrite", fdPaths[fd], &partial))) {
+        if (!partial || partOf(count) == 0)
+            return -1;
+        fdFull[fd] = true;
+        return realPwrite(fd, buffer, partOf(count), offset);
+    }
     return realPwrite(fd, buffer, count, offset);
 }
 
 ssize_t pwrite64(int fd, const void* buffer, size_t count, off64_t offset)
 {
     static auto realPwrite64 = real<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
-    if (fdUnder(fd) && strike("pwrite", fdPaths[fd]))
-        return -1;
+    bool partial = false;
+    if (fdUnder(fd) && (full(fd) || strike("pwrite", fdPaths[fd], &partial))) {
+        if (!partial || partOf(count) == 0)
+            return -1;
+        fdFull[fd] = true;
+        return realPwrite64(fd, buffer, partOf(count), offset);
+    }
     return realPwrite64(fd, buffer, count, offset);
 }
 
@@ -328,6 +411,8 @@ int renameat(int fromDir, const char* from, int toDir, const char* to)
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags)
 {
     static auto realRenameAt2 = real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    if ((under(from) || under(to)) && refuse(noRenameAt2, "renameat2", to, EINVAL))
+        return -1;
     if ((under(from) || under(to)) && strike("rename", to))
         return -1;
     if (ready && !under(to) && !allowed(to))
@@ -338,11 +423,25 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags)
 {
     static auto realLinkAt = real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    if (under(to) && refuse(noLink, "link", to, EPERM))
+        return -1;
     if (under(to) && strike("link", to))
         return -1;
     if (ready && !under(to) && !allowed(to))
         logLine("OUTSIDE", "link", to);
     return realLinkAt(fromDir, from, toDir, to, flags);
+}
+
+int link(const char* from, const char* to)
+{
+    static auto realLink = real<int (*)(const char*, const char*)>("link");
+    if (under(to) && refuse(noLink, "link", to, EPERM))
+        return -1;
+    if (under(to) && strike("link", to))
+        return -1;
+    if (ready && !under(to) && !allowed(to))
+        logLine("OUTSIDE", "link", to);
+    return realLink(from, to);
 }
 
 int unlink(const char* path)
@@ -408,8 +507,14 @@ size_t fwrite(const void* buffer, size_t size, size_t count, FILE* stream)
 {
     static auto realFwrite = real<size_t (*)(const void*, size_t, size_t, FILE*)>("fwrite");
     const int fd = fileno(stream);
-    if (fdUnder(fd) && strike("write", fdPaths[fd]))
-        return 0;
+    bool partial = false;
+    if (fdUnder(fd) && (full(fd) || strike("write", fdPaths[fd], &partial))) {
+        // Part of the items, which for bytes (size 1, as libraries write) is part of the bytes.
+        if (!partial || partOf(count) == 0)
+            return 0;
+        fdFull[fd] = true;
+        return realFwrite(buffer, size, partOf(count), stream);
+    }
     return realFwrite(buffer, size, count, stream);
 }
 
@@ -417,7 +522,7 @@ int fflush(FILE* stream)
 {
     static auto realFflush = real<int (*)(FILE*)>("fflush");
     const int fd = stream ? fileno(stream) : -1; // fflush(NULL) flushes every stream
-    if (fdUnder(fd) && strike("write", fdPaths[fd]))
+    if (fdUnder(fd) && (full(fd) || strike("write", fdPaths[fd])))
         return EOF;
     return realFflush(stream);
 }
@@ -431,7 +536,7 @@ int fclose(FILE* stream)
     if (watched)
         memcpy(path, fdPaths[fd], sizeof path);
     if (fd >= 0 && fd < maxFds)
-        fdWatched[fd] = false;
+        fdWatched[fd] = fdFull[fd] = false;
     // A failed close still closes the stream, as the real one does: only the
     // data it had yet to write is lost.
     if (watched && strike("close", path)) {

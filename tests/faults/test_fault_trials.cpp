@@ -1,12 +1,15 @@
 // Fault trials: every action that writes is run in a child process with the
 // N-th file operation in the program folder failing (no space left, I/O error),
-// and again with the child killed at its N-th operation, for every N until the
-// action no longer reaches one. After each run every file must be exactly as
-// before the action or exactly as after it, the user must have been told of a
-// failure that changed the outcome (and never told of success), and nothing
-// outside the program folder may have been written. Each run is followed by a
-// restart on its folder, as after a crash: the restart must get the folder's
-// lock and leave no temporary file behind.
+// again with the child killed at its N-th operation, for every N until the
+// action no longer reaches one, and with its N-th write taking only part of its
+// bytes before the disc is full. The attachments are also copied into a folder
+// whose file system has no rename that never replaces, and into one that has
+// no links either, so that each fall-back is failed in turn. After each run
+// every file must be exactly as before the action or exactly as after it, the
+// user must have been told of a failure that changed the outcome (and never
+// told of success), and nothing outside the program folder may have been
+// written. Each run is followed by a restart on its folder, as after a crash:
+// the restart must get the folder's lock and leave no temporary file behind.
 //
 // LUMIVO_FAULT_TRIALS=full also kills each action at a few hundred random
 // moments (scripts/fault-trials.sh runs that sweep).
@@ -93,6 +96,10 @@ Snapshot snapshot(const QString& folder)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = QDir(folder).relativeFilePath(path);
+        // The lock file says who holds the folder, while someone does: it is
+        // no part of the catalogue, and is left in the folder, emptied.
+        if (relative == storage::folderLockName)
+            continue;
         if (it.fileInfo().isDir()) {
             files.insert(relative, QByteArrayLiteral("<dir>"));
             continue;
@@ -164,6 +171,8 @@ void layFixture(const QString& folder)
         QVERIFY(storage::appendLoan(storage::programPath(QStringLiteral("Western.prestiti")), lent).ok);
         lent.card = 1;
         QVERIFY(storage::appendLoan(storage::programPath(QStringLiteral("Da buttare.prestiti")), lent).ok);
+        // The loans of a collection deleted long ago, which a new one of its name must not take over.
+        QVERIFY(storage::appendLoan(storage::programPath(QStringLiteral("Commedia.prestiti")), lent).ok);
     }
     const storage::PhotoNaming western = storage::PhotoNaming::dvdCollection(QStringLiteral("Western"));
     QVERIFY(storage::writePhoto(western.path(1), solid(Qt::darkRed, QSize(200, 300))));
@@ -174,13 +183,25 @@ void layFixture(const QString& folder)
         QVERIFY(actors.open());
         storage::Record card(storage::personCardLayout());
         card.setValue(QStringLiteral("txtNome"), QStringLiteral("John Wayne"));
+        card.setValue(QStringLiteral("txtSesso"), QStringLiteral("M"));
+        card.setValue(QStringLiteral("txtCittadinanza"), QStringLiteral("Americana"));
+        card.setValue(QStringLiteral("txtEstremi"), QStringLiteral("Ombre rosse"));
         QCOMPARE(actors.append(card.encode()), 1);
     }
     QVERIFY(storage::writePhoto(storage::PhotoNaming::actors().path(1), solid(Qt::darkBlue, QSize(240, 320))));
-    // The actor's filmography, opened once before (opening creates it empty).
-    QFile films(storage::programPath(QStringLiteral("Filmografia_Attore_1.pro")));
-    QVERIFY(films.open(QIODevice::WriteOnly));
-    films.close();
+    // The actor's filmography, with one film in it to correct.
+    {
+        storage::RecordFile films(storage::programPath(QStringLiteral("Filmografia_Attore_1.pro")),
+                                  storage::filmographyLayout().recordSize());
+        QVERIFY(films.open());
+        storage::Record film(storage::filmographyLayout());
+        film.setValue(QStringLiteral("txtAnno"), QStringLiteral("1968"));
+        film.setValue(QStringLiteral("txtTitolo"), QStringLiteral("Berretti verdi"));
+        film.setValue(QStringLiteral("txtGenere"), QStringLiteral("Guerra"));
+        film.setValue(QStringLiteral("txtRegista"), QStringLiteral("John Wayne"));
+        film.setValue(QStringLiteral("txtDurata"), QStringLiteral("142"));
+        QCOMPARE(films.append(film.encode()), 1);
+    }
     // An attachment already in the folder, which a different file of the same
     // name is copied beside.
     QVERIFY(QDir().mkpath(storage::programPath(QStringLiteral("Documenti_Allegati"))));
@@ -226,15 +247,20 @@ struct Run {
     QStringList messages; // "kind text"
     QString fired; // the operation that failed, empty when none did
     long count = -1; // watched operations of the counted kind (clean runs)
+    QMap<QString, long> tally; // watched operations of each kind
     QStringList outside; // writes outside the program folder
+    QStringList refused; // "<op> <path>" refused by the file system of lesser means
 };
 
 struct Trial {
     QString action;
     QString op = QStringLiteral("any");
-    QString mode = QStringLiteral("fail"); // or "kill"
+    QString mode = QStringLiteral("fail"); // or "kill", "short"
     QString error = QStringLiteral("ENOSPC");
     long at = 0;
+    // The folder's file system: "" as it is, "no-renameat2" without a rename
+    // that never replaces, "no-link" without links either.
+    QString variant;
 };
 
 class TrialRunner {
@@ -245,6 +271,10 @@ public:
         QDir().mkpath(fixture());
         picture_ = QDir(base_).filePath(QStringLiteral("locandina.jpg"));
         solid(QColor(30, 90, 160), QSize(300, 420)).save(picture_, "JPEG");
+        // The package's guide, which a new data folder is seeded with.
+        QFile guide(QDir(base_).filePath(QStringLiteral("Guida.pdf")));
+        if (guide.open(QIODevice::WriteOnly))
+            guide.write(QByteArray("%PDF-1.4 the package's guide\n").repeated(200));
         QFile notes(QDir(base_).filePath(QStringLiteral("scheda.txt")));
         if (notes.open(QIODevice::WriteOnly))
             notes.write(QByteArray("Appunti sul film.\n").repeated(2000));
@@ -284,6 +314,12 @@ public:
         env.insert(QStringLiteral("LUMIVO_FAULT_MODE"), trial.mode);
         env.insert(QStringLiteral("LUMIVO_FAULT_ERRNO"), trial.error);
         env.insert(QStringLiteral("LUMIVO_FAULT_AT"), QString::number(trial.at));
+        env.remove(QStringLiteral("LUMIVO_FAULT_NO_RENAMEAT2"));
+        env.remove(QStringLiteral("LUMIVO_FAULT_NO_LINK"));
+        if (!trial.variant.isEmpty())
+            env.insert(QStringLiteral("LUMIVO_FAULT_NO_RENAMEAT2"), QStringLiteral("1"));
+        if (trial.variant == QLatin1String("no-link"))
+            env.insert(QStringLiteral("LUMIVO_FAULT_NO_LINK"), QStringLiteral("1"));
 
         QProcess child;
         child.setProcessEnvironment(env);
@@ -311,8 +347,12 @@ public:
                     result.fired = QString::fromUtf8(line.mid(6));
                 else if (line.startsWith("COUNT "))
                     result.count = line.mid(6).split(' ').value(0).toLong();
+                else if (line.startsWith("TALLY "))
+                    result.tally.insert(QString::fromUtf8(line.split(' ').value(1)), line.split(' ').value(2).toLong());
                 else if (line.startsWith("OUTSIDE "))
                     result.outside << QString::fromUtf8(line.mid(8));
+                else if (line.startsWith("REFUSED "))
+                    result.refused << QString::fromUtf8(line.mid(8));
             }
         }
         return result;
@@ -378,21 +418,65 @@ QStringList checkAfterRestart(const QString& folder, const Snapshot& before, con
     return mixedFiles(before, after, now);
 }
 
+// A backup that could not open a catalogue file is written without it and
+// says so: a whole zip that holds a part of what the clean run's holds, told
+// to the user as partial, is the outcome the user was told of.
+const QString backupZip = QStringLiteral("Copia.zip");
+bool isToldPartialCopy(const Run& run, const Snapshot& now, const Snapshot& after)
+{
+    const bool told = std::any_of(run.messages.cbegin(), run.messages.cend(), [](const QString& m) {
+        return m.startsWith(QLatin1String("warning ")) && m.contains(QStringLiteral("è parziale"));
+    });
+    const QByteArray zip = now.value(backupZip);
+    if (!told || !zip.startsWith("<backup>"))
+        return false;
+    const QList<QByteArray> whole = after.value(backupZip).split('\n');
+    const QList<QByteArray> entries = zip.split('\n');
+    return std::all_of(entries.cbegin(), entries.cend(), [&whole](const QByteArray& e) { return whole.contains(e); });
+}
+
 const QStringList readOnly = {QStringLiteral("print-card")};
+// Taking the folder writes its lock and sweeps what a crash left: the catalogue
+// is as it was.
+const QStringList leavesNoTrace = {QStringLiteral("start-lock")};
+// The start of a new data folder, whose restart seeds what the run did not.
+const QStringList seedsAtStart = {QStringLiteral("start-seed")};
 
 const QStringList allActions = {
-    QStringLiteral("dvd-new"),           QStringLiteral("dvd-change"),
-    QStringLiteral("dvd-duplicate"),     QStringLiteral("dvd-photo"),
-    QStringLiteral("photo-to-disk"),     QStringLiteral("photo-remove"),
-    QStringLiteral("actor-new"),         QStringLiteral("password"),
-    QStringLiteral("collection-create"), QStringLiteral("collection-delete"),
-    QStringLiteral("film-save"),         QStringLiteral("attach-new"),
-    QStringLiteral("attach-same-name"),  QStringLiteral("export"),
-    QStringLiteral("print-card"),        QStringLiteral("backup"),
-    QStringLiteral("restore"),           QStringLiteral("save-as-xlsx"),
-    QStringLiteral("save-as-csv"),       QStringLiteral("save-as-xls"),
-    QStringLiteral("loan-lend"),         QStringLiteral("loan-return"),
+    QStringLiteral("dvd-new"),
+    QStringLiteral("dvd-change"),
+    QStringLiteral("dvd-duplicate"),
+    QStringLiteral("dvd-photo"),
+    QStringLiteral("photo-to-disk"),
+    QStringLiteral("photo-remove"),
+    QStringLiteral("actor-new"),
+    QStringLiteral("actor-change"),
+    QStringLiteral("password"),
+    QStringLiteral("collection-create"),
+    QStringLiteral("collection-delete"),
+    QStringLiteral("collection-over-loans"),
+    QStringLiteral("film-save"),
+    QStringLiteral("film-change"),
+    QStringLiteral("attach-new"),
+    QStringLiteral("attach-same-name"),
+    QStringLiteral("export"),
+    QStringLiteral("print-card"),
+    QStringLiteral("backup"),
+    QStringLiteral("restore"),
+    QStringLiteral("save-as-xlsx"),
+    QStringLiteral("save-as-csv"),
+    QStringLiteral("save-as-xls"),
+    QStringLiteral("loan-lend"),
+    QStringLiteral("loan-correct"),
+    QStringLiteral("loan-return"),
+    QStringLiteral("start-lock"),
+    QStringLiteral("start-restore"),
+    QStringLiteral("start-seed"),
 };
+
+// The actions whose rename that never replaces is tried on each file system of lesser means.
+const QStringList fallBackActions = {QStringLiteral("attach-new"), QStringLiteral("attach-same-name")};
+const QStringList fallBacks = {QStringLiteral("no-renameat2"), QStringLiteral("no-link")};
 
 } // namespace
 
@@ -417,25 +501,42 @@ private slots:
     void trials_data()
     {
         QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("variant");
         for (const QString& action : allActions)
-            QTest::newRow(qPrintable(action)) << action;
+            QTest::newRow(qPrintable(action)) << action << QString();
+        for (const QString& action : fallBackActions)
+            for (const QString& variant : fallBacks)
+                QTest::newRow(qPrintable(action + QLatin1Char('/') + variant)) << action << variant;
     }
 
     void trials()
     {
         QFETCH(QString, action);
+        QFETCH(QString, variant);
         const bool full = qgetenv("LUMIVO_FAULT_TRIALS") == "full";
+        const QString row = variant.isEmpty() ? action : action + QLatin1Char('/') + variant;
 
         // The action without faults: what "after" looks like, its last message
         // (the success the user is told of) and how many operations it makes.
         const QString cleanFolder = runner_->freshFolder();
-        const Run clean = runner_->run({action}, cleanFolder);
-        QVERIFY2(clean.completed, qPrintable(action + QStringLiteral(" did not complete")));
+        const Trial cleanTrial {action, QStringLiteral("any"), QStringLiteral("fail"), QStringLiteral("ENOSPC"), 0,
+                                variant};
+        const Run clean = runner_->run(cleanTrial, cleanFolder);
+        QVERIFY2(clean.completed, qPrintable(row + QStringLiteral(" did not complete")));
         QVERIFY2(clean.outside.isEmpty(), qPrintable(clean.outside.join(QLatin1Char('\n'))));
+        // A file system of lesser means must have turned the action to its fall-back.
+        if (!variant.isEmpty()) {
+            const QString refusal =
+                variant == QLatin1String("no-link") ? QStringLiteral("link ") : QStringLiteral("renameat2 ");
+            QVERIFY2(std::any_of(clean.refused.cbegin(), clean.refused.cend(),
+                                 [&](const QString& r) { return r.startsWith(refusal); }),
+                     qPrintable(row + QStringLiteral(": the fall-back was never reached")));
+        }
         const Snapshot after = snapshot(cleanFolder);
-        // Printing writes nothing of the program's own; every other action does.
-        QVERIFY2((after == before_) == readOnly.contains(action),
-                 qPrintable(action + QStringLiteral(": unexpected outcome")));
+        // Printing writes nothing of the program's own, and taking the folder
+        // leaves nothing but its lock; every other action changes the folder.
+        QVERIFY2((after == before_) == (readOnly.contains(action) || leavesNoTrace.contains(action)),
+                 qPrintable(row + QStringLiteral(": unexpected outcome")));
         // The success the user is told of: the closing information of a clean run.
         const QString last = clean.messages.isEmpty() ? QString() : clean.messages.last();
         const QString success =
@@ -447,41 +548,57 @@ private slots:
         }
         QVERIFY(clean.count > 0);
 
-        QStringList faults;
-        int failures = 0, kills = 0, leftBehind = 0, leftovers = 0;
+        // Each operation failed (with two errors, three in the full sweep) and
+        // killed; each write, then each positioned write, taking part of its bytes.
+        QList<Trial> trials;
         for (long n = 1; n <= clean.count; ++n) {
-            QStringList modes = {QStringLiteral("fail"), QStringLiteral("kill")};
+            const QString error = full || n % 2 ? QStringLiteral("ENOSPC") : QStringLiteral("EIO");
+            trials.append({action, QStringLiteral("any"), QStringLiteral("fail"), error, n, variant});
+            trials.append({action, QStringLiteral("any"), QStringLiteral("kill"), error, n, variant});
             if (full)
-                modes << QStringLiteral("fail-EACCES");
-            for (const QString& how : std::as_const(modes)) {
-                const QString mode = how.section(QLatin1Char('-'), 0, 0);
-                const QString error = how.contains(QLatin1Char('-')) ? how.section(QLatin1Char('-'), 1)
-                                      : full || n % 2                ? QStringLiteral("ENOSPC")
-                                                                     : QStringLiteral("EIO");
-                Trial trial {action, QStringLiteral("any"), mode, error, n};
-                const QString folder = runner_->freshFolder();
-                const Run run = runner_->run(trial, folder);
-                const QString where =
-                    QStringLiteral("%1 %2 %3 at %4 (%5)").arg(action, mode, error).arg(n).arg(run.fired);
-                (mode == QLatin1String("kill") ? kills : failures)++;
+                trials.append(
+                    {action, QStringLiteral("any"), QStringLiteral("fail"), QStringLiteral("EACCES"), n, variant});
+        }
+        for (const QString& op : {QStringLiteral("write"), QStringLiteral("pwrite")})
+            for (long n = 1; n <= clean.tally.value(op); ++n)
+                trials.append({action, op, QStringLiteral("short"), QStringLiteral("ENOSPC"), n, variant});
 
-                const QStringList mixed = checkAfterRestart(folder, before_, after, &leftBehind, &leftovers);
-                const Snapshot now = snapshot(folder);
-                if (!mixed.isEmpty())
-                    faults << where + QStringLiteral(": neither before nor after: ") + mixed.join(QStringLiteral(", "));
-                if (!run.outside.isEmpty())
-                    faults << where + QStringLiteral(": wrote outside: ") + run.outside.join(QStringLiteral(", "));
-                if (mode == QLatin1String("kill"))
-                    continue;
-                if (!run.completed)
-                    faults << where + QStringLiteral(": the program did not survive the failure");
-                if (!run.fired.isEmpty() && now != after) {
-                    if (!success.isEmpty() && run.messages.contains(success))
-                        faults << where + QStringLiteral(": success reported: ") + success;
-                    if (std::none_of(run.messages.cbegin(), run.messages.cend(), isFailureMessage))
-                        faults << where + QStringLiteral(": failure not reported (")
-                                      + run.messages.join(QStringLiteral(" | ")) + QLatin1Char(')');
-                }
+        QStringList faults;
+        int failures = 0, kills = 0, shortWrites = 0, leftBehind = 0, leftovers = 0;
+        for (const Trial& trial : std::as_const(trials)) {
+            const QString folder = runner_->freshFolder();
+            const Run run = runner_->run(trial, folder);
+            const QString kind =
+                trial.op == QLatin1String("any") ? trial.mode : trial.mode + QLatin1Char(' ') + trial.op;
+            const QString where =
+                QStringLiteral("%1 %2 %3 at %4 (%5)").arg(row, kind, trial.error).arg(trial.at).arg(run.fired);
+            const bool killed = trial.mode == QLatin1String("kill");
+            (killed ? kills : trial.mode == QLatin1String("short") ? shortWrites : failures)++;
+
+            // A data folder whose seeding was cut short is seeded again at
+            // its next start, which is what its restart is.
+            if (seedsAtStart.contains(action))
+                runner_->run(
+                    {action, QStringLiteral("any"), QStringLiteral("fail"), QStringLiteral("ENOSPC"), 0, variant},
+                    folder);
+            QStringList mixed = checkAfterRestart(folder, before_, after, &leftBehind, &leftovers);
+            const Snapshot now = snapshot(folder);
+            if (isToldPartialCopy(run, now, after))
+                mixed.removeAll(backupZip);
+            if (!mixed.isEmpty())
+                faults << where + QStringLiteral(": neither before nor after: ") + mixed.join(QStringLiteral(", "));
+            if (!run.outside.isEmpty())
+                faults << where + QStringLiteral(": wrote outside: ") + run.outside.join(QStringLiteral(", "));
+            if (killed)
+                continue;
+            if (!run.completed)
+                faults << where + QStringLiteral(": the program did not survive the failure");
+            if (!run.fired.isEmpty() && now != after) {
+                if (!success.isEmpty() && run.messages.contains(success))
+                    faults << where + QStringLiteral(": success reported: ") + success;
+                if (std::none_of(run.messages.cbegin(), run.messages.cend(), isFailureMessage))
+                    faults << where + QStringLiteral(": failure not reported (")
+                                  + run.messages.join(QStringLiteral(" | ")) + QLatin1Char(')');
             }
         }
         if (full) {
@@ -490,21 +607,26 @@ private slots:
                 const QString folder = runner_->freshFolder();
                 const int ms = int(QRandomGenerator::global()->bounded(600));
                 const Run run = runner_->run(
-                    {action, QStringLiteral("any"), QStringLiteral("fail"), QStringLiteral("ENOSPC"), 0}, folder, ms);
+                    {action, QStringLiteral("any"), QStringLiteral("fail"), QStringLiteral("ENOSPC"), 0, variant},
+                    folder, ms);
                 ++kills;
+                if (seedsAtStart.contains(action))
+                    runner_->run(
+                        {action, QStringLiteral("any"), QStringLiteral("fail"), QStringLiteral("ENOSPC"), 0, variant},
+                        folder);
                 const QStringList mixed = checkAfterRestart(folder, before_, after, &leftBehind, &leftovers);
                 if (!mixed.isEmpty())
                     faults << QStringLiteral("%1 killed after %2 ms: neither before nor after: %3")
-                                  .arg(action)
+                                  .arg(row)
                                   .arg(ms)
                                   .arg(mixed.join(QStringLiteral(", ")));
             }
         }
         if (leftovers > 0)
-            faults << QStringLiteral("%1: %2 temporary files left after a restart").arg(action).arg(leftovers);
-        qInfo("%s: %ld operations, %d failure points, %d kills, %d temporary files left by the runs, "
-              "%d leftovers after restart, %d faults",
-              qPrintable(action), clean.count, failures, kills, leftBehind, leftovers, int(faults.size()));
+            faults << QStringLiteral("%1: %2 temporary files left after a restart").arg(row).arg(leftovers);
+        qInfo("%s: %ld operations, %d failure points, %d kills, %d short writes, %d temporary files left by the "
+              "runs, %d leftovers after restart, %d faults",
+              qPrintable(row), clean.count, failures, kills, shortWrites, leftBehind, leftovers, int(faults.size()));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };

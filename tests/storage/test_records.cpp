@@ -1,9 +1,12 @@
 // Record layouts and the bytes of one record: the fixed offsets and sizes,
 // encoding (trim, code page, cut, zeros after the text) and a decoder that never
-// trusts the bytes it is given.
+// trusts the bytes it is given; a record write the disc takes only in part.
 #include "storage/CardLayouts.h"
+#include "storage/RecordFile.h"
 #include "storage/RecordLayout.h"
+#include "support/FileSizeLimit.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace storage;
@@ -37,6 +40,22 @@ void put(QByteArray& bytes, int offset, quint8 length, const QByteArray& text)
     bytes[offset] = char(length);
     for (int i = 0; i < text.size(); ++i)
         bytes[offset + 1 + i] = text.at(i);
+}
+
+// Within a FileSizeLimit: a file may grow to `bytes` and no further, so a write
+// that crosses that length takes only the bytes below it, and the next fails.
+void roomUpTo(qint64 bytes)
+{
+    rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 } // namespace
 
@@ -204,6 +223,67 @@ private slots:
         card.setValue(QStringLiteral("txtNonEsiste"), QStringLiteral("x"));
         QCOMPARE(card.value(QStringLiteral("txtNonEsiste")), QString());
         QCOMPARE(card.encode(), QByteArray(3816, '\0'));
+    }
+
+    void aWriteTheDiscTakesInPartLeavesTheFileAsItWas_data()
+    {
+        // A loan record (226 bytes); the file holds `records` of them and a
+        // `tail` of bytes that make no record; `position` 0 appends; the disc
+        // takes the file up to `room` bytes.
+        constexpr int size = 226;
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("tail");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("room");
+        QTest::newRow("append, part taken") << 2 << 0 << 0 << 2 * size + 28;
+        QTest::newRow("append, nothing taken") << 2 << 0 << 0 << 2 * size;
+        QTest::newRow("append over an incomplete tail, part taken") << 2 << 10 << 0 << 2 * size + 28;
+        QTest::newRow("append to an empty file, one byte taken") << 0 << 0 << 0 << 1;
+        QTest::newRow("overwrite inside the file, part taken") << 3 << 0 << 2 << size + 28;
+        QTest::newRow("overwrite of the first record, all but a byte taken") << 3 << 0 << 1 << size - 1;
+        QTest::newRow("overwrite that extends the file, part taken") << 1 << 10 << 2 << size + 100;
+    }
+
+    void aWriteTheDiscTakesInPartLeavesTheFileAsItWas()
+    {
+        QFETCH(int, records);
+        QFETCH(int, tail);
+        QFETCH(int, position);
+        QFETCH(int, room);
+        constexpr int size = 226;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("Western.prestiti"));
+        QByteArray before;
+        for (int i = 0; i < records; ++i)
+            before += QByteArray(size, char('a' + i));
+        before += QByteArray(tail, '~');
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(before), before.size());
+        }
+        const QByteArray record = QByteArray("Anna Rossi").leftJustified(size, 'N');
+
+        RecordFile file(path, size);
+        QVERIFY(file.open());
+        bool written = true;
+        {
+            FileSizeLimit full;
+            roomUpTo(room);
+            written = position == 0 ? file.append(record) > 0 : file.overwrite(position, record);
+        }
+        QVERIFY(!written);
+        QVERIFY(!file.errorString().isEmpty());
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(file.count(), qint64(records));
+
+        // With room again the same write goes through whole, at the same place.
+        const qint64 at = position == 0 ? records + 1 : position;
+        QVERIFY(position == 0 ? file.append(record) == at : file.overwrite(position, record));
+        QByteArray after = before;
+        after.replace(int((at - 1) * size), std::min<int>(size, int(before.size() - (at - 1) * size)), record);
+        QCOMPARE(fileBytes(path), after);
     }
 };
 
