@@ -48,7 +48,7 @@ std::unique_ptr<storage::FolderLock> open(const Places& places)
     storage::setProgramFolder(choice.folder);
     std::unique_ptr<storage::FolderLock> lock = claimProgramFolder();
     if (!lock)
-        return nullptr; // another program holds it, and has said so
+        return nullptr; // another program holds it, or a restore left it unusable: the user has been told
     if (!lock->held())
         return unusable();
     // Seeded under the lock, so two programs started at once cannot both write

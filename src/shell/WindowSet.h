@@ -63,6 +63,8 @@ private:
 };
 
 // Takes the program folder for this run, before any window is made: holds its
-// lock and clears what a crash left behind. When another running program holds
-// the folder, tells the user so and gives nothing: the program must then stop.
+// lock and clears what a crash left behind, and tells the user what became of
+// a restore the last run left cut short. When another running program holds
+// the folder, or that restore could be neither finished nor undone, tells the
+// user so and gives nothing: the program must then stop.
 std::unique_ptr<storage::FolderLock> claimProgramFolder();
