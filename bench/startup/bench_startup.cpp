@@ -350,8 +350,9 @@ struct Run {
 
 class Program {
 public:
-    // leftBehind: a file the killed program leaves that a program that ends
-    // normally removes (Lumivo's folder lock), removed after each run.
+    // leftBehind: a file the killed program leaves (Lumivo's folder lock, with
+    // the words that name its holder), removed after each run so that every
+    // run starts on the same folder.
     Program(std::string label, std::vector<std::string> command, fs::path leftBehind = {})
         : label_(std::move(label)), command_(std::move(command)), leftBehind_(std::move(leftBehind))
     {
