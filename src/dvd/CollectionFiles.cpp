@@ -4,6 +4,7 @@
 #include "storage/FolderEntries.h"
 #include "storage/Loans.h"
 #include "storage/PhotoStore.h"
+#include "storage/PrivateFiles.h"
 #include "storage/ProgramFolder.h"
 #include "storage/TextCodec.h"
 
@@ -127,7 +128,7 @@ CreateResult createEmptyCollection(const QString& path)
         return {false, error};
     // NewOnly: the file is created here or not at all, so nothing that appeared
     // meanwhile (or a link pointing elsewhere) is ever cut short.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, storage::newFilePermissions()))
         return {false, file.errorString()};
     file.close();
     return {true, QString()};

@@ -2,6 +2,7 @@
 
 #include "output/SlideshowPhoto.h"
 #include "storage/ArchiveMessages.h"
+#include "storage/PrivateFiles.h"
 #include "storage/RecordFile.h"
 #include "storage/TextCodec.h"
 #include "ui/Messages.h"
@@ -165,7 +166,7 @@ void SlideshowWindow::subApriFoto()
     const qint64 position = lblPosizione_->text().toLongLong();
     const QString folder = archive_.photos.folderPath();
     if (!QFileInfo(folder).isDir())
-        QDir().mkpath(folder);
+        storage::makePrivateFolder(folder);
     const QString path = archive_.photos.path(position);
     const qreal ratio = devicePixelRatioF();
     const QSize frame = imgFoto_->size() * ratio;

@@ -3,6 +3,7 @@
 #include "shell/Installer.h"
 #include "shell/WindowSet.h"
 #include "storage/FolderLock.h"
+#include "storage/PrivateFiles.h"
 #include "storage/ProgramFolder.h"
 #include "ui/Messages.h"
 
@@ -43,7 +44,8 @@ std::unique_ptr<storage::FolderLock> open(const Places& places)
         ui::Messages::error(nullptr, unusableText(choice.folder.isEmpty() ? places.userDataFolder : choice.folder));
         return nullptr;
     };
-    if (choice.folder.isEmpty() || !QDir().mkpath(choice.folder))
+    // A folder made here is its user's alone; one that is there keeps its mode.
+    if (choice.folder.isEmpty() || !storage::makePrivateFolder(choice.folder))
         return unusable();
     storage::setProgramFolder(choice.folder);
     std::unique_ptr<storage::FolderLock> lock = claimProgramFolder();

@@ -1,4 +1,5 @@
 #include "storage/AttachmentStore.h"
+#include "storage/PrivateFiles.h"
 
 #include "storage/ProgramFolder.h"
 #include "storage/TextCodec.h"
@@ -33,7 +34,7 @@ bool ensureFolder(const QString& folder)
 {
     if (QFileInfo(folder).isDir())
         return true;
-    return QDir().mkpath(folder) && QFileInfo(folder).isDir();
+    return makePrivateFolder(folder);
 }
 
 // A name the record, the code page and every file system can hold.
@@ -277,7 +278,7 @@ AttachResult attachFile(const QString& source, const QString& name, const CopyPr
     QTemporaryFile out(attachmentFolderPath() + temporaryNameTemplate());
     if (!out.open())
         return {CopyResult::WriteFailed, {}};
-    out.setPermissions(QFileInfo(source).permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // A temporary file is its user's alone, and so the copy stays.
 
     QByteArray buffer;
     for (;;) {

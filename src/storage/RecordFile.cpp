@@ -1,4 +1,5 @@
 #include "storage/RecordFile.h"
+#include "storage/PrivateFiles.h"
 
 #include <QFileInfo>
 
@@ -21,7 +22,7 @@ bool RecordFile::open()
     // Read and write, even to browse: a missing file is created empty, an existing
     // one is kept as it is. Unbuffered, so that each record reaches the system in
     // one write call.
-    return file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    return file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered, newFilePermissions());
 }
 
 RecordFile::ReadOpen RecordFile::openForReading()

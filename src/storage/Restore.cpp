@@ -1,4 +1,5 @@
 #include "storage/Restore.h"
+#include "storage/PrivateFiles.h"
 
 #include "storage/ArchiveKinds.h"
 #include "storage/AttachmentStore.h"
@@ -127,7 +128,7 @@ bool decodePlan(const QByteArray& bytes, Plan& plan)
 // that a cut at any moment leaves the file whole in one place or both.
 bool moveFile(const QString& from, const QString& to)
 {
-    if (!QDir().mkpath(QFileInfo(to).absolutePath()))
+    if (!makePrivateFolder(QFileInfo(to).absolutePath()))
         return false;
     std::error_code failed;
     std::filesystem::rename(fsPath(from), fsPath(to), failed);
@@ -249,13 +250,13 @@ bool extract(zip_t* za, const QString& staging, const Manifest& manifest, const 
     for (const ManifestEntry& e : manifest.files) {
         failedName = e.name;
         const QString path = staging + e.name;
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        if (!makePrivateFolder(QFileInfo(path).absolutePath()))
             return false;
         zip_file_t* f = zip().zip_fopen(za, e.name.toUtf8().constData(), 0);
         if (!f)
             return false;
         QFile out(path);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, newFilePermissions())) {
             zip().zip_fclose(f);
             return false;
         }
@@ -385,7 +386,7 @@ RestoreResult restoreBackup(const QString& folderIn, const QString& zipPath, con
     pruneAutomaticCopies(folder);
 
     const QString staging = folder + stagingFolderName + QLatin1Char('/');
-    if (!removeStaging(folder) || !QDir().mkpath(staging))
+    if (!removeStaging(folder) || !makePrivateFolder(staging))
         return result(RestoreStatus::Failed, stagingFolderName);
     int code = 0;
     std::unique_ptr<zip_t, ZipCloser> za(zip().zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code));
@@ -479,8 +480,8 @@ PendingRestore finishPendingRestore(const QString& folderIn)
         // mark must be on the disc before the first file goes back. It keeps
         // the name of the file that could not be moved, for the message.
         QFile mark(undoMark);
-        if (!mark.open(QIODevice::WriteOnly) || mark.write(pending.failedName.toUtf8()) < 0 || !mark.flush()
-            || ::fsync(mark.handle()) != 0)
+        if (!mark.open(QIODevice::WriteOnly, newFilePermissions()) || mark.write(pending.failedName.toUtf8()) < 0
+            || !mark.flush() || ::fsync(mark.handle()) != 0)
             return pending;
         mark.close();
         if (!syncFolder(folder + stagingFolderName))

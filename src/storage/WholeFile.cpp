@@ -1,4 +1,5 @@
 #include "storage/WholeFile.h"
+#include "storage/PrivateFiles.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -77,8 +78,7 @@ bool WholeFile::open(OpenMode mode)
         return false;
 
     const QString folder = found.absolutePath() + QLatin1Char('/');
-    const Permissions fresh =
-        ReadOwner | WriteOwner | ReadUser | WriteUser | ReadGroup | WriteGroup | ReadOther | WriteOther;
+    const Permissions fresh = newFilePermissions();
     for (int attempt = 0; attempt < 100; ++attempt) {
         setFileName(folder + randomTemporaryName());
         if (QFile::open(WriteOnly | NewOnly | (mode & Text), fresh)) {

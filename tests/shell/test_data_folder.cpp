@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -218,6 +219,58 @@ private slots:
                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                     .size())
                 return QStringLiteral("something was written");
+            return QString();
+        });
+    }
+
+    // The data folder the program makes, and what it seeds there, is its
+    // user's alone; a chosen folder that is there already keeps its mode.
+    void aNewDataFolderIsPrivate_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<int>("folderMode");
+        QTest::newRow("installed") << true << false << 0700;
+        QTest::newRow("--cartella, made") << false << false << 0700;
+        QTest::newRow("--cartella, there already") << false << true << 0755;
+    }
+    void aNewDataFolderIsPrivate()
+    {
+        QFETCH(bool, installed);
+        QFETCH(bool, existing);
+        QFETCH(int, folderMode);
+        datafolder::Places places = installation("guida");
+        if (!installed)
+            places.chosen = at(QStringLiteral("catalogo"));
+        const QString folder = installed ? places.userDataFolder : places.chosen;
+        if (existing) {
+            QVERIFY(QDir().mkpath(folder));
+        }
+        testsupport::openToEveryone(dir_.path());
+        if (existing) {
+            // The user's own folder, as one made by hand is.
+            if (const std::optional<uid_t> user = testsupport::unprivilegedUser())
+                QVERIFY(::chown(QFile::encodeName(folder).constData(), *user, gid_t(-1)) == 0);
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                      | QFile::ExeOther));
+        }
+        const auto mode = [](const QString& path) {
+            struct stat st;
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        RUN_UNPRIVILEGED([&]() -> QString {
+            ::umask(022);
+            testing::ScriptedMessages messages;
+            if (!datafolder::open(places))
+                return QStringLiteral("the folder was not taken: ") + messages.lastText();
+            if (mode(folder) != folderMode)
+                return QStringLiteral("the folder has mode %1").arg(mode(folder), 0, 8);
+            for (const char* file : {"unins000.dll", "Guida.pdf", ".lumivo.lock"})
+                if (mode(folder + QLatin1Char('/') + QLatin1String(file)) != 0600)
+                    return QStringLiteral("%1 has mode %2")
+                        .arg(QLatin1String(file))
+                        .arg(mode(folder + '/' + file), 0, 8);
             return QString();
         });
     }

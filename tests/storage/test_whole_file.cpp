@@ -73,6 +73,7 @@ private slots:
         QCOMPARE(entries(folder_), QStringList {name});
     }
 
+    // A replaced file keeps its mode; a new one is its user's alone.
     void permissionsAreThoseAReplacedOrNewFileWouldHave()
     {
         const mode_t previous = umask(022);
@@ -84,8 +85,7 @@ private slots:
         QVERIFY(!replace(fresh, "new").isEmpty());
         umask(previous);
         QCOMPARE(QFile::permissions(kept) & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
-        QCOMPARE(QFile::permissions(fresh) & 0x0777,
-                 QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+        QCOMPARE(QFile::permissions(fresh) & 0x0777, QFile::ReadUser | QFile::WriteUser);
     }
 
     // A file of many megabytes, written in pieces of every size (the disc is
