@@ -6,7 +6,8 @@
 # started from there on a virtual screen by an unprivileged user with a fresh
 # home. It logs in with the initial password, saves a first
 # actor card, and the card must be found in the user's new data folder; a
-# second program on that folder must be refused.
+# second program on that folder must be refused. The data folder and its
+# files must be the user's alone.
 # Usage: check-package.sh <lumivo_*.deb> [initial password]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,11 +53,17 @@ mkdir -p "$home" "$shots"
 chmod 755 "$work" "$root"
 chown "$user_id:$user_id" "$home" "$shots"
 as_user() { setpriv --reuid="$user_id" --regid="$user_id" --clear-groups env -i PATH="$PATH" HOME="$home" "$@"; }
+# The user runs copies of the driving scripts: the clone may lie in a folder
+# that only its owner can enter.
+scripts="$work/scripts"
+mkdir -p "$scripts"
+cp packaging/drive-first-card.sh packaging/second-start.sh "$scripts/"
+chmod 755 "$scripts" "$scripts"/*.sh
 
 name="Prova Pacchetto $$"
 echo "== first card as an unprivileged user (Xvfb, xdotool)"
 as_user xvfb-run -a -s "-screen 0 1366x768x24" \
-  "$PWD/packaging/drive-first-card.sh" "$root/usr/bin/lumivo" "$password" "$name" "$shots"
+  "$scripts/drive-first-card.sh" "$root/usr/bin/lumivo" "$password" "$name" "$shots"
 
 data="$home/.local/share/Lumivo"
 for f in unins000.dll Guida.pdf Archivio_Attori.pro; do
@@ -65,8 +72,14 @@ done
 cmp "$data/Guida.pdf" "$root/usr/share/lumivo/Guida.pdf"
 grep -qF "$name" "$data/Archivio_Attori.pro" || { echo "the card is not in $data/Archivio_Attori.pro"; exit 1; }
 echo "the card is in $data/Archivio_Attori.pro"
+# The new data folder and what the program made in it are the user's alone.
+[ "$(stat -c %a "$data")" = 700 ] || { echo "the data folder is not private:"; stat "$data"; exit 1; }
+for f in unins000.dll Guida.pdf Archivio_Attori.pro; do
+  [ "$(stat -c %a "$data/$f")" = 600 ] || { echo "$f is not private:"; stat "$data/$f"; exit 1; }
+done
+echo "the data folder and its files are private (700, 600)"
 
 echo "== a second program on the same folder is refused"
 as_user xvfb-run -a -s "-screen 0 1366x768x24" \
-  "$PWD/packaging/second-start.sh" "$root/usr/bin/lumivo" "$shots"
+  "$scripts/second-start.sh" "$root/usr/bin/lumivo" "$shots"
 echo "package checked: $(basename "$deb")"
