@@ -6,8 +6,11 @@
 #include "ui/PrintModule.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <list>
 
 namespace ui {
 namespace {
@@ -30,21 +33,38 @@ Printing::PrinterSource& currentSource()
 }
 
 // The print module, loaded by the first print that needs it and kept; null,
-// with a word on standard error, where it cannot be loaded.
+// with a word on standard error, where it cannot be loaded, and looked for
+// again at the next print (a module put back meanwhile is found).
 PrintModuleEntry printModule()
 {
-    static const PrintModuleEntry entry = [] {
-        const QString path =
-            QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(LUMIVO_PRINT_MODULE);
-        static storage::SystemLibrary module(QFile::encodeName(path).constData());
-        PrintModuleEntry found = nullptr;
-        if (!module.bind(found, printModuleEntryName))
-            qWarning("Lumivo: print module not loaded: %s", qPrintable(module.errorString()));
-        return found;
-    }();
-    return entry;
+    static PrintModuleEntry entry = nullptr;
+    if (entry)
+        return entry;
+    QString why;
+    for (const QString& path : printModuleCandidates()) {
+        if (!QFileInfo::exists(path))
+            continue;
+        // Kept for the life of the program, loaded or not: a library once
+        // loaded is never unloaded.
+        static std::list<storage::SystemLibrary> modules;
+        storage::SystemLibrary& module = modules.emplace_back(QFile::encodeName(path).constData());
+        if (module.bind(entry, printModuleEntryName))
+            return entry;
+        why = module.errorString();
+    }
+    qWarning("Lumivo: print module not loaded: %s", qPrintable(why.isEmpty() ? QStringLiteral("not found") : why));
+    return nullptr;
 }
 } // namespace
+
+QStringList printModuleCandidates()
+{
+    // Beside the executable first: a portable folder, copied anywhere,
+    // carries its module there. Then where the package installs it.
+    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const QString installed = QLatin1String(LUMIVO_PRINT_MODULE);
+    return {folder + QFileInfo(installed).fileName(), QDir::cleanPath(folder + installed)};
+}
 
 QPageLayout Printing::pageLayout(QPageLayout::Orientation orientation)
 {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -77,5 +78,9 @@ public:
     // The page layout every job uses: A4, the job's orientation, no margins.
     static QPageLayout pageLayout(QPageLayout::Orientation orientation);
 };
+
+// Where the print module is looked for, in order: beside the executable, then
+// where the package installs it.
+QStringList printModuleCandidates();
 
 } // namespace ui

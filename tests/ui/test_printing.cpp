@@ -265,7 +265,8 @@ private slots:
     // Where the print module cannot be loaded, the user is told to reinstall
     // and the reason goes to standard error; no dialog opens and nothing is
     // drawn. Tried in a copy of this test run from a folder that has no module
-    // beside it.
+    // beside it. Once the module is put beside the executable (a portable
+    // folder carries it there), the next print finds it.
     void printFailsWithoutItsModule()
     {
         if (qEnvironmentVariableIsSet("LUMIVO_TEST_MODULELESS_COPY")) {
@@ -282,8 +283,19 @@ private slots:
             QVERIFY(dialog.asked().isEmpty());
             QVERIFY(counting.drawings.isEmpty());
             QVERIFY(dialog.pdfs().isEmpty()); // no printer was even made
+
+            QVERIFY(QFile::copy(qEnvironmentVariable("LUMIVO_TEST_MODULE"),
+                                QCoreApplication::applicationDirPath() + QStringLiteral("/liblumivo_print.so")));
+            QCOMPARE(ui::Printing::run(nullptr, counting.job(2, QPageLayout::Portrait, false)),
+                     ui::PrintResult::Printed);
+            QCOMPARE(counting.drawings.size(), 1);
             return;
         }
+        // The module the build lays beside the executables, which is where
+        // every program of the build looks first.
+        const QString module = QCoreApplication::applicationDirPath() + QStringLiteral("/liblumivo_print.so");
+        QVERIFY2(QFileInfo::exists(module), qPrintable(module));
+        QCOMPARE(ui::printModuleCandidates().first(), module);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin")));
         const QString self = QCoreApplication::applicationFilePath();
@@ -292,6 +304,7 @@ private slots:
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LUMIVO_TEST_MODULELESS_COPY"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("LUMIVO_TEST_MODULE"), module);
         child.setProcessEnvironment(environment);
         child.start(copy, {QStringLiteral("printFailsWithoutItsModule")});
         QVERIFY(child.waitForFinished(60000));
