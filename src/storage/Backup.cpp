@@ -13,6 +13,7 @@
 #include <QJsonObject>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -287,7 +288,11 @@ bool readManifest(zip_t* za, Manifest& manifest)
         e.name = o.value(QStringLiteral("percorso")).toString();
         const double size = o.value(QStringLiteral("dimensione")).toDouble(-1);
         e.sha256 = QByteArray::fromHex(o.value(QStringLiteral("sha256")).toString().toLatin1());
-        if (e.name.isEmpty() || size < 0 || size != double(qint64(size)) || e.sha256.size() != 32)
+        // The range first: a number past what a size can be (1e300, or not a
+        // number at all) may not even be converted.
+        constexpr double largestSize = 9007199254740992.0; // 2^53: every whole number up to it is exact
+        if (e.name.isEmpty() || !(size >= 0 && size <= largestSize) || size != std::floor(size)
+            || e.sha256.size() != 32)
             return false;
         e.size = qint64(size);
         manifest.files.append(e);

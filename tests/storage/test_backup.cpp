@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -283,6 +284,11 @@ private slots:
         QTest::newRow("no manifest") << "nomanifest" << int(VerifyError::NoManifest);
         QTest::newRow("manifest entry missing") << "missing" << int(VerifyError::Missing);
         QTest::newRow("not a zip") << "garbage" << int(VerifyError::CannotOpen);
+        // A size no file can have is refused before it is ever converted.
+        QTest::newRow("size past any file") << "size:1e300" << int(VerifyError::NoManifest);
+        QTest::newRow("size past exact whole numbers") << "size:1e17" << int(VerifyError::NoManifest);
+        QTest::newRow("negative size") << "size:-5" << int(VerifyError::NoManifest);
+        QTest::newRow("size with a fraction") << "size:12.5" << int(VerifyError::NoManifest);
     }
 
     void damagedZipRefused()
@@ -315,6 +321,25 @@ private slots:
             QVERIFY(za);
             QCOMPARE(zip_delete(za, zip_uint64_t(zip_name_locate(za, "Western.prestiti", 0))), 0);
             QCOMPARE(zip_close(za), 0);
+        } else if (damage.startsWith("size:")) {
+            int code = 0;
+            zip_t* za = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &code);
+            QVERIFY(za);
+            zip_file_t* f = zip_fopen(za, manifestName.toUtf8().constData(), 0);
+            QVERIFY(f);
+            QByteArray manifest(1 << 16, '\0');
+            const zip_int64_t n = zip_fread(f, manifest.data(), zip_uint64_t(manifest.size()));
+            zip_fclose(f);
+            zip_discard(za);
+            QVERIFY(n > 0);
+            manifest.truncate(qsizetype(n));
+            static const QRegularExpression size(QStringLiteral("\"dimensione\": [0-9]+"));
+            const QString text = QString::fromUtf8(manifest);
+            const QRegularExpressionMatch m = size.match(text);
+            QVERIFY(m.hasMatch());
+            const QString changed = QString(text).replace(m.capturedStart(), m.capturedLength(),
+                                                          QStringLiteral("\"dimensione\": ") + damage.mid(5));
+            QVERIFY(replaceEntry(zip, manifestName, changed.toUtf8()));
         } else if (damage == "garbage") {
             QVERIFY(put(zip, QByteArray("PK not really a zip").repeated(10)));
         } else {
