@@ -24,10 +24,12 @@ Places placesOfThisRun()
 
 QString unusableText(const QString& folder)
 {
+    // The command stands on a line of its own, so that no wrapping of the
+    // box ever splits the option.
     return QStringLiteral("Impossibile usare la cartella dei dati di Lumivo:\n%1\n\n"
                           "La cartella non può essere creata oppure non permette la scrittura. "
-                          "Controllare i permessi della cartella, oppure avviare Lumivo con "
-                          "--cartella seguito da una cartella in cui sia possibile scrivere.")
+                          "Controllare i permessi della cartella, oppure avviare Lumivo indicando una "
+                          "cartella in cui sia possibile scrivere:\n\nlumivo --cartella CARTELLA")
         .arg(QDir::toNativeSeparators(QDir::cleanPath(folder)));
 }
 

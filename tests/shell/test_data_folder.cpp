@@ -190,8 +190,13 @@ private slots:
         QVERIFY(!datafolder::open(places));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.lastKind(), ui::MessageKind::Error);
-        QCOMPARE(messages.lastText(), datafolder::unusableText(places.userDataFolder));
-        QVERIFY(messages.lastText().contains(QStringLiteral("Impossibile usare la cartella dei dati")));
+        // The option stands on a line of its own, which no wrapping splits.
+        QCOMPARE(messages.lastText(),
+                 QStringLiteral("Impossibile usare la cartella dei dati di Lumivo:\n%1\n\nLa cartella non può essere "
+                                "creata oppure non permette la scrittura. Controllare i permessi della cartella, oppure "
+                                "avviare Lumivo indicando una cartella in cui sia possibile scrivere:\n\n"
+                                "lumivo --cartella CARTELLA")
+                     .arg(QDir::toNativeSeparators(QDir::cleanPath(places.userDataFolder))));
     }
 
     void aFolderThatMayNotBeWrittenStopsTheStartWithAMessage_data()
