@@ -18,14 +18,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressDialog>
-#include <QSettings>
 #include <QTableView>
 #include <QUrl>
 
+#include <iterator>
 #include <memory>
+#include <utility>
 
 namespace output {
 
@@ -47,7 +49,6 @@ const QString ExportWindow::saveAsTitle = QStringLiteral("Salva l'archivio come.
 const QString ExportWindow::saveAsFilter = QStringLiteral("Cartella di lavoro di Excel (*.xlsx)|*.xlsx|"
                                                           "CSV UTF-8 delimitato da punto e virgola (*.csv)|*.csv|"
                                                           "Pagina web di Excel (*.xls)|*.xls");
-const QString ExportWindow::lastFolderKey = QStringLiteral("Esportazione/UltimaCartella");
 
 namespace {
 
@@ -71,11 +72,18 @@ std::unique_ptr<QProgressDialog> makeProgress(QWidget* owner, const QString& tex
     return progress;
 }
 
-// The program's own settings: only the last folder of the save dialog lives there.
-QSettings settings()
+// The folder the save dialog chose last, for each catalogue (by its program
+// folder) and for this session only: one catalogue's folder is never offered
+// for another's, and nothing is written to keep it, neither on the computer a
+// portable copy runs on nor beside the catalogue, where a folder of one
+// computer would mean nothing on the next.
+QHash<QString, QString>& lastFolders()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Lumivo"), QStringLiteral("Lumivo"));
+    static QHash<QString, QString> folders;
+    return folders;
 }
+
+QString catalogueKey() { return QDir::cleanPath(storage::programFolder()); }
 
 void report(QProgressDialog& progress, qint64 done, qint64 total)
 {
@@ -240,7 +248,7 @@ void ExportWindow::cmdSalvaComeClick()
         ui::Messages::error(this, storage::messages::accessError);
         return;
     }
-    QString folder = settings().value(lastFolderKey).toString();
+    QString folder = lastFolders().value(catalogueKey());
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = storage::programFolder();
     ui::FileDialogRequest request;
@@ -252,16 +260,26 @@ void ExportWindow::cmdSalvaComeClick()
     request.directory = folder;
     // A workbook written over a collection or an archive would leave its cards gone.
     request.refuse = ui::refuseCatalogueFiles();
-    const QString path = ui::FileDialogs::save(this, request);
+    // A name typed without an extension comes back with the one of the type
+    // chosen: "elenco" with CSV chosen is "elenco.csv".
+    const ui::FileDialogChoice choice = ui::FileDialogs::saveChoice(this, request);
+    const QString& path = choice.path;
     if (path.isEmpty())
         return;
-    settings().setValue(lastFolderKey, QFileInfo(path).absolutePath());
+    lastFolders().insert(catalogueKey(), QFileInfo(path).absolutePath());
 
-    // The name's extension says the kind of file; any other name gets the workbook.
+    // The types in the order of saveAsFilter, each with its extension. The
+    // name's extension says the kind of file; a name with another extension
+    // gets the type chosen in the dialog (the workbook when none was told).
+    const std::pair<QLatin1String, FileType> types[] = {{QLatin1String("xlsx"), FileType::Workbook},
+                                                        {QLatin1String("csv"), FileType::Csv},
+                                                        {QLatin1String("xls"), FileType::Html}};
+    FileType type =
+        choice.filter >= 0 && choice.filter < int(std::size(types)) ? types[choice.filter].second : FileType::Workbook;
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const FileType type = suffix == QLatin1String("csv")   ? FileType::Csv
-                          : suffix == QLatin1String("xls") ? FileType::Html
-                                                           : FileType::Workbook;
+    for (const auto& [extension, kind] : types)
+        if (suffix == extension)
+            type = kind;
     writeAndOffer(path, type, storage::WholeFile::Links::Follow);
 }
 

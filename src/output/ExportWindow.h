@@ -33,8 +33,6 @@ public:
     static const QString editsStayHere;
     static const QString saveAsTitle;
     static const QString saveAsFilter;
-    // Where the save dialog remembers the last folder chosen.
-    static const QString lastFolderKey;
 
 public slots:
     void cmdEsportaClick();

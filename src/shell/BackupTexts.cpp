@@ -140,6 +140,15 @@ QString pendingRestoreText(const storage::PendingRestore& pending)
     return {};
 }
 
+namespace {
+// "1 scheda", "2 schede", "1.250 schede": a count agrees with its number.
+QString cards(qint64 count)
+{
+    return QLocale(QLocale::Italian).toString(count)
+           + (count == 1 ? QStringLiteral(" scheda") : QStringLiteral(" schede"));
+}
+} // namespace
+
 QString restoreQuestion(const storage::BackupSummary& s)
 {
     const QLocale italian(QLocale::Italian);
@@ -150,9 +159,9 @@ QString restoreQuestion(const storage::BackupSummary& s)
     if (s.collections.isEmpty())
         lines << QStringLiteral("Collezioni DVD: nessuna");
     for (auto it = s.collections.cbegin(); it != s.collections.cend(); ++it)
-        lines << QStringLiteral("Collezione %1: %2 schede").arg(it.key(), italian.toString(it.value()));
-    lines << QStringLiteral("Archivio attori: %1 schede").arg(italian.toString(s.actors));
-    lines << QStringLiteral("Archivio registi: %1 schede").arg(italian.toString(s.directors));
+        lines << QStringLiteral("Collezione %1: %2").arg(it.key(), cards(it.value()));
+    lines << QStringLiteral("Archivio attori: %1").arg(cards(s.actors));
+    lines << QStringLiteral("Archivio registi: %1").arg(cards(s.directors));
     lines << QStringLiteral("Foto: %1").arg(italian.toString(s.photos));
     lines << QStringLiteral("Allegati: %1").arg(italian.toString(s.attachments));
     lines << QString();

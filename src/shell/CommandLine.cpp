@@ -13,14 +13,36 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <cstring>
-
 namespace {
 
-const char backupOption[] = "--copia-di-sicurezza";
-const char folderOption[] = "--cartella";
+const QString backupOption = QStringLiteral("--copia-di-sicurezza");
+const QString folderOption = QStringLiteral("--cartella");
 // The exit code of a copy that was written but left some of the catalogue's files out.
 constexpr int partialCopyExitCode = 2;
+
+// The options, as `lumivo --help` lists them.
+const QString helpText =
+    QStringLiteral("Uso: lumivo [--cartella DIR]\n"
+                   "     lumivo --copia-di-sicurezza FILE [--cartella DIR]\n"
+                   "     lumivo --help | --version\n"
+                   "\n"
+                   "Lumivo, catalogo di una collezione privata di film.\n"
+                   "\n"
+                   "Opzioni:\n"
+                   "  --cartella DIR              usa DIR come cartella dei dati; se manca viene\n"
+                   "                              creata, con il file della password e la guida\n"
+                   "  --copia-di-sicurezza FILE   scrive nel file zip FILE la copia di sicurezza\n"
+                   "                              del catalogo, senza aprire finestre e senza\n"
+                   "                              chiedere la password; la cartella dei dati deve\n"
+                   "                              esistere già\n"
+                   "  -h, --help                  mostra queste informazioni ed esce\n"
+                   "  -v, --version               mostra la versione ed esce\n"
+                   "\n"
+                   "Senza --cartella i dati stanno accanto al programma, se vi si trova già un\n"
+                   "catalogo, altrimenti nella cartella dei dati dell'utente.\n"
+                   "\n"
+                   "La copia di sicurezza termina con 0 se è completa, con 2 se è parziale (i file\n"
+                   "non copiati sono elencati sullo standard error), con 1 se non è stata scritta.\n");
 
 int failWith(const QString& reason)
 {
@@ -28,33 +50,69 @@ int failWith(const QString& reason)
     return 1;
 }
 
-// A scheduled copy asks for no password: the access password guards the
-// windows, not the files, and no one is there to type it.
-int backUp(const QStringList& args)
+// What the command line asks for, once read whole.
+struct Request {
+    bool help = false;
+    bool version = false;
+    std::optional<QString> backupTarget; // --copia-di-sicurezza
+    std::optional<QString> folder; // --cartella
+    QString wrong; // why the command line cannot be followed; empty when it can
+};
+
+Request read(const QStringList& args)
 {
-    QString target;
-    bool folderChosen = false;
-    for (int i = 1; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        if (a == QLatin1String(backupOption) || a == QLatin1String(folderOption)) {
-            if (i + 1 >= args.size())
-                return failWith(QStringLiteral("manca il valore di %1.").arg(a));
-            const QString value = args.at(++i);
-            if (a == QLatin1String(backupOption)) {
-                target = value;
-            } else {
-                if (!QFileInfo(value).isDir())
-                    return failWith(QStringLiteral("la cartella %1 non esiste.").arg(value));
-                storage::setProgramFolder(QFileInfo(value).absoluteFilePath());
-                folderChosen = true;
+    Request request;
+    const auto wrong = [&request](const QString& reason) {
+        request.wrong = reason;
+        return request;
+    };
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        QString option = args.at(i);
+        // "--cartella DIR" or "--cartella=DIR"
+        std::optional<QString> value;
+        if (const qsizetype equals = option.indexOf(QLatin1Char('='));
+            option.startsWith(QLatin1String("--")) && equals > 2) {
+            value = option.mid(equals + 1);
+            option.truncate(equals);
+        }
+        if (option == backupOption || option == folderOption) {
+            if (!value) {
+                if (i + 1 >= args.size())
+                    return wrong(QStringLiteral("manca il valore di %1.").arg(option));
+                value = args.at(++i);
             }
+            if (option == folderOption && value->isEmpty())
+                return wrong(QStringLiteral("manca il valore di %1.").arg(option));
+            (option == backupOption ? request.backupTarget : request.folder) = *value;
             continue;
         }
-        return failWith(QStringLiteral("opzione sconosciuta: %1.").arg(a));
+        if (!value && (option == QLatin1String("--help") || option == QLatin1String("-h"))) {
+            request.help = true;
+            continue;
+        }
+        if (!value && (option == QLatin1String("--version") || option == QLatin1String("-v"))) {
+            request.version = true;
+            continue;
+        }
+        if (!option.startsWith(QLatin1Char('-')))
+            return wrong(QStringLiteral("argomento non previsto: %1.").arg(args.at(i)));
+        return wrong(QStringLiteral("opzione sconosciuta: %1.").arg(args.at(i)));
     }
+    return request;
+}
+
+// A scheduled copy asks for no password: the access password guards the
+// windows, not the files, and no one is there to type it.
+int backUp(const QString& target, const std::optional<QString>& chosenFolder)
+{
     if (target.trimmed().isEmpty())
         return failWith(QStringLiteral("indicare il file della copia: --copia-di-sicurezza FILE."));
-    if (!folderChosen) {
+    if (chosenFolder) {
+        // A copy is made of a catalogue that is there: the folder is not made.
+        if (!QFileInfo::exists(*chosenFolder))
+            return failWith(QStringLiteral("la cartella %1 non esiste.").arg(*chosenFolder));
+        storage::setProgramFolder(QFileInfo(*chosenFolder).absoluteFilePath());
+    } else {
         // The folder the program itself would use: beside the executable for a
         // portable copy, otherwise the user's data folder.
         const datafolder::Places places = datafolder::placesOfThisRun();
@@ -105,15 +163,30 @@ int backUp(const QStringList& args)
 
 } // namespace
 
-std::optional<int> runWithoutWindows(int argc, char** argv)
+std::optional<int> runWithoutWindows(int argc, char** argv, QString* chosenFolder)
 {
-    bool wanted = false;
-    for (int i = 1; i < argc; ++i)
-        wanted = wanted || std::strcmp(argv[i], backupOption) == 0;
-    if (!wanted)
-        return std::nullopt;
-    // Core only: no display, no platform plugin, so that it runs from cron.
+    // Core only: no display, no platform plugin, so that the options, the
+    // version, a wrong command line and a copy from cron all work without one.
+    // Its arguments are decoded as the system hands them over.
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Lumivo"));
-    return backUp(QCoreApplication::arguments());
+    const Request request = read(QCoreApplication::arguments());
+    if (!request.wrong.isEmpty())
+        return failWith(request.wrong);
+    if (request.help) {
+        QTextStream(stdout) << helpText;
+        return 0;
+    }
+    if (request.version) {
+        QTextStream(stdout) << "Lumivo " << storage::programVersion() << '\n';
+        return 0;
+    }
+    // A folder that is missing is made by the windows (a copy refuses it); a
+    // name already taken by something else can become neither.
+    if (request.folder && QFileInfo::exists(*request.folder) && !QFileInfo(*request.folder).isDir())
+        return failWith(QStringLiteral("%1 non è una cartella.").arg(*request.folder));
+    if (request.backupTarget)
+        return backUp(*request.backupTarget, request.folder);
+    *chosenFolder = request.folder.value_or(QString());
+    return std::nullopt;
 }

@@ -1,9 +1,15 @@
 #pragma once
-// The tasks the program runs from the command line without any window, for
-// scheduled jobs: `lumivo --copia-di-sicurezza FILE [--cartella DIR]`.
+// The program's command line, read before any window exists:
+//   lumivo [--cartella DIR]
+//   lumivo --copia-di-sicurezza FILE [--cartella DIR]   (a scheduled copy)
+//   lumivo --help | --version
+#include <QString>
 #include <optional>
 
-// Decides before any application object exists. Runs the task and returns its
-// exit code when the command line asks for one; nothing when the program is to
-// start its windows as usual.
-std::optional<int> runWithoutWindows(int argc, char** argv);
+// Reads the command line before any application object exists and runs what
+// needs no window: the list of the options, the version, a scheduled copy, or
+// the one line on standard error that says why the command line is wrong. Each
+// of these returns its exit code, without a display. Nothing is returned when
+// the program is to start its windows as usual; `chosenFolder` is then the
+// folder given with --cartella, or empty when none was.
+std::optional<int> runWithoutWindows(int argc, char** argv, QString* chosenFolder);

@@ -4,14 +4,16 @@
 #include "storage/FolderLock.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 int main(int argc, char** argv)
 {
-    // A task for the command line runs without windows and ends here.
-    if (const std::optional<int> code = runWithoutWindows(argc, argv))
+    // The command line is read before the window system starts: the options,
+    // the version, a scheduled copy and a wrong command line end here, and need
+    // no display.
+    QString chosenFolder;
+    if (const std::optional<int> code = runWithoutWindows(argc, argv, &chosenFolder))
         return *code;
     QApplication app(argc, argv);
     // The name also names the user's data folder (~/.local/share/Lumivo).
@@ -24,20 +26,11 @@ int main(int argc, char** argv)
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&toolkitTexts);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Catalogo di una collezione privata di film."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption folderOption(
-        QStringLiteral("cartella"), QStringLiteral("Usa CARTELLA come cartella dei dati."), QStringLiteral("CARTELLA"));
-    parser.addOption(folderOption);
-    parser.process(app);
-
     // One program per folder: a second one started on the same folder stops
     // here, before it shows or writes anything; so does one whose folder cannot
     // be made or written.
     datafolder::Places places = datafolder::placesOfThisRun();
-    places.chosen = parser.value(folderOption);
+    places.chosen = chosenFolder;
     const std::unique_ptr<storage::FolderLock> folder = datafolder::open(places);
     if (!folder)
         return 1;

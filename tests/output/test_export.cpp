@@ -136,7 +136,7 @@ private:
 private slots:
     void initTestCase()
     {
-        // The save dialog's last folder goes to the settings: keep them here.
+        // The user's settings point here: nothing may be written to them.
         QVERIFY(config_.isValid());
         qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     }
@@ -629,6 +629,93 @@ private slots:
         QCOMPARE(files.asked().at(1).proposedName, QStringLiteral("Western.dvd"));
         QVERIFY(fileBytes(own).contains("Titolo film"));
         QCOMPARE(fileBytes(western.path), archiveBefore);
+    }
+
+    // The kind of file follows the name's extension; a name typed without one
+    // takes the extension of the type chosen in the dialog, and one with an
+    // extension of no type gets the type chosen. Only that one file is written.
+    void saveAsWritesTheTypeChosen_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter"); // in the order of the dialog: workbook, CSV, .xls
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("start");
+        const QByteArray workbook("PK\x03\x04"), csv("\xEF\xBB\xBF\"Titolo film\";"), xls("<html");
+        QTest::newRow("CSV chosen, no extension") << "elenco" << 1 << "elenco.csv" << csv;
+        QTest::newRow(".xls chosen, no extension") << "elenco" << 2 << "elenco.xls" << xls;
+        QTest::newRow("workbook chosen, no extension") << "elenco" << 0 << "elenco.xlsx" << workbook;
+        QTest::newRow("the extension over the type") << "elenco.CSV" << 0 << "elenco.CSV" << csv;
+        QTest::newRow("an extension of no type") << "elenco.2024" << 1 << "elenco.2024" << csv;
+    }
+    void saveAsWritesTheTypeChosen()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, start);
+        const storage::Archive western = layWestern();
+        QTemporaryDir saved;
+        testing::ScriptedMessages messages;
+        testing::ScriptedFileDialogs files;
+        files.answerNext(QDir(saved.path()).filePath(typed), filter);
+        messages.answerNext(ui::Answer::No); // not opened
+        withWindow(Kind::Dvd, western, [](QDialog& dialog) { click(dialog, "cmdSalvaCome"); });
+
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.lastText(), askOpen);
+        QCOMPARE(QDir(saved.path()).entryList(QDir::Files | QDir::Hidden), QStringList {written});
+        QVERIFY(fileBytes(QDir(saved.path()).filePath(written)).startsWith(start));
+    }
+
+    // The overwrite question is about the name that will be written, with the
+    // extension the type gave it; No opens the dialog again on that name and type.
+    void typedNameIsAskedAboutWithItsExtension()
+    {
+        const storage::Archive western = layWestern();
+        QTemporaryDir saved;
+        const QString earlier = QDir(saved.path()).filePath("elenco.csv");
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("earlier") == 7);
+        file.close();
+        testing::ScriptedMessages messages;
+        testing::ScriptedFileDialogs files;
+        files.answerNext(QDir(saved.path()).filePath("elenco"), 1); // then Cancel
+        messages.answerNext(ui::Answer::No); // not replaced
+        withWindow(Kind::Dvd, western, [](QDialog& dialog) { click(dialog, "cmdSalvaCome"); });
+
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("Il file elenco.csv esiste già.\r\n\r\nSi desidera sostituirlo?"));
+        QCOMPARE(files.asked().size(), 2);
+        QCOMPARE(files.asked().at(1).proposedName, QStringLiteral("elenco.csv"));
+        QCOMPARE(files.asked().at(1).selectedFilter, 1);
+        QCOMPARE(QDir(saved.path()).entryList(QDir::Files | QDir::Hidden), QStringList {"elenco.csv"});
+        QCOMPARE(fileBytes(earlier), QByteArray("earlier"));
+    }
+
+    // The folder chosen last is offered again to the same catalogue only: a
+    // second program folder starts from its own folder, and the first keeps its
+    // choice. Nothing of it reaches the user's settings.
+    void saveFolderBelongsToItsCatalogue()
+    {
+        QTemporaryDir first, second, savedFirst, savedSecond;
+        const auto saveOnce = [](const QString& programFolder, const QString& chosen) {
+            storage::setProgramFolder(programFolder);
+            const storage::Archive actors = archiveOf(Kind::Actors);
+            writeArchive(actors, {numberedCard(Kind::Actors, 1)});
+            testing::ScriptedMessages messages;
+            testing::ScriptedFileDialogs files;
+            files.answerNext(chosen);
+            messages.answerNext(ui::Answer::No); // not opened
+            withWindow(Kind::Actors, actors, [](QDialog& dialog) { click(dialog, "cmdSalvaCome"); });
+            return files.asked().isEmpty() ? QString() : files.asked().first().directory;
+        };
+        const QDir home(first.path());
+        QCOMPARE(QDir(saveOnce(first.path(), QDir(savedFirst.path()).filePath("a.xlsx"))), home);
+        QCOMPARE(QDir(saveOnce(first.path(), QDir(savedFirst.path()).filePath("b.xlsx"))), QDir(savedFirst.path()));
+        QCOMPARE(QDir(saveOnce(second.path(), QDir(savedSecond.path()).filePath("c.xlsx"))), QDir(second.path()));
+        QCOMPARE(QDir(saveOnce(first.path(), QDir(savedFirst.path()).filePath("d.xlsx"))), QDir(savedFirst.path()));
+        QCOMPARE(QDir(saveOnce(second.path(), QDir(savedSecond.path()).filePath("e.xlsx"))), QDir(savedSecond.path()));
+        QCOMPARE(QDir(config_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     // The export's own name is fixed, but a link in its place to a file of the

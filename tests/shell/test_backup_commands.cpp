@@ -1,5 +1,6 @@
-// The hub's backup and restore commands and the scheduled copy from the
-// command line, which must run without a display and ask for nothing.
+// The hub's backup and restore commands, and the command line run as the real
+// executable without a display: the scheduled copy, which asks for nothing, the
+// list of the options, the version and a command line that cannot be followed.
 #include "shell/Avvio.h"
 #include "shell/BackupTexts.h"
 #include "shell/Installer.h"
@@ -79,6 +80,30 @@ Run runLumivo(const QStringList& args, const QProcessEnvironment& env = headless
     run.err = QString::fromUtf8(lumivo.readAllStandardError());
     return run;
 }
+
+// What `lumivo --help` prints, word for word.
+const QString helpText =
+    QStringLiteral("Uso: lumivo [--cartella DIR]\n"
+                   "     lumivo --copia-di-sicurezza FILE [--cartella DIR]\n"
+                   "     lumivo --help | --version\n"
+                   "\n"
+                   "Lumivo, catalogo di una collezione privata di film.\n"
+                   "\n"
+                   "Opzioni:\n"
+                   "  --cartella DIR              usa DIR come cartella dei dati; se manca viene\n"
+                   "                              creata, con il file della password e la guida\n"
+                   "  --copia-di-sicurezza FILE   scrive nel file zip FILE la copia di sicurezza\n"
+                   "                              del catalogo, senza aprire finestre e senza\n"
+                   "                              chiedere la password; la cartella dei dati deve\n"
+                   "                              esistere già\n"
+                   "  -h, --help                  mostra queste informazioni ed esce\n"
+                   "  -v, --version               mostra la versione ed esce\n"
+                   "\n"
+                   "Senza --cartella i dati stanno accanto al programma, se vi si trova già un\n"
+                   "catalogo, altrimenti nella cartella dei dati dell'utente.\n"
+                   "\n"
+                   "La copia di sicurezza termina con 0 se è completa, con 2 se è parziale (i file\n"
+                   "non copiati sono elencati sullo standard error), con 1 se non è stata scritta.\n");
 
 const QString outsideLink =
     QStringLiteral("(collegamento a un file esterno alla cartella del programma o inesistente)");
@@ -161,7 +186,7 @@ private slots:
         const ui::MessageRequest question = messages.asked().first();
         QCOMPARE(question.kind, ui::MessageKind::Confirmation);
         QCOMPARE(question.defaultAnswer, ui::Answer::No);
-        QVERIFY(question.text.contains("Collezione Western: 1 schede"));
+        QVERIFY(question.text.contains("Collezione Western: 1 scheda\r\n")); // a count agrees with its number
         QVERIFY(QFileInfo::exists(folder_ + "Horror.dvd"));
         QVERIFY(hub->isVisible());
 
@@ -282,6 +307,84 @@ private slots:
             QVERIFY2(err.contains(stderrHas), qPrintable(err));
             QVERIFY(!QFileInfo::exists(zip));
         }
+    }
+
+    // Every command line, run without a display: the list of the options and
+    // the version are printed, and a line that cannot be followed is said in
+    // one line on standard error, before any window (which would need a
+    // display) and before anything is written, with or without a copy asked.
+    // @folder is a catalogue, @new a folder not yet made, @file a file.
+    void commandLineWithoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString version = QStringLiteral("Lumivo %1\n").arg(storage::programVersion());
+        const auto row = [](const char* name, const QStringList& args, int exitCode, const QString& out,
+                            const QString& err) { QTest::newRow(name) << args << exitCode << out << err; };
+        row("--help", {"--help"}, 0, helpText, "");
+        row("-h", {"-h"}, 0, helpText, "");
+        row("help asked with a folder", {"--cartella", "@new", "--help"}, 0, helpText, "");
+        row("help before a copy", {"--help", "--copia-di-sicurezza", "@zip"}, 0, helpText, "");
+        row("--version", {"--version"}, 0, version, "");
+        row("-v", {"-v", "--cartella", "@folder"}, 0, version, "");
+        row("a copy, values after =", {"--cartella=@folder", "--copia-di-sicurezza=@zip"}, 0,
+            "Copia di sicurezza scritta in @zip: 4 file.\n", "");
+        row("unknown option", {"--cartella", "@new", "--colori"}, 1, "", "lumivo: opzione sconosciuta: --colori.\n");
+        row("unknown option with a copy", {"--copia-di-sicurezza", "@zip", "--cartella", "@folder", "-x"}, 1, "",
+            "lumivo: opzione sconosciuta: -x.\n");
+        row("the toolkit's own option", {"-platform", "offscreen"}, 1, "", "lumivo: opzione sconosciuta: -platform.\n");
+        row("a value given to --help", {"--help=tutto"}, 1, "", "lumivo: opzione sconosciuta: --help=tutto.\n");
+        row("no help for all", {"--help-all"}, 1, "", "lumivo: opzione sconosciuta: --help-all.\n");
+        row("a stray argument", {"Western.dvd"}, 1, "", "lumivo: argomento non previsto: Western.dvd.\n");
+        row("folder without its value", {"--cartella"}, 1, "", "lumivo: manca il valore di --cartella.\n");
+        row("folder empty after =", {"--cartella="}, 1, "", "lumivo: manca il valore di --cartella.\n");
+        row("folder empty", {"--copia-di-sicurezza", "@zip", "--cartella", ""}, 1, "",
+            "lumivo: manca il valore di --cartella.\n");
+        row("copy without its file", {"--cartella", "@folder", "--copia-di-sicurezza"}, 1, "",
+            "lumivo: manca il valore di --copia-di-sicurezza.\n");
+        row("folder that is a file", {"--cartella", "@file"}, 1, "", "lumivo: @file non è una cartella.\n");
+        row("copy of a folder that is a file", {"--copia-di-sicurezza", "@zip", "--cartella", "@file"}, 1, "",
+            "lumivo: @file non è una cartella.\n");
+        row("copy of a folder not there", {"--copia-di-sicurezza", "@zip", "--cartella", "@new"}, 1, "",
+            "lumivo: la cartella @new non esiste.\n");
+    }
+
+    void commandLineWithoutDisplay()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const QString folder = testing::emptyFolder(dir_.filePath("riga")) + "/";
+        layCatalogue(folder, "L");
+        const QString zip = dir_.filePath("riga.zip");
+        QFile::remove(zip);
+        const QString fresh = dir_.filePath("nuova");
+        const QString file = dir_.filePath("semplice.txt");
+        QVERIFY(put(file, "not a folder"));
+        const auto fill = [&](QString text) {
+            return text.replace("@folder", folder)
+                .replace("@new", fresh)
+                .replace("@file", file)
+                .replace("@zip", QDir::toNativeSeparators(zip));
+        };
+        for (QString& a : args)
+            a = fill(a);
+        const QMap<QString, QByteArray> before = snapshot(folder);
+
+        const Run run = runLumivo(args);
+        QVERIFY(run.finished);
+        QCOMPARE(run.err, fill(err));
+        QCOMPARE(run.out, fill(out));
+        QCOMPARE(run.exitCode, exitCode);
+        // Only the copy writes: its zip, and the folder's lock.
+        const bool copied = run.out.startsWith("Copia di sicurezza scritta");
+        QCOMPARE(QFileInfo::exists(zip), copied);
+        QVERIFY(!QFileInfo::exists(fresh));
+        if (!copied)
+            QCOMPARE(snapshot(folder), before);
     }
 
     void windowRefusesCatalogueFiles_data()

@@ -25,7 +25,7 @@ ScriptedFileDialogs::ScriptedFileDialogs() : previous_(ui::FileDialogs::responde
 {
     ui::FileDialogs::setResponder([this](const ui::FileDialogRequest& request) {
         asked_.append(request);
-        return answers_.isEmpty() ? QString() : answers_.takeFirst();
+        return answers_.isEmpty() ? ui::FileDialogChoice() : answers_.takeFirst();
     });
 }
 

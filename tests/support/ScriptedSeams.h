@@ -45,13 +45,18 @@ public:
     ScriptedFileDialogs();
     ~ScriptedFileDialogs();
 
-    // Paths returned in order; an empty path (or none left) means Cancel.
-    void answerNext(const QString& path) { answers_.append(path); }
+    // Paths returned in order, as the dialog returns them; an empty path (or
+    // none left) means Cancel.
+    void answerNext(const QString& path) { answers_.append(ui::FileDialogChoice(path)); }
+    // A name as the user typed it, with the type chosen among the request's
+    // filter pairs (counted from 0): a save gives a name without an extension
+    // the extension of that type, as the dialog does.
+    void answerNext(const QString& typed, int filter) { answers_.append(ui::FileDialogChoice(typed, filter)); }
     const QList<ui::FileDialogRequest>& asked() const { return asked_; }
 
 private:
     QList<ui::FileDialogRequest> asked_;
-    QStringList answers_;
+    QList<ui::FileDialogChoice> answers_;
     ui::FileDialogs::Responder previous_;
 };
 

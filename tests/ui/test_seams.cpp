@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +13,9 @@
 #include <QtTest>
 
 namespace {
+const QString threeTypes =
+    QStringLiteral("Cartella di lavoro (*.xlsx)|*.xlsx|CSV (*.csv)|*.csv|Pagina web (*.xls)|*.xls");
+
 bool put(const QString& path)
 {
     QFile file(path);
@@ -255,6 +259,125 @@ private slots:
         QCOMPARE(ui::FileDialogs::save(nullptr, request), dir.filePath("altro"));
         QCOMPARE(messages.count(), 0);
         QCOMPARE(dialogs.asked().size(), 1);
+    }
+
+    // A script that tells the type chosen answers the name as typed: a save
+    // gives a name without an extension the extension of that type, as the
+    // dialog does, before the check and the overwrite question see it.
+    void typedNameTakesTheTypesExtension_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("defaultSuffix");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("chosen"); // -1: a path alone, as the dialog returned it
+        QTest::addColumn<QString>("result");
+        QTest::newRow("second type") << threeTypes << "xlsx"
+                                     << "elenco" << 1 << "elenco.csv";
+        QTest::newRow("third type") << threeTypes << "xlsx"
+                                    << "elenco" << 2 << "elenco.xls";
+        QTest::newRow("an extension of its own") << threeTypes << "xlsx"
+                                                 << "elenco.txt" << 1 << "elenco.txt";
+        QTest::newRow("a dot in the name") << threeTypes << "xlsx"
+                                           << "J.Lo" << 1 << "J.Lo";
+        QTest::newRow("a path alone") << threeTypes << "xlsx"
+                                      << "elenco" << -1 << "elenco";
+        QTest::newRow("no suffix asked") << threeTypes << ""
+                                         << "elenco" << 1 << "elenco";
+        QTest::newRow("a type of every file") << "Tutti i file (*.*)|*.*|Altri (*)|*"
+                                              << "jpg"
+                                              << "foto" << 1 << "foto.jpg";
+        QTest::newRow("a type that is not there") << threeTypes << "xlsx"
+                                                  << "elenco" << 5 << "elenco.xlsx";
+    }
+    void typedNameTakesTheTypesExtension()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, defaultSuffix);
+        QFETCH(QString, typed);
+        QFETCH(int, chosen);
+        QFETCH(QString, result);
+        QTemporaryDir dir;
+        QVERIFY(put(dir.filePath(result)));
+        testing::ScriptedFileDialogs dialogs;
+        testing::ScriptedMessages messages;
+        if (chosen < 0)
+            dialogs.answerNext(dir.filePath(typed));
+        else
+            dialogs.answerNext(dir.filePath(typed), chosen);
+        QString checked;
+        ui::FileDialogRequest request;
+        request.filter = filter;
+        request.defaultSuffix = defaultSuffix;
+        request.refuse = [&checked](const QString& path) {
+            checked = path;
+            return QString();
+        };
+        const ui::FileDialogChoice choice = ui::FileDialogs::saveChoice(nullptr, request);
+        QCOMPARE(choice.path, dir.filePath(result));
+        QCOMPARE(choice.filter, chosen);
+        QCOMPARE(checked, dir.filePath(result));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.lastText(),
+                 QStringLiteral("Il file %1 esiste già.\r\n\r\nSi desidera sostituirlo?").arg(result));
+    }
+
+    // The real dialog: the user picks the second type and types a name without
+    // an extension; the name comes back with that type's extension, the type
+    // is told, and the check and the overwrite question are about that name.
+    void realDialogGivesTheTypesExtension()
+    {
+        QTemporaryDir dir;
+        QVERIFY(put(dir.filePath("elenco.csv")));
+        const RealModals real;
+        testing::ScriptedMessages messages; // Yes: replace it
+
+        QStringList errors;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!types || !name) {
+                errors << "the dialog has no type box or no name box";
+                dialog->reject();
+                return;
+            }
+            QTest::keyClick(types, Qt::Key_Down); // as the user picks a type
+            if (types->currentIndex() != 1)
+                errors << QStringLiteral("type %1 shown").arg(types->currentIndex());
+            name->setText(QStringLiteral("elenco"));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        poll.start();
+        QTimer failsafe; // never leave a dialog open
+        connect(&failsafe, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+        });
+        failsafe.start(10000);
+
+        QString checked;
+        ui::FileDialogRequest request;
+        request.title = QStringLiteral("Salva");
+        request.filter = threeTypes;
+        request.defaultSuffix = QStringLiteral("xlsx");
+        request.directory = dir.path();
+        request.proposedName = QStringLiteral("Western.xlsx");
+        request.refuse = [&checked](const QString& path) {
+            checked = path;
+            return QString();
+        };
+        const ui::FileDialogChoice choice = ui::FileDialogs::saveChoice(nullptr, request);
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(choice.path, dir.filePath("elenco.csv"));
+        QCOMPARE(choice.filter, 1);
+        QCOMPARE(checked, dir.filePath("elenco.csv"));
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.lastText(), QStringLiteral("Il file elenco.csv esiste già.\r\n\r\nSi desidera sostituirlo?"));
     }
 
     // The real dialog: with a check, its own overwrite question is off, so a
