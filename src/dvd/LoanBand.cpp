@@ -10,9 +10,16 @@ constexpr QRgb lentFill = 0xE0202080; // the editor's dark blue, a little see-th
 constexpr QRgb overdueFill = 0xE8C01818; // red
 } // namespace
 
-QString loanBandText(const storage::Loan& loan)
+QString loanBandText(const storage::Loan& loan, const QDate& today)
 {
-    return QStringLiteral("In prestito a ") + loan.borrower + QStringLiteral(" dal ") + loan.lentOn;
+    QString text = QStringLiteral("In prestito a ") + loan.borrower + QStringLiteral(" dal ") + loan.lentOn;
+    // The colour is not all that tells it: the words say it too, and by how much.
+    if (loan.isOverdue(today)) {
+        const qint64 late = storage::parseLoanDate(loan.dueOn).daysTo(today);
+        text += late == 1 ? QStringLiteral(", in ritardo di 1 giorno")
+                          : QStringLiteral(", in ritardo di %1 giorni").arg(late);
+    }
+    return text;
 }
 
 LoanBand::LoanBand(QWidget* frame) : QLabel(frame->parentWidget())
@@ -49,7 +56,7 @@ void LoanBand::showLoan(const storage::Loan* loan, const QDate& today)
                           .arg(fill.blue())
                           .arg(fill.alpha()));
     }
-    const QString shown = loanBandText(*loan);
+    const QString shown = loanBandText(*loan, today);
     if (shown != text())
         setText(shown);
     if (isHidden()) {

@@ -9,6 +9,7 @@
 #include "storage/Loans.h"
 #include "ui/Guida.h"
 #include "ui/Kit.h"
+#include "ui/LineListModel.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
@@ -55,6 +56,13 @@ QString openLoansCountText(qsizetype open, qsizetype overdue)
     return text + QLatin1Char('.');
 }
 
+QString unreadableLoansText(qint64 records)
+{
+    return records == 1 ? QStringLiteral("Attenzione: 1 registrazione del file dei prestiti non può essere letta.")
+                        : QStringLiteral("Attenzione: %1 registrazioni del file dei prestiti non possono essere lette.")
+                              .arg(records);
+}
+
 TfrmPrestitiInCorso::TfrmPrestitiInCorso(const QString& collectionPath, editor::CardEditor* caller, QWidget* parent)
     : ui::DialogForm(parent), collectionPath_(collectionPath), caller_(caller)
 {
@@ -71,6 +79,10 @@ TfrmPrestitiInCorso::TfrmPrestitiInCorso(const QString& collectionPath, editor::
     list_ = new output::ListPanel(
         this, {QRect(20, 88, 34, 34), QRect(62, 89, 320, 32), QRect(392, 87, 110, 36), QRect(20, 156, 860, 300)},
         QStringLiteral(":/editor/trova_lente.svg"));
+    // The open loans are not many and their lines are short: the list is as
+    // wide as its longest line, and scrolls sideways only when that does not fit.
+    list_->model()->setWidthFromLines(true);
+    list_->list()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* heads = new QLabel(columnHeads(), this);
     heads->setObjectName(QStringLiteral("lblColonne"));
     heads->setFont(ui::look::fixedPitch(12));
@@ -94,12 +106,16 @@ bool TfrmPrestitiInCorso::load()
 {
     storage::OpenLoanLines open = storage::openLoanLines(collectionPath_, storage::LoanToday::date());
     if (open.status == storage::OpenLoanLines::Status::Failed) {
-        ui::Messages::error(this, storage::messages::accessError);
+        ui::Messages::error(this, storage::messages::accessError());
         return false;
     }
     lblTrovate_->setText(openLoansCountText(open.lines.size(), open.overdue));
     list_->setLines(std::move(open.lines));
     list_->resetFind();
+    if (open.skipped > 0 && !damageTold_) {
+        damageTold_ = true;
+        ui::Messages::warning(this, unreadableLoansText(open.skipped));
+    }
     return true;
 }
 

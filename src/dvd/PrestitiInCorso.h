@@ -47,10 +47,15 @@ private:
     QPointer<editor::CardEditor> caller_;
     output::ListPanel* list_ = nullptr;
     QLabel* lblTrovate_ = nullptr;
+    bool damageTold_ = false;
 };
 
 // The count line under the list.
 QString openLoansCountText(qsizetype open, qsizetype overdue);
+// The warning of both loan windows for records of the loans file that cannot
+// be read, given once each time a window opens: a damaged file never passes
+// for one with nothing in it.
+QString unreadableLoansText(qint64 records);
 
 // Opens the list of open loans for the editor's collection; true when a card
 // was chosen there and loaded into the editor.

@@ -32,6 +32,7 @@ const QString overdueState = QStringLiteral("Il DVD è in prestito e la restituz
 const QString freeState = QStringLiteral("Il DVD è disponibile.");
 const QString historyCaption = QStringLiteral("Prestiti di questa scheda, dal più recente:");
 const QString noHistory = QStringLiteral("Il DVD non è mai stato prestato.");
+const QString noReadableHistory = QStringLiteral("Nessun prestito leggibile: il file dei prestiti è danneggiato.");
 
 const QString noBorrower = QStringLiteral(
     "Attenzione: per registrare il prestito è necessario indicare il nome della persona a cui si presta il DVD.");
@@ -154,7 +155,7 @@ bool TfrmPrestito::load()
 {
     storage::LoanList read = storage::readLoans(storage::loansPath(collectionPath_));
     if (read.status == storage::LoanList::Status::Failed) {
-        ui::Messages::error(this, storage::messages::accessError);
+        ui::Messages::error(this, storage::messages::accessError());
         return false;
     }
     loans_ = std::move(read);
@@ -168,6 +169,10 @@ bool TfrmPrestito::load()
     txtPrestatoA_->setCompleter(completer);
 
     showState();
+    if (loans_.skipped > 0 && !damageTold_) {
+        damageTold_ = true;
+        ui::Messages::warning(this, unreadableLoansText(loans_.skipped));
+    }
     return true;
 }
 
@@ -204,8 +209,9 @@ void TfrmPrestito::showState()
     const QList<storage::Loan> history = loans_.historyOf(position_);
     for (const storage::Loan& loan : history)
         lstStorico_->addItem(loanHistoryLine(loan));
+    // With records that cannot be read, no loan is no proof that there never was one.
     if (history.isEmpty())
-        lstStorico_->addItem(noHistory);
+        lstStorico_->addItem(loans_.skipped > 0 ? noReadableHistory : noHistory);
     txtPrestatoA_->setFocus();
 }
 
@@ -248,7 +254,7 @@ std::optional<storage::Loan> TfrmPrestito::loanFromBoxes(bool withReturn)
 bool TfrmPrestito::write(const storage::LoanWrite& written, const QString& success)
 {
     if (!written.ok) {
-        ui::Messages::error(this, storage::messages::accessError);
+        ui::Messages::error(this, storage::messages::accessError());
         return false;
     }
     changed_ = true;

@@ -59,6 +59,7 @@ private:
     storage::LoanList loans_;
     std::optional<storage::Loan> open_;
     bool changed_ = false;
+    bool damageTold_ = false; // the records that cannot be read are told once, at the first load
 
     QLabel* lblStato_ = nullptr;
     QLineEdit* txtPrestatoA_ = nullptr;

@@ -195,6 +195,10 @@ LoanList readRecords(const QString& loansFilePath, bool openOnly)
     const int cardAt = layout.offset(0), returnedIndex = layout.indexOf(returnedField);
     const int returnedAt = layout.offset(returnedIndex);
     const qint64 count = file.count();
+    // A record cut short at the end is a loan that cannot be read, like any
+    // other damaged record: it is counted, never passed over without a word.
+    if (QFileInfo(loansFilePath).size() > count * size)
+        ++list.skipped;
     const qint64 run = std::max<qint64>(1, (1 << 20) / size);
     QByteArray bytes(qsizetype(std::min(count, run) * size), Qt::Uninitialized);
     list.status = LoanList::Status::Read;

@@ -55,8 +55,10 @@ struct LoanList {
     enum class Status { Read, Missing, Failed };
     Status status = Status::Missing;
     // Every record that names a card, in file order. Records that name none
-    // (a damaged file) are skipped, and a short tail is no record.
+    // (a damaged file) are skipped, and so is a record cut short at the end.
     QList<Loan> loans;
+    // How many records were skipped: loans that the file may hold but that
+    // cannot be read.
     qint64 skipped = 0;
 
     // This card's loans, newest first.

@@ -17,6 +17,7 @@ OpenLoanLines openLoanLines(const QString& collectionPath, const QDate& today)
         result.status = OpenLoanLines::Status::Failed;
         return result;
     }
+    result.skipped = all.skipped;
 
     // The open loans, each card once (the latest record wins, should a damaged
     // file hold two open loans of one card).

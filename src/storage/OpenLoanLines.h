@@ -21,6 +21,7 @@ struct OpenLoanLines {
     Status status = Status::Read;
     LineList lines;
     qsizetype overdue = 0;
+    qint64 skipped = 0; // records of the loans file that cannot be read (LoanList::skipped)
 };
 
 // `collectionPath`: the collection file whose cards are lent. A missing loans

@@ -2,13 +2,22 @@
 
 #include "ui/Look.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QFontMetrics>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace ui {
 
+namespace {
+constexpr int fixedItemWidth = 1600;
+}
+
 LineListModel::LineListModel(QObject* parent)
-    : QAbstractListModel(parent), font_(look::fixedPitch(12)), itemSize_(1600, QFontMetrics(font_).height() + 4)
+    : QAbstractListModel(parent), font_(look::fixedPitch(12)),
+      itemSize_(fixedItemWidth, QFontMetrics(font_).height() + 4)
 {
 }
 
@@ -16,6 +25,18 @@ void LineListModel::setLines(storage::LineList lines)
 {
     beginResetModel();
     lines_ = std::move(lines);
+    if (widthFromLines_) {
+        // The font's own advances, whatever face stands in for the fixed-pitch
+        // one, and the margin the item view keeps on either side of its text.
+        const QFontMetrics metrics(font_);
+        int widest = 0;
+        for (qsizetype i = 0; i < lines_.size(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(lines_.at(i)));
+        const int margin = QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
+        itemSize_.setWidth(widest + 2 * margin);
+    } else {
+        itemSize_.setWidth(fixedItemWidth);
+    }
     endResetModel();
 }
 

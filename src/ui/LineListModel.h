@@ -20,6 +20,10 @@ public:
 
     const storage::LineList& lines() const { return lines_; }
     void setLines(storage::LineList lines);
+    // Items as wide as the longest line instead of 1600 pixels, so that a view
+    // whose lines all fit has nothing to scroll sideways. Each line is measured,
+    // so it is for lists of a modest length. Takes effect at the next setLines().
+    void setWidthFromLines(bool fromLines) { widthFromLines_ = fromLines; }
     // The record position of a row, 0 when the row does not exist.
     qint64 positionAt(int row) const;
 
@@ -30,6 +34,7 @@ private:
     storage::LineList lines_;
     QFont font_;
     QSize itemSize_;
+    bool widthFromLines_ = false;
 };
 
 } // namespace ui

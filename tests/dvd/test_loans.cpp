@@ -6,6 +6,7 @@
 #include "dvd/CollectionFiles.h"
 #include "dvd/DVD.h"
 #include "dvd/LoanBand.h"
+#include "dvd/PrestitiInCorso.h"
 #include "output/PdfReader.h"
 #include "storage/CardLayouts.h"
 #include "storage/Loans.h"
@@ -27,6 +28,8 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QScrollBar>
 #include <QStringListModel>
 #include <QTest>
 
@@ -239,7 +242,8 @@ private slots:
         showCard(1);
         QVERIFY(band()->isVisible());
         QVERIFY(band()->overdue());
-        QCOMPARE(band()->text(), QStringLiteral("In prestito a Anna dal 01/03/2026"));
+        // Not by its colour alone: the words say it too.
+        QCOMPARE(band()->text(), QStringLiteral("In prestito a Anna dal 01/03/2026, in ritardo di 5 giorni"));
         const QRect frame = form->photoFrame()->geometry();
         QVERIFY(frame.contains(band()->geometry()));
         QCOMPARE(band()->parentWidget(), form->photoFrame()->parentWidget());
@@ -257,9 +261,11 @@ private slots:
         showCard(2); // due today: not yet overdue
         QVERIFY(band()->isVisible());
         QVERIFY(!band()->overdue());
+        QCOMPARE(band()->text(), QStringLiteral("In prestito a Bruno dal 02/03/2026"));
         storage::LoanToday::set(QDate(2026, 3, 16));
         showCard(2);
         QVERIFY(band()->overdue());
+        QCOMPARE(band()->text(), QStringLiteral("In prestito a Bruno dal 02/03/2026, in ritardo di 1 giorno"));
         showCard(3);
         QVERIFY(!band()->isVisible());
         click("cmdNuovo");
@@ -359,6 +365,8 @@ private slots:
         showCard(2);
         QCOMPARE(band()->text(), QStringLiteral("In prestito a Bruno dal 02/03/2026"));
         dialogs->next(script([&](QDialog& d) {
+            QCOMPARE(messages->lastText(),
+                     QStringLiteral("Attenzione: 2 registrazioni del file dei prestiti non possono essere lette."));
             QCOMPARE(historyOf(d), QStringList {QStringLiteral("02/03/2026 - in corso    Bruno")});
             // The return rewrites Bruno's own record, the third.
             pushButton(d, "btnRestituito")->click();
@@ -381,6 +389,123 @@ private slots:
         QCOMPARE(messages->lastKind(), ui::MessageKind::Error);
         QCOMPARE(dialogs->shown().size(), 1);
         showCard(4);
+    }
+
+    // Records that cannot be read are told once by each window, with their
+    // count, and the loans that can be read are still shown; a damaged file
+    // never passes for a disc that was never lent.
+    void aDamagedLoansFileIsToldOncePerWindow_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QStringList>("history"); // card 2's
+        QTest::addColumn<QStringList>("listed"); // the borrowers in the open-loans list
+
+        const auto record = [](qint64 card, const char* borrower, const QString& returned = {}) {
+            return storage::Loan(loan(card, QLatin1String(borrower), QStringLiteral("01/03/2026"), QString(), returned))
+                .toRecord()
+                .encode();
+        };
+        const QByteArray anna = record(1, "Anna", QStringLiteral("05/03/2026"));
+        const QByteArray bruno = record(2, "Bruno");
+        const QByteArray carla = record(3, "Carla");
+        const QString unreadable = QStringLiteral("Nessun prestito leggibile: il file dei prestiti è danneggiato.");
+
+        QRandomGenerator random(20260315);
+        QByteArray noise(1000, Qt::Uninitialized);
+        for (char& c : noise)
+            c = char(random.bounded(256));
+        QTest::newRow("random bytes")
+            << noise << QStringLiteral("Attenzione: 5 registrazioni del file dei prestiti non possono essere lette.")
+            << QStringList {unreadable} << QStringList();
+        QTest::newRow("an open loan cut in the middle")
+            << carla + anna + bruno.left(113)
+            << QStringLiteral("Attenzione: 1 registrazione del file dei prestiti non può essere letta.")
+            << QStringList {unreadable} << QStringList {"Carla"};
+        QTest::newRow("one bad record among good ones")
+            << anna + QByteArray(226, char(0xFF)) + bruno + carla
+            << QStringLiteral("Attenzione: 1 registrazione del file dei prestiti non può essere letta.")
+            << QStringList {QStringLiteral("01/03/2026 - in corso    Bruno")} << QStringList {"Bruno", "Carla"};
+    }
+    void aDamagedLoansFileIsToldOncePerWindow()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, warning);
+        QFETCH(QStringList, history);
+        QFETCH(QStringList, listed);
+        testing::writeBytes(loans(), bytes);
+        form->refreshLoans();
+        showCard(2);
+        const bool lent = history.first().contains(QStringLiteral("in corso"));
+
+        dialogs->next(script([&](QDialog& d) {
+            QCOMPARE(messages->count(), 1);
+            QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
+            QCOMPARE(messages->lastText(), warning);
+            QCOMPARE(historyOf(d), history);
+            pushButton(d, "btnPrestiti")->click();
+            QCOMPARE(messages->count(), 2);
+            // A write reads the file again, and says nothing more of it.
+            if (lent) {
+                pushButton(d, "btnRestituito")->click();
+            } else {
+                type(d, "txtPrestatoA", QStringLiteral("Zeno"));
+                pushButton(d, "btnPresta")->click();
+            }
+            QCOMPARE(messages->count(), 3);
+            QCOMPARE(messages->lastKind(), ui::MessageKind::Information);
+            pushButton(d, "btnChiudi")->click();
+        }));
+        dialogs->next(script([&](QDialog& d) {
+            QCOMPARE(messages->count(), 2);
+            QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
+            QCOMPARE(messages->lastText(), warning);
+            auto* list = d.findChild<QListView*>(QStringLiteral("lstRecords"));
+            QStringList borrowers;
+            for (int row = 0; row < list->model()->rowCount(); ++row)
+                borrowers << list->model()->index(row, 0).data().toString().mid(39, 22).trimmed();
+            QCOMPARE(borrowers, listed);
+            pushButton(d, "btnChiudi")->click();
+        }));
+        click("cmdPrestito");
+        QCOMPARE(dialogs->shown(),
+                 (QStringList {QStringLiteral("TfrmPrestito"), QStringLiteral("TfrmPrestitiInCorso")}));
+        QCOMPARE(messages->count(), 3);
+    }
+
+    // The open loans' lines are short: the list scrolls sideways only when a
+    // line does not fit.
+    void theOpenLoansListScrollsSidewaysOnlyForALineTooWide()
+    {
+        QVERIFY(storage::appendLoan(loans(), loan(1, QStringLiteral("Anna"), QStringLiteral("01/03/2026"),
+                                                  QStringLiteral("10/03/2026")))
+                    .ok);
+        QVERIFY(storage::appendLoan(loans(), loan(2, QString(60, QLatin1Char('W')), QStringLiteral("01/03/2026"),
+                                                  QStringLiteral("31/03/2026")))
+                    .ok);
+        dvd::TfrmPrestitiInCorso window(archive(), nullptr);
+        QVERIFY(window.load());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QListView* list = window.list();
+        QCOMPARE(list->model()->rowCount(), 2);
+        const QScrollBar* sideways = list->horizontalScrollBar();
+        // Every line whole in the list as it is: nothing to scroll.
+        int widest = 0;
+        for (int row = 0; row < 2; ++row)
+            widest = std::max(
+                widest, QFontMetrics(list->font()).horizontalAdvance(list->model()->index(row, 0).data().toString()));
+        QVERIFY2(widest < list->viewport()->width(), qPrintable(QString::number(widest)));
+        list->doItemsLayout();
+        QCoreApplication::processEvents();
+        QVERIFY(!sideways->isVisible());
+
+        // Narrower than its longest line, the list scrolls as far as that line goes.
+        list->resize(widest / 2, list->height());
+        QTRY_VERIFY(sideways->isVisible());
+        QVERIFY(sideways->maximum() >= widest - list->viewport()->width());
+        list->resize(widest + 60, list->height());
+        QTRY_VERIFY(!sideways->isVisible());
     }
 
     void aCollectionCreatedAgainInheritsNoLoans()

@@ -1,7 +1,8 @@
 // The loans file of a collection at byte level: where each field lies, lending
 // (append), correcting and returning (one record rewritten in place), the
-// history and open loan of a card, a damaged file read as far as it goes, a
-// missing file never created by reading, and the open-loans list lines.
+// history and open loan of a card, a damaged file read as far as it goes with
+// what it could not read counted, a missing file never created by reading, and
+// the open-loans list lines.
 #include "storage/CardLayouts.h"
 #include "storage/Loans.h"
 #include "storage/OpenLoanLines.h"
@@ -12,6 +13,7 @@
 #include "support/TemporaryProgramFolder.h"
 #include "support/Unprivileged.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace storage;
@@ -163,7 +165,7 @@ private slots:
 
         const LoanList list = readLoans(loans());
         QCOMPARE(list.status, LoanList::Status::Read);
-        QCOMPARE(list.skipped, 1);
+        QCOMPARE(list.skipped, 2); // card 2's record and the short tail
         QCOMPARE(list.loans.size(), 2);
         QCOMPARE(list.loans.at(0).borrower, QStringLiteral("Anna"));
         QCOMPARE(list.loans.at(1).card, 3);
@@ -171,6 +173,61 @@ private slots:
         // The length byte is clamped to the field: the next field stays its own.
         QCOMPARE(list.loans.at(1).borrower, QStringLiteral("Carla"));
         QCOMPARE(list.loans.at(1).lentOn, QStringLiteral("03/02/2026"));
+    }
+
+    // Every record that cannot be read is counted, by both readers, whatever
+    // the damage; the loans that can be read are all there.
+    void unreadableRecordsAreCounted_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("skipped");
+        QTest::addColumn<QStringList>("borrowers"); // the loans read, in file order
+        QTest::addColumn<QStringList>("open");
+
+        const auto record = [](qint64 card, const char* borrower, const QString& returned = {}) {
+            return Loan(loan(card, QLatin1String(borrower), QStringLiteral("01/03/2026"), QString(), returned))
+                .toRecord()
+                .encode();
+        };
+        const QByteArray returned = record(1, "Anna", QStringLiteral("05/03/2026"));
+        const QByteArray lent = record(2, "Bruno");
+        const QByteArray lentToo = record(3, "Carla");
+
+        QRandomGenerator random(20260315);
+        QByteArray noise(1000, Qt::Uninitialized);
+        for (char& c : noise)
+            c = char(random.bounded(256));
+        QTest::newRow("random bytes") << noise << qint64(5) << QStringList() << QStringList();
+        QTest::newRow("the last record cut in the middle") << returned + lent + lentToo.left(113) << qint64(1)
+                                                           << QStringList {"Anna", "Bruno"} << QStringList {"Bruno"};
+        QTest::newRow("one bad record among good ones")
+            << returned + QByteArray(226, char(0xFF)) + lent + lentToo << qint64(1)
+            << QStringList {"Anna", "Bruno", "Carla"} << QStringList {"Bruno", "Carla"};
+        QTest::newRow("a returned loan cut short")
+            << lent + returned.left(200) << qint64(1) << QStringList {"Bruno"} << QStringList {"Bruno"};
+        QTest::newRow("nothing damaged") << returned + lent << qint64(0) << QStringList {"Anna", "Bruno"}
+                                         << QStringList {"Bruno"};
+    }
+    void unreadableRecordsAreCounted()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, skipped);
+        QFETCH(QStringList, borrowers);
+        QFETCH(QStringList, open);
+        testing::writeCards(collection(), dvdCardLayout(), 3);
+        testing::writeBytes(loans(), bytes);
+
+        const LoanList all = readLoans(loans());
+        QCOMPARE(all.status, LoanList::Status::Read);
+        QCOMPARE(all.skipped, skipped);
+        QCOMPARE(borrowersOf(all.loans), borrowers);
+        const LoanList out = readOpenLoans(loans());
+        QCOMPARE(out.skipped, skipped);
+        QCOMPARE(borrowersOf(out.loans), open);
+        const OpenLoanLines lines = openLoanLines(collection(), QDate(2026, 3, 15));
+        QCOMPARE(lines.status, OpenLoanLines::Status::Read);
+        QCOMPARE(lines.skipped, skipped);
+        QCOMPARE(lines.lines.size(), open.size());
     }
 
     void overdueIsMeasuredAgainstTheDateGiven_data()
