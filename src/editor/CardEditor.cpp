@@ -37,6 +37,9 @@ const QString savePhotoName = QStringLiteral("Foto.jpg");
 const QString photoNotLoaded = QStringLiteral(
     "Attenzione: il file selezionato non contiene un'immagine JPEG o Bitmap leggibile. La foto attuale non è "
     "stata modificata.");
+const QString photoTooLarge = QStringLiteral(
+    "Attenzione: l'immagine contenuta nel file selezionato è troppo grande per essere caricata. La foto attuale non "
+    "è stata modificata.");
 const QString photoNotWritten =
     QStringLiteral("Non è stato possibile salvare la foto nel file indicato. La foto attuale non è stata modificata.");
 const QString photoFileExists = QStringLiteral("Il file %1 esiste già.\r\n\r\nSi desidera sostituirlo?");
@@ -79,7 +82,7 @@ void CardEditor::cmdSalvaClick()
 
     const storage::SaveOutcome outcome = storage::save(archivePath(), cardFromScreen(), lblPosizione_->text());
     if (outcome.result == storage::SaveOutcome::Result::AccessError) {
-        ui::Messages::error(this, storage::messages::accessError);
+        ui::Messages::error(this, storage::messages::accessError());
         return;
     }
     lblPosizione_->setText(QString::number(outcome.position));
@@ -114,7 +117,7 @@ void CardEditor::browseTo(storage::BrowseMove move)
         ui::Messages::information(this, storage::messages::emptyArchive);
         break;
     case storage::BrowseOutcome::Result::AccessError:
-        ui::Messages::error(this, storage::messages::accessError);
+        ui::Messages::error(this, storage::messages::accessError());
         break;
     case storage::BrowseOutcome::Result::Nothing:
         break;
@@ -134,12 +137,19 @@ void CardEditor::btnCaricaFotoClick()
     const QString path = ui::FileDialogs::open(this, request);
     if (path.isEmpty())
         return;
-    const std::optional<QImage> picture = storage::loadPictureFile(path);
-    if (!picture || picture->isNull()) {
-        ui::Messages::warning(this, photoNotLoaded); // the picture on screen stays
-        return;
+    // A picture that is not loaded leaves the one on screen as it is.
+    const storage::PictureFile loaded = storage::loadPictureFile(path);
+    switch (loaded.result) {
+    case storage::PictureFile::Result::Loaded:
+        showPicture(loaded.picture);
+        break;
+    case storage::PictureFile::Result::TooLarge:
+        ui::Messages::warning(this, photoTooLarge);
+        break;
+    case storage::PictureFile::Result::Unreadable:
+        ui::Messages::warning(this, photoNotLoaded);
+        break;
     }
-    showPicture(*picture);
 }
 
 void CardEditor::btnSalvaFotoClick()

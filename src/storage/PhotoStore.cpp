@@ -1,6 +1,7 @@
 #include "storage/PhotoStore.h"
 
 #include "storage/ArchiveKinds.h"
+#include "storage/PrivateFiles.h"
 #include "storage/ProgramFolder.h"
 #include "storage/WholeFile.h"
 
@@ -9,6 +10,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace storage {
 namespace {
@@ -20,7 +23,7 @@ void ensureFolderOf(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir())
-        QDir().mkpath(folder);
+        makePrivateFolder(folder);
 }
 
 // JPEG has no transparency: transparent parts are laid on white rather than
@@ -38,10 +41,32 @@ QImage opaque(const QImage& picture)
     return flat;
 }
 
+// The image reader's allocation limit is one value for the whole process: it is
+// set before the first picture is read here, so that every read is held to it.
+void holdReadsToTheMemoryLimit()
+{
+    static const bool set = [] {
+        QImageReader::setAllocationLimit(pictureMemoryMiB);
+        return true;
+    }();
+    Q_UNUSED(set)
+}
+
+// The bytes a picture of `size` takes decoded whole, as the reader counts them,
+// at no fewer than four bytes a pixel: scaling may turn a picture of fewer
+// bytes a pixel into one of four.
+qint64 decodedBytes(const QSize& size, QImage::Format format)
+{
+    const qint64 depth = std::max<qint64>(32, QImage::toPixelFormat(format).bitsPerPixel());
+    const qint64 bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
+    return bytesPerLine * size.height();
+}
+
 std::optional<QImage> readByContent(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return std::nullopt;
+    holdReadsToTheMemoryLimit();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     QImage picture = reader.read();
@@ -137,6 +162,36 @@ bool writeJpegFile(const QString& path, const QImage& picture)
     return saveWhole(path, opaque(picture), "JPEG", jpegQuality, WholeFile::Links::Follow);
 }
 
-std::optional<QImage> loadPictureFile(const QString& path) { return readByContent(path); }
+PictureFile loadPictureFile(const QString& path)
+{
+    PictureFile loaded;
+    if (!QFileInfo(path).isFile())
+        return loaded;
+    holdReadsToTheMemoryLimit();
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    // The header tells the size before anything is decoded.
+    const QSize full = reader.size();
+    if (full.isValid()) {
+        const bool tooLarge = reader.format() == "jpeg"
+                                  ? qint64(full.width()) * full.height() > maxJpegPixels
+                                  : decodedBytes(full, reader.imageFormat()) > qint64(pictureMemoryMiB) * 1024 * 1024;
+        if (tooLarge) {
+            loaded.result = PictureFile::Result::TooLarge;
+            return loaded;
+        }
+        if (full.width() > maxPhotoSide || full.height() > maxPhotoSide)
+            reader.setScaledSize(full.scaled(maxPhotoSide, maxPhotoSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    }
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return loaded;
+    // A kind that cannot tell its size before decoding is scaled once read.
+    if (picture.width() > maxPhotoSide || picture.height() > maxPhotoSide)
+        picture = picture.scaled(maxPhotoSide, maxPhotoSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    loaded.result = PictureFile::Result::Loaded;
+    loaded.picture = std::move(picture);
+    return loaded;
+}
 
 } // namespace storage

@@ -50,7 +50,27 @@ bool writePhoto(const QString& path, const QImage& picture);
 QString withJpegExtension(const QString& path);
 // Writes a JPEG, whole, to exactly that path. False on failure (the old file stays).
 bool writeJpegFile(const QString& path, const QImage& picture);
-// Loads a JPEG or BMP file chosen by the user; nullopt when it is not a picture.
-std::optional<QImage> loadPictureFile(const QString& path);
+// The longest side of a picture loaded from a file: a larger one is scaled down
+// to it as it is read, so that a card never holds (nor stores) a larger photo.
+// It fills a 4K screen in the zoom window and the slide show.
+inline constexpr int maxPhotoSide = 4096;
+// A JPEG is scaled while it is decoded, so memory follows the size it is read
+// at: one of up to this many pixels loads.
+inline constexpr qint64 maxJpegPixels = 200'000'000;
+// Any other kind is decoded whole before it is scaled: it loads while the whole
+// picture, at four bytes a pixel (as scaling may make it), fits this many MiB.
+// The image reader's own allocation limit is set to the same value, for every
+// picture read here.
+inline constexpr int pictureMemoryMiB = 256;
+
+// A picture file chosen by the user, as the card editor takes it.
+struct PictureFile {
+    enum class Result { Loaded, TooLarge, Unreadable };
+    Result result = Result::Unreadable;
+    QImage picture; // set when Loaded, at most maxPhotoSide on its longest side
+};
+// Loads a JPEG or BMP file (any picture the reader knows, by its content).
+// TooLarge: a picture is there, but more than the limits above allow.
+PictureFile loadPictureFile(const QString& path);
 
 } // namespace storage

@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <cstring>
 #include <unistd.h>
@@ -477,6 +478,43 @@ private slots:
         QCOMPARE(messages->lastText(),
                  QStringLiteral("Attenzione: il file selezionato non contiene un'immagine JPEG o Bitmap leggibile. "
                                 "La foto attuale non è stata modificata."));
+    }
+
+    // A picture from a camera is loaded scaled down to 4096 pixels on its
+    // longest side, and stored at that size; one too large to load says so.
+    void aLargePictureIsScaledDownOrRefusedAsTooLarge()
+    {
+        // 24-bit BMP headers with hardly any pixels: the size is the header's.
+        const auto bmp = [this](const QString& name, int w, int h) {
+            QByteArray b(54, char(0));
+            b[0] = 'B';
+            b[1] = 'M';
+            qToLittleEndian(quint32(54), b.data() + 10);
+            qToLittleEndian(quint32(40), b.data() + 14);
+            qToLittleEndian(qint32(w), b.data() + 18);
+            qToLittleEndian(qint32(h), b.data() + 22);
+            qToLittleEndian(quint16(1), b.data() + 26);
+            qToLittleEndian(quint16(24), b.data() + 28);
+            testing::writeBytes(dir->filePath(name), b + QByteArray(64, char(0x40)));
+            return dir->filePath(name);
+        };
+        files->answerNext(bmp(QStringLiteral("grande.bmp"), 8192, 6144));
+        click("btnCaricaFoto");
+        QCOMPARE(messages->count(), 0);
+        QCOMPARE(photo().size(), QSize(4096, 3072));
+        typeCard(QStringLiteral("Titolo"), QStringLiteral("Regista"));
+        click("cmdSalva");
+        QCOMPARE(messages->lastText(), testing::archivetexts::cardInserted);
+        QCOMPARE(QImageReader(photoPath(1)).size(), QSize(4096, 3072));
+
+        files->answerNext(bmp(QStringLiteral("enorme.bmp"), 16000, 12000));
+        click("btnCaricaFoto");
+        QCOMPARE(messages->count(), 2);
+        QCOMPARE(messages->lastKind(), ui::MessageKind::Warning);
+        QCOMPARE(messages->lastText(),
+                 QStringLiteral("Attenzione: l'immagine contenuta nel file selezionato è troppo grande per essere "
+                                "caricata. La foto attuale non è stata modificata."));
+        QCOMPARE(photo().size(), QSize(4096, 3072));
     }
 
     void photoIsWrittenWhereTheUserChooses()

@@ -1,5 +1,6 @@
 // Photo files beside the archives: naming, the folder made on demand, JPEG at the
-// picture's own size, and pictures that cannot be read.
+// picture's own size, pictures that cannot be read, and pictures chosen by the
+// user that are loaded scaled down or refused as too large.
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "support/FileSizeLimit.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace storage;
@@ -19,6 +21,110 @@ QImage sample(int w, int h)
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(QColor(200, 40, 40));
     return image;
+}
+
+void appendBig16(QByteArray& bytes, int value)
+{
+    bytes.append(char(value >> 8));
+    bytes.append(char(value & 0xFF));
+}
+
+void appendBig32(QByteArray& bytes, quint32 value)
+{
+    appendBig16(bytes, int(value >> 16));
+    appendBig16(bytes, int(value & 0xFFFF));
+}
+
+// A colour JPEG of flat mid grey, written without an encoder, so that a
+// picture of 200 megapixels costs a megabyte and no time: every coefficient is
+// zero, and both Huffman tables hold one symbol whose code is a single 0 bit,
+// so the scan is zero bytes only. Luminance is sampled 2x2, as a camera does.
+QByteArray flatGreyJpeg(int w, int h)
+{
+    QByteArray b("\xFF\xD8", 2);
+    b.append("\xFF\xDB", 2); // one quantisation table, all ones
+    appendBig16(b, 67);
+    b.append(char(0));
+    b.append(QByteArray(64, char(1)));
+    b.append("\xFF\xC0", 2); // baseline frame: Y 2x2, Cb and Cr 1x1
+    appendBig16(b, 17);
+    b.append(char(8));
+    appendBig16(b, h);
+    appendBig16(b, w);
+    b.append("\x03\x01\x22\x00\x02\x11\x00\x03\x11\x00", 10);
+    for (const char tableClass : {char(0x00), char(0x10)}) { // DC 0, AC 0: the symbol 0 (EOB for AC)
+        b.append("\xFF\xC4", 2);
+        appendBig16(b, 20);
+        b.append(tableClass);
+        b.append(char(1));
+        b.append(QByteArray(15, char(0)));
+        b.append(char(0));
+    }
+    b.append("\xFF\xDA", 2);
+    appendBig16(b, 12);
+    b.append("\x03\x01\x00\x02\x00\x03\x00\x00\x3F\x00", 10);
+    // Six blocks a 16x16 unit, each a DC code and an EOB of one bit each.
+    const qint64 bits = qint64((w + 15) / 16) * ((h + 15) / 16) * 6 * 2;
+    b.append(QByteArray(qsizetype((bits + 7) / 8), char(0)));
+    b.append("\xFF\xD9", 2);
+    return b;
+}
+
+// A BMP whose header claims w x h but that holds only a few bytes of pixels:
+// the reader takes the size from the header and decodes what is there.
+QByteArray bmpHeader(int w, int h, int bitsPerPixel)
+{
+    const quint32 palette = bitsPerPixel <= 8 ? 4u << bitsPerPixel : 0;
+    const quint32 rowBytes = quint32((qint64(w) * bitsPerPixel + 31) / 32 * 4);
+    QByteArray b(54, char(0));
+    b[0] = 'B';
+    b[1] = 'M';
+    qToLittleEndian(quint32(54 + palette + rowBytes * quint32(h)), b.data() + 2);
+    qToLittleEndian(quint32(54 + palette), b.data() + 10);
+    qToLittleEndian(quint32(40), b.data() + 14);
+    qToLittleEndian(qint32(w), b.data() + 18);
+    qToLittleEndian(qint32(h), b.data() + 22);
+    qToLittleEndian(quint16(1), b.data() + 26);
+    qToLittleEndian(quint16(bitsPerPixel), b.data() + 28);
+    b.append(QByteArray(qsizetype(palette) + 64, char(0x40)));
+    return b;
+}
+
+quint32 crc32(QByteArrayView bytes)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendPngChunk(QByteArray& png, const char* type, const QByteArray& data)
+{
+    appendBig32(png, quint32(data.size()));
+    const QByteArray typed = QByteArray(type) + data;
+    png.append(typed);
+    appendBig32(png, crc32(typed));
+}
+
+// An 8-bit grey PNG of w x h. Whole, it is black; otherwise its image data is
+// a stub and only the header is good.
+QByteArray greyPng(int w, int h, bool whole)
+{
+    QByteArray png("\x89PNG\r\n\x1A\n", 8);
+    QByteArray header;
+    appendBig32(header, quint32(w));
+    appendBig32(header, quint32(h));
+    header.append("\x08\x00\x00\x00\x00", 5);
+    appendPngChunk(png, "IHDR", header);
+    // Each row is its filter byte (none) and w zero pixels; qCompress adds a
+    // length of its own before the zlib stream.
+    const QByteArray rows(whole ? qsizetype(h) * (w + 1) : 16, char(0));
+    appendPngChunk(png, "IDAT", qCompress(rows, 1).mid(4));
+    appendPngChunk(png, "IEND", {});
+    return png;
 }
 } // namespace
 
@@ -115,17 +221,72 @@ private slots:
         // A bitmap saved under a .jpg name is still read.
         const QString bmpAsJpg = root() + QStringLiteral("scelta.jpg");
         QVERIFY(sample(30, 20).save(bmpAsJpg, "BMP"));
-        const std::optional<QImage> loaded = loadPictureFile(bmpAsJpg);
-        QVERIFY(loaded);
-        QCOMPARE(loaded->size(), QSize(30, 20));
+        const PictureFile loaded = loadPictureFile(bmpAsJpg);
+        QCOMPARE(loaded.result, PictureFile::Result::Loaded);
+        QCOMPARE(loaded.picture.size(), QSize(30, 20));
         const QString text = root() + QStringLiteral("testo.bmp");
         QFile f(text);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("BM but not really");
         f.close();
-        QVERIFY(!loadPictureFile(text));
-        QVERIFY(!loadPictureFile(root() + QStringLiteral("manca.jpg")));
-        QVERIFY(!loadPictureFile(root()));
+        for (const QString& unreadable : {text, root() + QStringLiteral("manca.jpg"), root()}) {
+            const PictureFile refused = loadPictureFile(unreadable);
+            QCOMPARE(refused.result, PictureFile::Result::Unreadable);
+            QVERIFY(refused.picture.isNull());
+        }
+    }
+
+    // A JPEG is scaled while it is decoded, so one of 200 megapixels loads; any
+    // other kind is decoded whole and loads while that fits 256 MiB at four
+    // bytes a pixel. What loads is at most 4096 pixels on its longest side.
+    void largePicturesLoadScaledDownOrAreTooLarge_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("loaded"); // empty: too large
+        QTest::newRow("camera photo, JPEG") << "jpeg" << QSize(8000, 6000) << QSize(4096, 3072);
+        QTest::newRow("JPEG of 200 megapixels") << "jpeg" << QSize(16000, 12500) << QSize(4096, 3200);
+        QTest::newRow("JPEG a row past 200 megapixels") << "jpeg" << QSize(16000, 12501) << QSize();
+        QTest::newRow("JPEG 4096 wide keeps its size") << "jpeg" << QSize(4096, 3000) << QSize(4096, 3000);
+        QTest::newRow("tall JPEG") << "jpeg" << QSize(3000, 9000) << QSize(1365, 4096);
+        QTest::newRow("BMP of 256 MiB") << "bmp24" << QSize(8192, 8192) << QSize(4096, 4096);
+        QTest::newRow("BMP a row past 256 MiB") << "bmp24" << QSize(8192, 8193) << QSize();
+        QTest::newRow("8-bit BMP counted at four bytes a pixel") << "bmp8" << QSize(8192, 8193) << QSize();
+        QTest::newRow("grey PNG of 256 MiB at four bytes a pixel") << "png" << QSize(8192, 8192) << QSize(4096, 4096);
+        QTest::newRow("grey PNG a row past") << "png" << QSize(8192, 8193) << QSize();
+        QTest::newRow("BMP of 1 GiB") << "bmp24" << QSize(16384, 16384) << QSize();
+    }
+    void largePicturesLoadScaledDownOrAreTooLarge()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, size);
+        QFETCH(QSize, loaded);
+        const bool loads = loaded.isValid();
+        QByteArray bytes;
+        if (kind == QLatin1String("jpeg"))
+            bytes = flatGreyJpeg(size.width(), size.height());
+        else if (kind == QLatin1String("png"))
+            bytes = greyPng(size.width(), size.height(), loads); // a refusal needs only the header
+        else
+            bytes = bmpHeader(size.width(), size.height(), kind == QLatin1String("bmp8") ? 8 : 24);
+        const QString p = root() + QStringLiteral("scelta");
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+        f.close();
+
+        const PictureFile picture = loadPictureFile(p);
+        if (!loads) {
+            QCOMPARE(picture.result, PictureFile::Result::TooLarge);
+            QVERIFY(picture.picture.isNull());
+            return;
+        }
+        QCOMPARE(picture.result, PictureFile::Result::Loaded);
+        QCOMPARE(picture.picture.size(), loaded);
+        if (kind == QLatin1String("jpeg")) { // decoded, not just sized
+            const QColor middle = picture.picture.pixelColor(loaded.width() / 2, loaded.height() / 2);
+            QVERIFY2(qAbs(middle.red() - 128) < 4 && qAbs(middle.blue() - 128) < 4, qPrintable(middle.name()));
+        }
     }
 
     void aPhotoSavedToDiskIsAJpegUnderAJpegName_data()

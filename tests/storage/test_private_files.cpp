@@ -7,6 +7,7 @@
 #include "storage/CardLayouts.h"
 #include "storage/FolderLock.h"
 #include "storage/Loans.h"
+#include "storage/PhotoStore.h"
 #include "storage/PrivateFiles.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,6 +84,12 @@ private slots:
             WholeFile file(path);
             return file.open(QIODevice::WriteOnly) && file.write("new") == 3 && file.commit();
         }) << "programma/Guida.pdf" << 0644;
+        QTest::newRow("the photo folder and a photo") << Maker([](const QString& f) {
+            QImage picture(4, 4, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            return writePhoto(f + "/programma/Collezione_DVD/Western_Foto_1.jpg", picture)
+                   && modeOf(f + "/programma/Collezione_DVD/Western_Foto_1.jpg") == 0600;
+        }) << "programma/Collezione_DVD" << 0700;
         QTest::newRow("the attachments folder") << Maker([](const QString& f) {
             put(f + "/lettera.txt", "a letter");
             return attachFile(f + "/lettera.txt", QStringLiteral("lettera.txt")).result == CopyResult::Copied;
