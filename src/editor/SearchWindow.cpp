@@ -238,7 +238,7 @@ void SearchWindow::btnCercaClick()
 
     if (!archive_.layout) {
         lblAttendere_->hide();
-        ui::Messages::error(this, storage::messages::accessError);
+        ui::Messages::error(this, storage::messages::accessError());
         return;
     }
     QList<storage::SearchBoxText> texts;
@@ -252,7 +252,7 @@ void SearchWindow::btnCercaClick()
         storage::searchArchive(archive_.path, *archive_.layout, matcher, descriptor_.line);
     if (!found) {
         lblAttendere_->hide();
-        ui::Messages::error(this, storage::messages::accessError);
+        ui::Messages::error(this, storage::messages::accessError());
         return;
     }
     showLines(std::move(*found));

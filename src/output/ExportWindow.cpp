@@ -226,7 +226,7 @@ void ExportWindow::cmdEsportaClick()
     // An archive that is there but cannot be opened is no empty archive: its
     // empty grid must not replace the last good export.
     if (model_->archiveUnreadable()) {
-        ui::Messages::error(this, storage::messages::accessError);
+        ui::Messages::error(this, storage::messages::accessError());
         return;
     }
     // The name is fixed, but what lies under it is not: a link there to one of
@@ -245,7 +245,7 @@ void ExportWindow::cmdSalvaComeClick()
 {
     commitOpenEdit();
     if (model_->archiveUnreadable()) {
-        ui::Messages::error(this, storage::messages::accessError);
+        ui::Messages::error(this, storage::messages::accessError());
         return;
     }
     QString folder = lastFolders().value(catalogueKey());
@@ -292,7 +292,7 @@ void ExportWindow::writeAndOffer(const QString& path, FileType type, storage::Wh
         // The archive failing to give its cards is told apart from the file
         // failing to be written.
         if (model_->readFailed())
-            ui::Messages::error(this, storage::messages::accessError);
+            ui::Messages::error(this, storage::messages::accessError());
         else
             ui::Messages::plain(this, exportFailed);
         return;

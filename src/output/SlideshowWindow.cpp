@@ -194,7 +194,7 @@ void SlideshowWindow::showAccessError()
     // An archive that cannot be read ends the show: said once, then the window
     // closes, instead of the same box coming back at every tick.
     timer_->stop();
-    ui::Messages::error(this, storage::messages::accessError);
+    ui::Messages::error(this, storage::messages::accessError());
     if (!closed_)
         reject();
 }

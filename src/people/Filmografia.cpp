@@ -226,7 +226,7 @@ void FilmographyWindow::FormShow()
     txtTrova_->setFocus();
     if (readOnly_ || !lines) {
         readOnly_ = true;
-        ui::Messages::warning(this, storage::messages::accessError);
+        ui::Messages::warning(this, storage::messages::accessError());
     }
 }
 
@@ -252,7 +252,7 @@ void FilmographyWindow::btnStampaClick()
 void FilmographyWindow::btnAggiungiClick()
 {
     if (readOnly_) {
-        ui::Messages::warning(this, storage::messages::accessError);
+        ui::Messages::warning(this, storage::messages::accessError());
         return;
     }
     for (QLineEdit* box : boxes_)
@@ -272,7 +272,7 @@ void FilmographyWindow::btnModificaClick()
         return;
     }
     if (readOnly_) {
-        ui::Messages::warning(this, storage::messages::accessError);
+        ui::Messages::warning(this, storage::messages::accessError());
         return;
     }
 
@@ -327,7 +327,7 @@ void FilmographyWindow::btnSalvaClick()
         ui::Messages::information(this, storage::messages::cardInserted);
         break;
     case storage::SaveOutcome::Result::AccessError:
-        ui::Messages::warning(this, storage::messages::accessError);
+        ui::Messages::warning(this, storage::messages::accessError());
         break;
     }
 }

@@ -49,7 +49,7 @@ std::unique_ptr<storage::FolderLock> open(const Places& places)
     // A folder made here is its user's alone; one that is there keeps its mode.
     if (choice.folder.isEmpty() || !storage::makePrivateFolder(choice.folder))
         return unusable();
-    storage::setProgramFolder(choice.folder);
+    storage::setProgramFolder(choice);
     std::unique_ptr<storage::FolderLock> lock = claimProgramFolder();
     if (!lock)
         return nullptr; // another program holds it, or a restore left it unusable: the user has been told

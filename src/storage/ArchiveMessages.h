@@ -3,9 +3,10 @@
 #include <QString>
 
 namespace storage::messages {
-inline const QString accessError =
-    QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                   "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+// An archive that cannot be opened or read. It names the folder to look at:
+// a portable program keeps its data in its own folder, an installed one in the
+// user's data folder (or the one chosen with --cartella).
+QString accessError();
 inline const QString emptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
 inline const QString cardInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
 inline const QString cardSaved =

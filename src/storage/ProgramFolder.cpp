@@ -12,6 +12,11 @@ QString& folder()
     static QString f;
     return f;
 }
+FolderKind& kind()
+{
+    static FolderKind k = FolderKind::Portable;
+    return k;
+}
 QString withSeparator(QString path)
 {
     path = QDir::fromNativeSeparators(path);
@@ -28,7 +33,19 @@ QString programFolder()
     return folder();
 }
 
-void setProgramFolder(const QString& f) { folder() = withSeparator(f); }
+void setProgramFolder(const QString& f)
+{
+    folder() = withSeparator(f);
+    kind() = FolderKind::Portable;
+}
+
+void setProgramFolder(const FolderChoice& choice)
+{
+    folder() = withSeparator(choice.folder);
+    kind() = choice.kind;
+}
+
+FolderKind programFolderKind() { return kind(); }
 
 QString programPath(const QString& relative) { return programFolder() + relative; }
 

@@ -21,6 +21,13 @@ struct FolderChoice {
     FolderKind kind = FolderKind::Portable;
 };
 
+// Sets the program folder and says what kind of folder it is; setProgramFolder
+// alone makes it portable.
+void setProgramFolder(const FolderChoice& choice);
+// The kind of the program folder: a data folder (installed, or chosen on the
+// command line) is named in the messages that tell the user where to look.
+FolderKind programFolderKind();
+
 // True when folder holds the password file, a collection file or an archive of
 // people: a catalogue lives there.
 bool holdsCatalogue(const QString& folder);

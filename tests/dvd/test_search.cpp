@@ -595,7 +595,7 @@ private slots:
             cerca(w);
             QCOMPARE(messages->count(), 1);
             QCOMPARE(messages->lastKind(), ui::MessageKind::Error);
-            QCOMPARE(messages->lastText(), storage::messages::accessError);
+            QCOMPARE(messages->lastText(), storage::messages::accessError());
             QVERIFY(w.criteriaPanel()->isVisible());
             QVERIFY(!w.resultsPanel()->isVisible());
             QVERIFY(!w.label(QStringLiteral("lblAttendere"))->isVisible());

@@ -470,7 +470,7 @@ private slots:
         });
         QCOMPARE(messages.count(), 2);
         QCOMPARE(messages.lastKind(), ui::MessageKind::Error);
-        QCOMPARE(messages.lastText(), storage::messages::accessError);
+        QCOMPARE(messages.lastText(), storage::messages::accessError());
         QVERIFY(!QFile::exists(outputFileOf(Kind::Dvd)));
     }
 
@@ -543,7 +543,7 @@ private slots:
             for (const ui::MessageRequest& m : messages.asked())
                 asked << m.text;
             const QStringList wanted =
-                readable ? QStringList {askExport, askOpen} : QStringList {storage::messages::accessError};
+                readable ? QStringList {askExport, askOpen} : QStringList {storage::messages::accessError()};
             if (asked != wanted)
                 return QStringLiteral("messages: ") + asked.join(QStringLiteral(" | "));
             if (!readable && messages.lastKind() != ui::MessageKind::Error)

@@ -272,7 +272,7 @@ private slots:
                      QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
                                     "Accertarsi di possedere i privilegi di scrittura nella cartella di "
                                     "installazione del programma."));
-            QCOMPARE(messages.lastText(), storage::messages::accessError);
+            QCOMPARE(messages.lastText(), storage::messages::accessError());
             QVERIFY(!s.timer()->isActive());
             QVERIFY(!s.window.isVisible());
             QVERIFY(s.showsPlaceholder());
@@ -327,7 +327,7 @@ private slots:
             QStringList asked;
             for (const ui::MessageRequest& m : messages.asked())
                 asked << m.text;
-            const QStringList wanted = readable ? QStringList {} : QStringList {storage::messages::accessError};
+            const QStringList wanted = readable ? QStringList {} : QStringList {storage::messages::accessError()};
             if (report.isEmpty() && asked != wanted)
                 report = QStringLiteral("messages: ") + asked.join(QStringLiteral(" | "));
             return report;

@@ -8,6 +8,7 @@
 #include "shell/DataFolder.h"
 #include "shell/Installer.h"
 #include "shell/PasswordFile.h"
+#include "storage/ArchiveMessages.h"
 #include "storage/FolderLock.h"
 #include "storage/ProgramFolder.h"
 #include "support/ScriptedSeams.h"
@@ -191,12 +192,13 @@ private slots:
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.lastKind(), ui::MessageKind::Error);
         // The option stands on a line of its own, which no wrapping splits.
-        QCOMPARE(messages.lastText(),
-                 QStringLiteral("Impossibile usare la cartella dei dati di Lumivo:\n%1\n\nLa cartella non può essere "
-                                "creata oppure non permette la scrittura. Controllare i permessi della cartella, oppure "
-                                "avviare Lumivo indicando una cartella in cui sia possibile scrivere:\n\n"
-                                "lumivo --cartella CARTELLA")
-                     .arg(QDir::toNativeSeparators(QDir::cleanPath(places.userDataFolder))));
+        QCOMPARE(
+            messages.lastText(),
+            QStringLiteral("Impossibile usare la cartella dei dati di Lumivo:\n%1\n\nLa cartella non può essere "
+                           "creata oppure non permette la scrittura. Controllare i permessi della cartella, oppure "
+                           "avviare Lumivo indicando una cartella in cui sia possibile scrivere:\n\n"
+                           "lumivo --cartella CARTELLA")
+                .arg(QDir::toNativeSeparators(QDir::cleanPath(places.userDataFolder))));
     }
 
     void aFolderThatMayNotBeWrittenStopsTheStartWithAMessage_data()
@@ -278,6 +280,40 @@ private slots:
                         .arg(mode(folder + '/' + file), 0, 8);
             return QString();
         });
+    }
+
+    // The access error says where the data are: the program's own folder for
+    // a portable copy, the data folder, by name, for an installed program or
+    // a chosen folder.
+    void theAccessErrorNamesTheFolderInUse_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("portable") << QStringLiteral("portable");
+        QTest::newRow("installed") << QStringLiteral("installed");
+        QTest::newRow("--cartella") << QStringLiteral("chosen");
+    }
+    void theAccessErrorNamesTheFolderInUse()
+    {
+        QFETCH(QString, kind);
+        datafolder::Places places = installation("guida");
+        if (kind == QLatin1String("portable"))
+            put(QDir(places.executableFolder).filePath(QStringLiteral("unins000.dll")), "x");
+        if (kind == QLatin1String("chosen"))
+            places.chosen = at(QStringLiteral("catalogo"));
+        testing::ScriptedMessages messages;
+        const std::unique_ptr<storage::FolderLock> lock = datafolder::open(places);
+        QVERIFY(lock && lock->held());
+        const QString first = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r");
+        const QString folder = kind == QLatin1String("installed") ? places.userDataFolder : places.chosen;
+        QCOMPARE(storage::messages::accessError(),
+                 kind == QLatin1String("portable")
+                     ? first
+                           + QStringLiteral("Accertarsi di possedere i privilegi di scrittura nella cartella di "
+                                            "installazione del programma.")
+                     : first
+                           + QStringLiteral("Accertarsi di possedere i privilegi di scrittura nella cartella dei "
+                                            "dati di Lumivo «%1».")
+                                 .arg(QDir::toNativeSeparators(QDir::cleanPath(folder))));
     }
 
     // What a kill or a power cut can leave in the lock file, or a folder
