@@ -1,5 +1,6 @@
 #include "storage/AttachmentStore.h"
 #include "storage/PrivateFiles.h"
+#include "storage/WholeFile.h"
 
 #include "storage/ProgramFolder.h"
 #include "storage/TextCodec.h"
@@ -294,7 +295,9 @@ AttachResult attachFile(const QString& source, const QString& name, const CopyPr
         if (progress && !progress(std::min(done, total), total))
             return {CopyResult::Cancelled, {}};
     }
-    if (!out.flush())
+    // On the disc before it takes its name: a power cut never leaves a copy
+    // that is there but not whole.
+    if (!syncToDisc(out))
         return {CopyResult::WriteFailed, {}};
     out.close();
     if (out.error() != QFileDevice::NoError)

@@ -48,7 +48,7 @@ QString resolvedTarget(const QString& path)
     return info.isSymLink() ? path : info.filePath();
 }
 
-bool syncToDisc(int handle)
+bool syncHandle(int handle)
 {
 #ifdef Q_OS_WIN
     return _commit(handle) == 0;
@@ -108,7 +108,7 @@ bool WholeFile::commit()
     }
     // Every byte must be on the disc before the old file is given up: a failed
     // flush or sync (a full disc, a file-size limit, an I/O error) keeps it.
-    if (!flush() || !syncToDisc(handle())) {
+    if (!flush() || !syncHandle(handle())) {
         discard();
         return false;
     }
@@ -156,5 +156,7 @@ void WholeFile::discard()
         pending_ = false;
     }
 }
+
+bool syncToDisc(QFileDevice& file) { return file.flush() && syncHandle(file.handle()); }
 
 } // namespace storage

@@ -58,4 +58,8 @@ private:
     bool writeFailed_ = false; // a write failed: the file is not whole, whatever follows
 };
 
+// Flushes an open file and asks the disc to keep every byte of it: what is
+// renamed into place after this is whole after a power cut.
+bool syncToDisc(QFileDevice& file);
+
 } // namespace storage
