@@ -206,6 +206,30 @@ private slots:
         QCOMPARE(band()->text(), QStringLiteral("In prestito a Bruno dal 15/03/2026"));
     }
 
+    // A name lent to as "anna" once and "Anna" later is one borrower: the loan
+    // window suggests it once.
+    void aBorrowerWrittenInAnotherCaseIsSuggestedOnce()
+    {
+        QVERIFY(storage::appendLoan(loans(), loan(1, QStringLiteral("anna"), QStringLiteral("01/01/2026"), QString(),
+                                                  QStringLiteral("10/01/2026")))
+                    .ok);
+        QVERIFY(storage::appendLoan(loans(), loan(3, QStringLiteral("Bruno"), QStringLiteral("02/01/2026"))).ok);
+        QVERIFY(storage::appendLoan(loans(), loan(4, QStringLiteral("Anna"), QStringLiteral("03/01/2026"))).ok);
+        form->refreshLoans();
+        showCard(2);
+        QStringList suggested;
+        dialogs->next(script([&](QDialog& d) {
+            auto* completer = d.findChild<QLineEdit*>(QStringLiteral("txtPrestatoA"))->completer();
+            QVERIFY(completer);
+            suggested = qobject_cast<QStringListModel*>(completer->model())->stringList();
+            pushButton(d, "btnChiudi")->click();
+        }));
+        click("cmdPrestito");
+        QCOMPARE(suggested.size(), 2);
+        QCOMPARE(suggested.at(0).toLower(), QStringLiteral("anna"));
+        QCOMPARE(suggested.at(1), QStringLiteral("Bruno"));
+    }
+
     void anUnsavedOrDuplicatedCardIsNotLent()
     {
         QVERIFY(storage::appendLoan(loans(), loan(1, QStringLiteral("Anna"), QStringLiteral("01/03/2026"))).ok);

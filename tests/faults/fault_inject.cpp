@@ -21,6 +21,14 @@
 //   OUTSIDE <op> <path>    a write outside the folder and outside LUMIVO_FAULT_ALLOW
 //   REFUSED <op> <path>    a call a file system of lesser means refuses (below)
 //
+// With LUMIVO_FAULT_ORDER=1 the log also gives, armed or not, the order in
+// which files under the folder are written, synced and renamed, so that a
+// test can tell whether a file was on the disc before its rename:
+//   ORDER write <path>          the first write to a descriptor since it was
+//                               opened or last synced
+//   ORDER fsync <path>          a sync of it that succeeded (fsync, fdatasync)
+//   ORDER rename <from>\t<to>   a rename that succeeded
+//
 // Two switches make the folder a file system of lesser means, whatever the
 // fault: LUMIVO_FAULT_NO_RENAMEAT2=1, where renameat2() answers EINVAL (no
 // rename that never replaces), and LUMIVO_FAULT_NO_LINK=1, where link() and
@@ -58,6 +66,7 @@ bool killMode = false;
 bool shortMode = false;
 bool noRenameAt2 = false;
 bool noLink = false;
+bool orderLog = false;
 long counted = 0;
 int logFd = -1;
 bool ready = false;
@@ -66,6 +75,8 @@ const char* allowList = nullptr;
 
 // Descriptors whose next write fails, after a write that took only part of its bytes.
 bool fdFull[maxFds];
+// Descriptors written since they were opened or last synced (LUMIVO_FAULT_ORDER).
+bool fdDirty[maxFds];
 
 // The watched operations of each kind while armed, whatever kind is counted.
 struct Tally {
@@ -111,6 +122,7 @@ __attribute__((constructor)) void start()
     const auto on = [](const char* name) { return getenv(name) && !strcmp(getenv(name), "1"); };
     noRenameAt2 = on("LUMIVO_FAULT_NO_RENAMEAT2");
     noLink = on("LUMIVO_FAULT_NO_LINK");
+    orderLog = on("LUMIVO_FAULT_ORDER");
     allowList = getenv("LUMIVO_FAULT_ALLOW");
     if (const char* log = getenv("LUMIVO_FAULT_LOG")) {
         static auto realOpen = real<int (*)(const char*, int, ...)>("open");
@@ -212,12 +224,42 @@ bool refuse(bool refused, const char* op, const char* path, int answer)
 
 bool fdUnder(int fd) { return fd >= 0 && fd < maxFds && fdWatched[fd]; }
 
+// The order log: a write that took bytes, a sync that succeeded, a rename that did.
+template <typename N> N written(int fd, N taken)
+{
+    if (orderLog && taken > 0 && fdUnder(fd) && !fdDirty[fd]) {
+        fdDirty[fd] = true;
+        logLine("ORDER", "write", fdPaths[fd]);
+    }
+    return taken;
+}
+
+int synced(int fd, int result)
+{
+    if (orderLog && result == 0 && fdUnder(fd)) {
+        fdDirty[fd] = false;
+        logLine("ORDER", "fsync", fdPaths[fd]);
+    }
+    return result;
+}
+
+int renamed(const char* from, const char* to, int result)
+{
+    if (orderLog && result == 0 && (under(from) || under(to))) {
+        char both[1100];
+        snprintf(both, sizeof both, "%s\t%s", from, to);
+        logLine("ORDER", "rename", both);
+    }
+    return result;
+}
+
 void remember(int fd, const char* path)
 {
     if (fd < 0 || fd >= maxFds)
         return;
     fdWatched[fd] = under(path);
     fdFull[fd] = false;
+    fdDirty[fd] = false;
     if (fdWatched[fd]) {
         strncpy(fdPaths[fd], path, sizeof fdPaths[fd] - 1);
         fdPaths[fd][sizeof fdPaths[fd] - 1] = 0;
@@ -305,7 +347,7 @@ int close(int fd)
 {
     static auto realClose = real<int (*)(int)>("close");
     if (fd >= 0 && fd < maxFds)
-        fdWatched[fd] = fdFull[fd] = false;
+        fdWatched[fd] = fdFull[fd] = fdDirty[fd] = false;
     return realClose(fd);
 }
 
@@ -325,9 +367,9 @@ ssize_t write(int fd, const void* buffer, size_t count)
         if (!partial || partOf(count) == 0)
             return -1;
         fdFull[fd] = true;
-        return realWrite(fd, buffer, partOf(count));
+        return written(fd, realWrite(fd, buffer, partOf(count)));
     }
-    return realWrite(fd, buffer, count);
+    return written(fd, realWrite(fd, buffer, count));
 }
 
 ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
@@ -338,9 +380,9 @@ ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
         if (!partial || partOf(count) == 0)
             return -1;
         fdFull[fd] = true;
-        return realPwrite(fd, buffer, partOf(count), offset);
+        return written(fd, realPwrite(fd, buffer, partOf(count), offset));
     }
-    return realPwrite(fd, buffer, count, offset);
+    return written(fd, realPwrite(fd, buffer, count, offset));
 }
 
 ssize_t pwrite64(int fd, const void* buffer, size_t count, off64_t offset)
@@ -351,9 +393,9 @@ ssize_t pwrite64(int fd, const void* buffer, size_t count, off64_t offset)
         if (!partial || partOf(count) == 0)
             return -1;
         fdFull[fd] = true;
-        return realPwrite64(fd, buffer, partOf(count), offset);
+        return written(fd, realPwrite64(fd, buffer, partOf(count), offset));
     }
-    return realPwrite64(fd, buffer, count, offset);
+    return written(fd, realPwrite64(fd, buffer, count, offset));
 }
 
 int fsync(int fd)
@@ -361,7 +403,7 @@ int fsync(int fd)
     static auto realFsync = real<int (*)(int)>("fsync");
     if (fdUnder(fd) && strike("fsync", fdPaths[fd]))
         return -1;
-    return realFsync(fd);
+    return synced(fd, realFsync(fd));
 }
 
 int fdatasync(int fd)
@@ -369,7 +411,7 @@ int fdatasync(int fd)
     static auto realFdatasync = real<int (*)(int)>("fdatasync");
     if (fdUnder(fd) && strike("fsync", fdPaths[fd]))
         return -1;
-    return realFdatasync(fd);
+    return synced(fd, realFdatasync(fd));
 }
 
 int ftruncate(int fd, off_t length)
@@ -395,7 +437,7 @@ int rename(const char* from, const char* to)
         return -1;
     if (ready && !under(to) && !allowed(to))
         logLine("OUTSIDE", "rename", to);
-    return realRename(from, to);
+    return renamed(from, to, realRename(from, to));
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to)
@@ -405,7 +447,7 @@ int renameat(int fromDir, const char* from, int toDir, const char* to)
         return -1;
     if (ready && !under(to) && !allowed(to))
         logLine("OUTSIDE", "rename", to);
-    return realRenameAt(fromDir, from, toDir, to);
+    return renamed(from, to, realRenameAt(fromDir, from, toDir, to));
 }
 
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags)
@@ -417,7 +459,7 @@ int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned
         return -1;
     if (ready && !under(to) && !allowed(to))
         logLine("OUTSIDE", "rename", to);
-    return realRenameAt2(fromDir, from, toDir, to, flags);
+    return renamed(from, to, realRenameAt2(fromDir, from, toDir, to, flags));
 }
 
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags)
@@ -513,9 +555,9 @@ size_t fwrite(const void* buffer, size_t size, size_t count, FILE* stream)
         if (!partial || partOf(count) == 0)
             return 0;
         fdFull[fd] = true;
-        return realFwrite(buffer, size, partOf(count), stream);
+        return written(fd, realFwrite(buffer, size, partOf(count), stream));
     }
-    return realFwrite(buffer, size, count, stream);
+    return written(fd, realFwrite(buffer, size, count, stream));
 }
 
 int fflush(FILE* stream)
@@ -536,7 +578,7 @@ int fclose(FILE* stream)
     if (watched)
         memcpy(path, fdPaths[fd], sizeof path);
     if (fd >= 0 && fd < maxFds)
-        fdWatched[fd] = fdFull[fd] = false;
+        fdWatched[fd] = fdFull[fd] = fdDirty[fd] = false;
     // A failed close still closes the stream, as the real one does: only the
     // data it had yet to write is lost.
     if (watched && strike("close", path)) {

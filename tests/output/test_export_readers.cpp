@@ -3,7 +3,7 @@
 // values that a spreadsheet likes to reinterpret, then every cell read back
 // by LibreOffice (headless) and Gnumeric's ssconvert, and the CSV by Python's
 // csv module. Each reader runs once per test over all the files. Skipped where
-// a reader is not installed.
+// a reader is not installed, except under CI, where that fails.
 #include "output/ExportWindow.h"
 #include "output/core/ExportModel.h"
 #include "output/test_export_fixture.h"
@@ -175,15 +175,24 @@ bool run(const QString& program, const QStringList& arguments, QByteArray* outpu
 
 } // namespace
 
-// Skips the calling test where a reader it needs is missing.
+// A reader the calling test needs is missing: the test is skipped, but under
+// CI, where every reader is installed, it fails.
+#define missingReader(why)                                                                                             \
+    do {                                                                                                               \
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                                       \
+            QFAIL(why);                                                                                                \
+        QSKIP(why);                                                                                                    \
+    } while (false)
+
+// Stops the calling test where a reader it needs is missing.
 #define requireReaders(gnumericToo)                                                                                    \
     do {                                                                                                               \
         if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())                                       \
-            QSKIP("LibreOffice (soffice) is not installed");                                                           \
+            missingReader("LibreOffice (soffice) is not installed");                                                   \
         if ((gnumericToo) && QStandardPaths::findExecutable(QStringLiteral("ssconvert")).isEmpty())                    \
-            QSKIP("Gnumeric (ssconvert) is not installed");                                                            \
+            missingReader("Gnumeric (ssconvert) is not installed");                                                    \
         if ((gnumericToo) && QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())                      \
-            QSKIP("python3 is not installed");                                                                         \
+            missingReader("python3 is not installed");                                                                 \
     } while (false)
 
 class TestExportReaders : public QObject {
@@ -325,6 +334,30 @@ private slots:
         }
     }
 
+    // A tab in a stored title (from a foreign or damaged file) reaches the
+    // workbook as a space: a sheet's cell holds no control character.
+    void aTabInATitleIsReadBackAsASpace()
+    {
+        const storage::Archive archive = archiveOf(Kind::Dvd, QStringLiteral("Tabulazioni"));
+        writeArchive(archive, {{{"txtTitolo", "Sentieri\tselvaggi"}, {"txtRegista", "John Ford"}}});
+        const QString folder = folder_.filePath("tab");
+        QDir().mkpath(folder);
+        const QString file = folder + "/tabulazioni.xlsx";
+        testing::ScriptedMessages messages;
+        testing::ScriptedFileDialogs files;
+        files.answerNext(file);
+        messages.answerNext(ui::Answer::No); // not opened
+        withWindow(Kind::Dvd, archive, [](QDialog& dialog) { click(dialog, "cmdSalvaCome"); });
+        QVERIFY(QFileInfo::exists(file));
+
+        requireReaders(false);
+        const QString lo = folder_.filePath("lo_tab");
+        QVERIFY(convertWithLibreOffice({file}, lo));
+        const Table read = readCsv(lo + "/tabulazioni.csv");
+        QCOMPARE(read.value(1).value(0), QStringLiteral("Sentieri selvaggi"));
+        QCOMPARE(read.value(1).value(1), QStringLiteral("John Ford"));
+    }
+
     // What the workbook says about its sheet beyond the cells: its name, the
     // cells' text type, the bold header, the frozen header row, the filter and
     // the column widths.
@@ -332,7 +365,7 @@ private slots:
     {
         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
         if (python.isEmpty())
-            QSKIP("python3 is not installed");
+            missingReader("python3 is not installed");
         QByteArray out;
         QVERIFY(run(python, {readbackScript(), "layout", savedFile(Kind::Dvd, ".xlsx")}, &out));
         const QJsonObject o = QJsonDocument::fromJson(out).object();
@@ -372,7 +405,7 @@ private slots:
         requireReaders(false);
         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
         if (python.isEmpty())
-            QSKIP("python3 is not installed");
+            missingReader("python3 is not installed");
         const QString lo = folder_.filePath("lo_csv");
         QVERIFY(convertWithLibreOffice(files, lo, "CSV:59,34,76,1," + columnsAsText.join('/')));
         QByteArray out;

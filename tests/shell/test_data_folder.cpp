@@ -201,17 +201,26 @@ private slots:
                 .arg(QDir::toNativeSeparators(QDir::cleanPath(places.userDataFolder))));
     }
 
+    // A read-only folder that holds a password file (and no lock file) is no
+    // more usable than an empty one: it cannot be locked.
     void aFolderThatMayNotBeWrittenStopsTheStartWithAMessage_data()
     {
         QTest::addColumn<QString>("folder");
-        QTest::newRow("existing, read-only") << QStringLiteral("sola-lettura");
-        QTest::newRow("missing, under a read-only folder") << QStringLiteral("sola-lettura/Lumivo");
+        QTest::addColumn<bool>("passwordFile");
+        QTest::newRow("existing, read-only") << QStringLiteral("sola-lettura") << false;
+        QTest::newRow("missing, under a read-only folder") << QStringLiteral("sola-lettura/Lumivo") << false;
+        QTest::newRow("read-only, with a password file") << QStringLiteral("sola-lettura") << true;
     }
     void aFolderThatMayNotBeWrittenStopsTheStartWithAMessage()
     {
         QFETCH(QString, folder);
+        QFETCH(bool, passwordFile);
         datafolder::Places places = installation("guida");
         QDir().mkpath(at(QStringLiteral("sola-lettura")));
+        const QString password = at(QStringLiteral("sola-lettura/unins000.dll"));
+        if (passwordFile)
+            put(password, initialPasswordFile());
+        const QStringList held = passwordFile ? QStringList {QStringLiteral("unins000.dll")} : QStringList();
         places.chosen = at(folder);
         testsupport::openToEveryone(dir_.path());
         QFile::setPermissions(at(QStringLiteral("sola-lettura")),
@@ -224,10 +233,12 @@ private slots:
                 return QStringLiteral("message: ") + messages.lastText();
             if (QDir(at(QStringLiteral("sola-lettura")))
                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
-                    .size())
+                != held)
                 return QStringLiteral("something was written");
             return QString();
         });
+        if (passwordFile)
+            QCOMPARE(contents(password), initialPasswordFile());
     }
 
     // The data folder the program makes, and what it seeds there, is its
@@ -325,7 +336,7 @@ private slots:
         QTest::newRow("cut short") << QByteArray("Lumivo\ncompu");
         QTest::newRow("another computer, its program gone")
             << QByteArray("Lumivo\ncomputer=portatile-di-anna\nprocesso=4242\ndal=2026-12-24T21:00:00\n");
-        QTest::newRow("not text") << QByteArray("\xff\xfe\x00\x01garbage\x00", 14);
+        QTest::newRow("not text") << QByteArray::fromHex("fffe0001676172626167650000");
     }
     void aLockFileLeftBehindNeverRefusesTheStart()
     {

@@ -281,6 +281,8 @@ private slots:
         QTest::newRow("parent inside a folder") << "Documenti_Allegati/../../x.dvd" << int(VerifyError::ForeignName);
         QTest::newRow("absolute name") << "/tmp/x.dvd" << int(VerifyError::ForeignName);
         QTest::newRow("name backup never writes") << "lumivo" << int(VerifyError::ForeignName);
+        // A name of the catalogue's own kind that the manifest does not list.
+        QTest::newRow("member not in the manifest") << "Intruso.dvd" << int(VerifyError::ForeignName);
         QTest::newRow("no manifest") << "nomanifest" << int(VerifyError::NoManifest);
         QTest::newRow("manifest entry missing") << "missing" << int(VerifyError::Missing);
         QTest::newRow("not a zip") << "garbage" << int(VerifyError::CannotOpen);
@@ -345,6 +347,12 @@ private slots:
         } else {
             QVERIFY(replaceEntry(zip, damage, "intruder", true));
         }
+
+        // Refused by the check alone, and the foreign name is the one named.
+        const VerifyResult v = verifyBackup(zip);
+        QCOMPARE(int(v.error), error);
+        if (v.error == VerifyError::ForeignName)
+            QCOMPARE(v.name, damage);
 
         const QString target = newFolder();
         layCatalogue(target, 'B');

@@ -288,6 +288,59 @@ private slots:
         QVERIFY(open.lines.at(2).startsWith(QStringLiteral("        Ombre rosse")));
         QVERIFY(open.lines.at(3).contains(QStringLiteral("Elena")));
     }
+
+    // Loans lent the same day keep one order from run to run: by card
+    // position, whatever order they were lent in; so do loans whose date
+    // cannot be read, which come last in their group.
+    void loansLentTheSameDayAreListedByCard()
+    {
+        testing::writeCards(collection(), dvdCardLayout(), 9);
+        const QString day = QStringLiteral("01/03/2026"), due = QStringLiteral("10/03/2026");
+        for (const qint64 card : {7, 2, 5}) // overdue
+            QVERIFY(appendLoan(loans(), loan(card, QStringLiteral("Anna"), day, due)).ok);
+        for (const qint64 card : {9, 1, 6, 3})
+            QVERIFY(appendLoan(loans(), loan(card, QStringLiteral("Bruno"), day)).ok);
+        for (const qint64 card : {8, 4}) // the day cannot be read
+            QVERIFY(appendLoan(loans(), loan(card, QStringLiteral("Carla"), QStringLiteral("31/02/2026"))).ok);
+
+        const OpenLoanLines open = openLoanLines(collection(), QDate(2026, 3, 15));
+        QCOMPARE(open.status, OpenLoanLines::Status::Read);
+        QList<qint64> positions;
+        for (qsizetype i = 0; i < open.lines.size(); ++i)
+            positions << open.lines.positionAt(i);
+        QCOMPARE(positions, (QList<qint64> {2, 5, 7, 1, 3, 6, 9, 4, 8}));
+    }
+
+    // The file is read in runs of about a megabyte: a file just longer than
+    // one run is read whole, the loan that lies across the megabyte included.
+    void aFileLongerThanOneRunIsReadWhole()
+    {
+        const qint64 size = loanLayout().recordSize();
+        const qint64 count = 4640;
+        QVERIFY((count - 1) * size < (1 << 20) && count * size > (1 << 20));
+        QByteArray bytes;
+        bytes.reserve(qsizetype(count * size));
+        for (qint64 card = 1; card <= count; ++card)
+            bytes += Loan(loan(card, QStringLiteral("Prestito %1").arg(card), QStringLiteral("01/03/2026")))
+                         .toRecord()
+                         .encode();
+        testing::writeBytes(loans(), bytes);
+
+        for (const LoanList& list : {readLoans(loans()), readOpenLoans(loans())}) {
+            QCOMPARE(list.status, LoanList::Status::Read);
+            QCOMPARE(list.skipped, 0);
+            QCOMPARE(list.loans.size(), count);
+            for (qint64 i = 0; i < count; ++i) {
+                const Loan& l = list.loans.at(i);
+                if (l.card != i + 1 || l.record != i + 1)
+                    QFAIL(qPrintable(
+                        QStringLiteral("loan %1 read as card %2, record %3").arg(i + 1).arg(l.card).arg(l.record)));
+            }
+            const Loan& across = list.loans.at(count - 1);
+            QCOMPARE(across.borrower, QStringLiteral("Prestito 4640"));
+            QCOMPARE(across.lentOn, QStringLiteral("01/03/2026"));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLoans)
