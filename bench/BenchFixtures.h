@@ -1,7 +1,8 @@
 #pragma once
 // What the benchmarks lay down before they measure: a large archive written
 // in big chunks, a photo with something in it for the JPEG encoder, and the
-// cards a step visits spread over the whole archive.
+// cards a step visits spread over the whole archive; and the clock of the part
+// of a loop that is timed.
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -11,8 +12,6 @@
 
 #include <chrono>
 #include <functional>
-#include <map>
-#include <string>
 
 namespace lumivo::bench {
 
@@ -73,38 +72,16 @@ inline qint64 readWhole(const QString& path)
     return bytes;
 }
 
-// Times the loop body itself, so that a ratio leaves out any paused set-up.
+// Times part of the loop body as the iteration's time, in a benchmark
+// registered with UseManualTime(): the table and the ratios (Ratios.h) then
+// leave out any set-up or check around it.
 struct Clock {
     std::chrono::steady_clock::time_point start;
-    double total = 0;
     void begin() { start = std::chrono::steady_clock::now(); }
-    void end() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
-};
-
-// Seconds per iteration of each benchmark of a run, by name; each reports its
-// ratio to the baseline (run first) as the counter "x_raw".
-class Ratios {
-public:
-    explicit Ratios(std::string baseline) : baseline_(std::move(baseline)) {}
-
-    void report(benchmark::State& state, const std::string& name, const Clock& clock)
+    void end(benchmark::State& state)
     {
-        const double each = clock.total / double(state.iterations());
-        seconds_[name] = each;
-        const auto raw = seconds_.find(baseline_);
-        if (raw != seconds_.end() && raw->second > 0)
-            state.counters["x_raw"] = each / raw->second;
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    double seconds(const std::string& name) const
-    {
-        const auto found = seconds_.find(name);
-        return found == seconds_.end() ? 0 : found->second;
-    }
-    double baseline() const { return seconds(baseline_); }
-
-private:
-    std::string baseline_;
-    std::map<std::string, double> seconds_;
 };
 
 } // namespace lumivo::bench

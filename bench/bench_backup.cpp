@@ -2,9 +2,11 @@
 // and 2,000 photos) beside what a careful user would run by hand on the same
 // files in the same run: `tar -cf - … | gzip -6` and `sha256sum` of every file.
 // The backup reads, hashes, compresses, writes, then reads the zip back and
-// checks every file against its manifest; the ratio is printed after the run.
+// checks every file against its manifest; the ratio at each size is printed
+// after the run (median and range over --benchmark_repetitions=N).
 #include "BenchFixtures.h"
 #include "BenchSizes.h"
+#include "Ratios.h"
 #include "storage/Backup.h"
 #include "storage/CardLayouts.h"
 #include "storage/RecordLayout.h"
@@ -19,14 +21,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
+#include <string>
 
 using namespace storage;
 
 namespace {
-
-lumivo::bench::Ratios ratios("TarGzipSha256");
 
 struct Fixture {
     QTemporaryDir dir;
@@ -87,9 +87,8 @@ void TarGzipSha256(benchmark::State& state)
         clock.begin();
         if (QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), script}) != 0)
             state.SkipWithError("tar | gzip failed");
-        clock.end();
+        clock.end(state);
     }
-    ratios.report(state, "TarGzipSha256", clock);
 }
 
 void Backup(benchmark::State& state)
@@ -101,27 +100,32 @@ void Backup(benchmark::State& state)
         clock.begin();
         if (!writeBackup(folder, out).ok())
             state.SkipWithError("backup failed");
-        clock.end();
+        clock.end(state);
     }
-    ratios.report(state, "Backup", clock);
 }
 
 } // namespace
 
-BENCHMARK(TarGzipSha256)->Unit(benchmark::kMillisecond)->Apply([](auto* b) {
+BENCHMARK(TarGzipSha256)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply([](auto* b) {
     lumivo::bench::sizes(b, {1000, 100000});
 });
-BENCHMARK(Backup)->Unit(benchmark::kMillisecond)->Apply([](auto* b) { lumivo::bench::sizes(b, {1000, 100000}); });
+BENCHMARK(Backup)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply([](auto* b) {
+    lumivo::bench::sizes(b, {1000, 100000});
+});
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    lumivo::bench::RatioReporter reporter;
+    std::vector<lumivo::bench::Goal> goals;
+    for (const std::string cards : {"1000", "100000"}) {
+        reporter.show("Backup/" + cards, "TarGzipSha256/" + cards);
+        goals.push_back({"backup / (tar | gzip -6 + sha256sum), " + cards + " cards", "Backup/" + cards,
+                         "TarGzipSha256/" + cards, 1.5});
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double base = ratios.baseline();
-    if (base > 0)
-        std::printf("backup / (tar | gzip -6 + sha256sum), last size: %.2fx (goal at most 1.5x)\n",
-                    ratios.seconds("Backup") / base);
+    lumivo::bench::printGoals(reporter, goals);
     return 0;
 }

@@ -22,8 +22,10 @@
 // The raw writes neither rename nor check anything else.
 //
 // The ratios, in wall-clock time and in this thread's processor time, are
-// printed after the run. The size comes from --cards=N or the environment
-// variable LUMIVO_BENCH_CARDS (CI runs it small).
+// printed after the run: the median and the range of the ratios over
+// --benchmark_repetitions=N. The size comes from --cards=N or the environment
+// variable LUMIVO_BENCH_CARDS; LUMIVO_BENCH_SMALL=1 keeps 1,000 cards and
+// runs each benchmark once.
 #include "dvd/DvdExport.h"
 #include "output/core/ExportModel.h"
 #include "output/core/SpreadsheetWriter.h"
@@ -39,16 +41,15 @@
 #include <QTemporaryDir>
 
 #include "BenchFixtures.h"
+#include "BenchSizes.h"
+#include "Ratios.h"
 
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <map>
 #include <string>
 
 #include <unistd.h>
@@ -56,8 +57,6 @@
 using namespace storage;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct Fixture {
     QTemporaryDir dir;
@@ -113,67 +112,27 @@ Fixture& fixture()
     return f;
 }
 
-// Per benchmark, one iteration: wall-clock seconds and this thread's processor
-// seconds (the second holds better on a machine shared with other work).
-std::map<std::string, double> meanSeconds, meanCpuSeconds;
-
-double threadCpuSeconds()
-{
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-void record(const char* name, Clock::duration total, double cpu, benchmark::State& state)
-{
-    if (state.iterations() > 0) {
-        meanSeconds[name] = std::chrono::duration<double>(total).count() / double(state.iterations());
-        meanCpuSeconds[name] = cpu / double(state.iterations());
-    }
-}
-
 void RawReadArchive(benchmark::State& state)
 {
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    Clock::duration total {};
-    double cpu = 0;
     qint64 bytes = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        const double cpuStart = threadCpuSeconds();
-        QFile file(fixture().archivePath);
-        file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        qint64 got = 0;
-        while ((got = file.read(buffer.data(), buffer.size())) > 0)
-            bytes += got;
-        benchmark::DoNotOptimize(buffer.constData());
-        total += Clock::now() - start;
-        cpu += threadCpuSeconds() - cpuStart;
-    }
+    for (auto _ : state)
+        bytes += lumivo::bench::readStreamed(fixture().archivePath);
     state.SetBytesProcessed(bytes);
-    record("RawReadArchive", total, cpu, state);
 }
 
 void FillGrid(benchmark::State& state)
 {
     output::ExportModel model(dvd::dvdExportDescriptor().columns);
-    Clock::duration total {};
-    double cpu = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        const double cpuStart = threadCpuSeconds();
         model.fill(fixture().archivePath, dvdCardLayout());
         // What the grid then shows first: a screenful of rows, every column.
         for (int r = 0; r < std::min(40, model.rowCount()); ++r)
             for (int c = 0; c < model.columnCount(); ++c)
                 benchmark::DoNotOptimize(model.data(model.index(r, c)));
-        total += Clock::now() - start;
-        cpu += threadCpuSeconds() - cpuStart;
         if (model.cardCount() != fixture().cards)
             state.SkipWithError("not every card was read");
     }
     state.SetItemsProcessed(state.iterations() * fixture().cards);
-    record("FillGrid", total, cpu, state);
 }
 
 // `bytes` bytes written in large chunks, then synced to the disc.
@@ -188,45 +147,25 @@ void rawWrite(const QString& path, qint64 bytes)
     file.close();
 }
 
-qint64 rawRead(const QString& path)
-{
-    static QByteArray buffer(1 << 20, Qt::Uninitialized);
-    QFile file(path);
-    file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    qint64 got = 0, bytes = 0;
-    while ((got = file.read(buffer.data(), buffer.size())) > 0)
-        bytes += got;
-    benchmark::DoNotOptimize(buffer.constData());
-    return bytes;
-}
-
-// Times `work` once per iteration. The file it writes is removed before each
+// Runs `work` once per iteration. The file it writes is removed before each
 // one, outside the timing: every write makes a new file, so no iteration pays
 // for giving up the pages of the one before and the first alone does not.
-template <typename Work> void timed(const char* name, benchmark::State& state, const QString& written, Work work)
+template <typename Work> void timed(benchmark::State& state, const QString& written, Work work)
 {
-    Clock::duration total {};
-    double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(written);
         state.ResumeTiming();
-        const auto start = Clock::now();
-        const double cpuStart = threadCpuSeconds();
-        const bool ok = work();
-        total += Clock::now() - start;
-        cpu += threadCpuSeconds() - cpuStart;
-        if (!ok)
+        if (!work())
             state.SkipWithError("the write failed");
     }
-    record(name, total, cpu, state);
 }
 
 void WriteExport(benchmark::State& state)
 {
     const QString path = programPath(dvd::dvdExportDescriptor().outputFile);
     const output::SheetContent content = fixture().content();
-    timed("WriteExport", state, path, [&] {
+    timed(state, path, [&] {
         storage::WholeFile file(path);
         const output::ExportModel::Pass pass(*fixture().model);
         return file.open(QIODevice::WriteOnly) && output::writeSpreadsheet(file, content) && file.commit();
@@ -237,8 +176,8 @@ void WriteExport(benchmark::State& state)
 void RawReadWriteXls(benchmark::State& state)
 {
     const QString path = programPath(QStringLiteral("raw.xls"));
-    timed("RawReadWriteXls", state, path, [&] {
-        rawRead(fixture().archivePath);
+    timed(state, path, [&] {
+        lumivo::bench::readStreamed(fixture().archivePath);
         rawWrite(path, fixture().exportBytes);
         return true;
     });
@@ -247,8 +186,8 @@ void RawReadWriteXls(benchmark::State& state)
 void RawReadWriteCsv(benchmark::State& state)
 {
     const QString path = programPath(QStringLiteral("raw.csv"));
-    timed("RawReadWriteCsv", state, path, [&] {
-        rawRead(fixture().archivePath);
+    timed(state, path, [&] {
+        lumivo::bench::readStreamed(fixture().archivePath);
         rawWrite(path, fixture().csvBytes);
         return true;
     });
@@ -258,7 +197,7 @@ void WriteCsv(benchmark::State& state)
 {
     const output::SheetContent content = fixture().content();
     const QString path = programPath(QStringLiteral("Bench.csv"));
-    timed("WriteCsv", state, path, [&] {
+    timed(state, path, [&] {
         storage::WholeFile file(path);
         const output::ExportModel::Pass pass(*fixture().model);
         return file.open(QIODevice::WriteOnly) && output::writeCsv(file, content) && file.commit();
@@ -270,7 +209,7 @@ void MinimalXlsx(benchmark::State& state)
     const QByteArray path = QFile::encodeName(programPath(QStringLiteral("minimal.xlsx")));
     QByteArray folder = QFile::encodeName(fixture().dir.path());
     const Fixture& f = fixture();
-    timed("MinimalXlsx", state, QFile::decodeName(path), [&] {
+    timed(state, QFile::decodeName(path), [&] {
         lxw_workbook_options options {};
         options.constant_memory = LXW_TRUE;
         options.tmpdir = folder.data();
@@ -292,7 +231,7 @@ void WriteXlsx(benchmark::State& state)
     const output::SheetContent content = fixture().content();
     const QString folder = fixture().dir.path();
     const QString path = programPath(QStringLiteral("Bench.xlsx"));
-    timed("WriteXlsx", state, path, [&] {
+    timed(state, path, [&] {
         storage::WholeFile file(path);
         const output::ExportModel::Pass pass(*fixture().model);
         return file.open(QIODevice::WriteOnly) && output::writeWorkbook(file.fileName(), folder, content)
@@ -314,20 +253,7 @@ qint64 cardsWanted(int& argc, char** argv)
             --i;
         }
     }
-    return std::max<qint64>(1, cards);
-}
-
-void printRatio(const char* what, const char* measured, const char* baseline, double goal)
-{
-    for (auto* times : {&meanSeconds, &meanCpuSeconds}) {
-        auto& t = *times;
-        if (!t.count(measured) || !t.count(baseline) || t[baseline] <= 0)
-            return;
-        const double ratio = t[measured] / t[baseline];
-        std::printf("%-40s %-4s %8.1f ms / %8.1f ms = %5.2fx (goal <= %.1fx) %s\n", what,
-                    times == &meanSeconds ? "wall" : "cpu", t[measured] * 1e3, t[baseline] * 1e3, ratio, goal,
-                    ratio <= goal ? "ok" : "OVER");
-    }
+    return lumivo::bench::smallRun() ? 1000 : std::max<qint64>(1, cards);
 }
 
 } // namespace
@@ -375,20 +301,43 @@ int main(int argc, char** argv)
     std::printf("%lld cards, archive %lld bytes, export %lld bytes\n", static_cast<long long>(f.cards),
                 static_cast<long long>(QFile(f.archivePath).size()), static_cast<long long>(f.exportBytes));
 
-    benchmark::RegisterBenchmark("RawReadArchive", RawReadArchive)->Arg(f.cards)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("FillGrid", FillGrid)->Arg(f.cards)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("RawReadWriteXls", RawReadWriteXls)->Arg(f.cards)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("WriteExport", WriteExport)->Arg(f.cards)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("RawReadWriteCsv", RawReadWriteCsv)->Arg(f.cards)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("WriteCsv", WriteCsv)->Arg(f.cards)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("MinimalXlsx", MinimalXlsx)->Arg(f.cards)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("WriteXlsx", WriteXlsx)->Arg(f.cards)->Unit(benchmark::kMillisecond);
-    benchmark::RunSpecifiedBenchmarks();
+    // Each baseline first, so that the table shows each ratio. The number of
+    // iterations follows the wall clock: the writes wait for the disc.
+    const struct {
+        const char* name;
+        void (*run)(benchmark::State&);
+    } all[] = {{"RawReadArchive", RawReadArchive},   {"FillGrid", FillGrid},
+               {"RawReadWriteXls", RawReadWriteXls}, {"WriteExport", WriteExport},
+               {"RawReadWriteCsv", RawReadWriteCsv}, {"WriteCsv", WriteCsv},
+               {"MinimalXlsx", MinimalXlsx},         {"WriteXlsx", WriteXlsx}};
+    for (const auto& b : all)
+        benchmark::RegisterBenchmark(b.name, b.run)
+            ->Apply([](auto* each) { lumivo::bench::sizes(each, {fixture().cards}); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    const std::string at = "/" + std::to_string(f.cards);
+    const struct {
+        const char* label;
+        const char* measured;
+        const char* baseline;
+        double most;
+    } goals[] = {{"opening the window (fill) / raw read", "FillGrid", "RawReadArchive", 2},
+                 {"xls / raw read + raw write", "WriteExport", "RawReadWriteXls", 2},
+                 {"csv / raw read + raw write", "WriteCsv", "RawReadWriteCsv", 1.5},
+                 {"xlsx / libxlsxwriter alone", "WriteXlsx", "MinimalXlsx", 1.3}};
+    lumivo::bench::RatioReporter reporter;
+    for (const auto& g : goals)
+        reporter.show(g.measured + at, g.baseline + at, "x_base");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    printRatio("opening the window (fill) / raw read", "FillGrid", "RawReadArchive", 2);
-    printRatio("xls / raw read + raw write", "WriteExport", "RawReadWriteXls", 2);
-    printRatio("csv / raw read + raw write", "WriteCsv", "RawReadWriteCsv", 1.5);
-    printRatio("xlsx / libxlsxwriter alone", "WriteXlsx", "MinimalXlsx", 1.3);
+    std::vector<lumivo::bench::Goal> lines;
+    for (const auto& g : goals) {
+        lines.push_back({g.label + std::string(", wall"), g.measured + at, g.baseline + at, g.most});
+        lines.push_back(
+            {g.label + std::string(", cpu"), g.measured + at, g.baseline + at, g.most, lumivo::bench::Time::Cpu});
+    }
+    std::printf("\n");
+    lumivo::bench::printGoals(reporter, lines);
     return 0;
 }

@@ -11,7 +11,8 @@
 //    made and laid out; lines are built as they are shown (goal: <= 2x).
 //
 // Each reports its ratio to the raw read as the counter "x_raw"; a summary with
-// the goal follows the table.
+// the goal (median and range of the ratios over --benchmark_repetitions=N)
+// follows the table.
 #include "people/Filmografia.h"
 #include "people/FilmographyDescriptors.h"
 #include "storage/CardLayouts.h"
@@ -26,6 +27,7 @@
 
 #include "BenchFixtures.h"
 #include "BenchSizes.h"
+#include "Ratios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,7 +67,6 @@ Fixture& fixture()
 }
 
 using lumivo::bench::Clock;
-lumivo::bench::Ratios ratios("RawRead");
 
 // The baseline keeps the bytes it reads, as the list does.
 void RawRead(benchmark::State& state)
@@ -76,10 +77,9 @@ void RawRead(benchmark::State& state)
     for (auto _ : state) {
         clock.begin();
         bytes += lumivo::bench::readWhole(path);
-        clock.end();
+        clock.end(state);
     }
     state.SetBytesProcessed(bytes);
-    ratios.report(state, "RawRead", clock);
 }
 
 void RawReadStreamed(benchmark::State& state)
@@ -90,10 +90,9 @@ void RawReadStreamed(benchmark::State& state)
     for (auto _ : state) {
         clock.begin();
         bytes += lumivo::bench::readStreamed(path);
-        clock.end();
+        clock.end(state);
     }
     state.SetBytesProcessed(bytes);
-    ratios.report(state, "RawReadStreamed", clock);
 }
 
 void OpenFilmography(benchmark::State& state)
@@ -111,28 +110,16 @@ void OpenFilmography(benchmark::State& state)
         clock.begin();
         window.show(); // reads the file and lays out the list
         window.list()->doItemsLayout();
-        clock.end();
-        if (window.list()->model()->rowCount() != entryCount || warned)
+        clock.end(state);
+        if (window.list()->model()->rowCount() != entryCount || warned) {
             state.SkipWithError("the filmography was not listed whole");
+            break;
+        }
         state.PauseTiming();
         window.hide();
         state.ResumeTiming();
     }
     ui::Messages::setResponder({});
-    ratios.report(state, "OpenFilmography", clock);
-}
-
-void summary()
-{
-    const double raw = ratios.baseline();
-    const double open = ratios.seconds("OpenFilmography");
-    if (raw <= 0 || open <= 0)
-        return;
-    const double ratio = open / raw;
-    std::printf("\n%lld entries, raw read %.2f ms (streamed through one buffer: %.2f ms)\n"
-                "OpenFilmography %8.2f ms  %5.2fx raw read  (goal <= 2x: %s)\n",
-                static_cast<long long>(entryCount), raw * 1e3, ratios.seconds("RawReadStreamed") * 1e3, open * 1e3,
-                ratio, ratio <= 2 ? "met" : "NOT met");
 }
 
 } // namespace
@@ -161,16 +148,24 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     fixture();
-    auto* raw = benchmark::RegisterBenchmark("RawRead", RawRead)->Unit(benchmark::kMillisecond);
-    auto* streamed = benchmark::RegisterBenchmark("RawReadStreamed", RawReadStreamed)->Unit(benchmark::kMillisecond);
-    auto* open = benchmark::RegisterBenchmark("OpenFilmography", OpenFilmography)->Unit(benchmark::kMillisecond);
-    if (lumivo::bench::smallRun()) {
-        raw->Iterations(1);
-        streamed->Iterations(1);
-        open->Iterations(1);
+    // The baseline first, so that the table shows each ratio.
+    for (auto* b : {benchmark::RegisterBenchmark("RawRead", RawRead),
+                    benchmark::RegisterBenchmark("RawReadStreamed", RawReadStreamed),
+                    benchmark::RegisterBenchmark("OpenFilmography", OpenFilmography)}) {
+        b->Unit(benchmark::kMillisecond)->UseManualTime();
+        if (lumivo::bench::smallRun())
+            b->Iterations(1);
     }
-    benchmark::RunSpecifiedBenchmarks();
+    lumivo::bench::RatioReporter reporter;
+    reporter.show("RawReadStreamed", "RawRead");
+    reporter.show("OpenFilmography", "RawRead");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    summary();
+
+    if (const double raw = reporter.median("RawRead"); raw > 0) {
+        std::printf("\n%lld entries, raw read %.2f ms (streamed through one buffer: %.2f ms), medians\n",
+                    static_cast<long long>(entryCount), raw * 1e3, reporter.median("RawReadStreamed") * 1e3);
+        lumivo::bench::printGoals(reporter, {{"OpenFilmography / raw read", "OpenFilmography", "RawRead", 2}});
+    }
     return 0;
 }

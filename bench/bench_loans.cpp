@@ -13,7 +13,8 @@
 //    (goal: <= 2x RawLoansRead).
 //
 // Each reports its ratio to its baseline as the counter "x_raw"; a summary
-// with the goals follows the table.
+// with the goals (median and range of the ratios over
+// --benchmark_repetitions=N) follows the table.
 #include "dvd/DVD.h"
 #include "dvd/LoanBand.h"
 #include "dvd/PrestitiInCorso.h"
@@ -31,6 +32,7 @@
 
 #include "BenchFixtures.h"
 #include "BenchSizes.h"
+#include "Ratios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -96,12 +98,10 @@ Fixture& fixture()
 }
 
 using lumivo::bench::Clock;
-lumivo::bench::Ratios browseRatios("BrowseStep");
-lumivo::bench::Ratios listRatios("RawLoansRead");
 
 // Steps forward over the first openCount cards of `path`, back to the first
 // (untimed) at the end of that run.
-void browse(benchmark::State& state, const QString& path, const char* name, bool band)
+void browse(benchmark::State& state, const QString& path, bool band)
 {
     fixture();
     storage::LoanToday::set(QDate(2026, 3, 15));
@@ -113,21 +113,22 @@ void browse(benchmark::State& state, const QString& path, const char* name, bool
     for (auto _ : state) {
         clock.begin();
         editor.cmdAvantiClick();
-        clock.end();
+        clock.end(state);
         const qint64 at = editor.positionLabel()->text().toLongLong();
-        if (editor.loanBand()->isVisible() != band)
+        if (editor.loanBand()->isVisible() != band) {
             state.SkipWithError("the band is not as expected");
+            break;
+        }
         if (at >= openCount) {
             state.PauseTiming();
             editor.cmdPrimoClick();
             state.ResumeTiming();
         }
     }
-    browseRatios.report(state, name, clock);
 }
 
-void BrowseStep(benchmark::State& state) { browse(state, fixture().plain, "BrowseStep", false); }
-void BrowseStepWithBand(benchmark::State& state) { browse(state, fixture().lent, "BrowseStepWithBand", true); }
+void BrowseStep(benchmark::State& state) { browse(state, fixture().plain, false); }
+void BrowseStepWithBand(benchmark::State& state) { browse(state, fixture().lent, true); }
 
 void RawLoansRead(benchmark::State& state)
 {
@@ -145,9 +146,8 @@ void RawLoansRead(benchmark::State& state)
             cards.read(card.data(), size);
         }
         benchmark::DoNotOptimize(card.constData());
-        clock.end();
+        clock.end(state);
     }
-    listRatios.report(state, "RawLoansRead", clock);
 }
 
 void OpenLoansList(benchmark::State& state)
@@ -165,27 +165,11 @@ void OpenLoansList(benchmark::State& state)
         dvd::TfrmPrestitiInCorso window(f.lent, nullptr);
         const bool loaded = window.load();
         window.list()->doItemsLayout();
-        clock.end();
+        clock.end(state);
         if (!loaded || warned || window.list()->model()->rowCount() != openCount)
             state.SkipWithError("the open loans were not listed whole");
     }
     ui::Messages::setResponder({});
-    listRatios.report(state, "OpenLoansList", clock);
-}
-
-void summary()
-{
-    const double step = browseRatios.baseline(), band = browseRatios.seconds("BrowseStepWithBand");
-    const double raw = listRatios.baseline(), list = listRatios.seconds("OpenLoansList");
-    if (step <= 0 || band <= 0 || raw <= 0 || list <= 0)
-        return;
-    std::printf(
-        "\n%lld cards, %lld loan records, %lld open\n"
-        "BrowseStepWithBand %8.3f ms  %5.2fx a browse step without loans (%.3f ms)  (goal <= 1.2x: %s)\n"
-        "OpenLoansList      %8.3f ms  %5.2fx raw read of the loans and lent cards (%.3f ms)  (goal <= 2x: %s)\n",
-        static_cast<long long>(cardCount), static_cast<long long>(loanCount), static_cast<long long>(openCount),
-        band * 1e3, band / step, step * 1e3, band / step <= 1.2 ? "met" : "NOT met", list * 1e3, list / raw, raw * 1e3,
-        list / raw <= 2 ? "met" : "NOT met");
 }
 
 } // namespace
@@ -212,12 +196,20 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("OpenLoansList", OpenLoansList),
     };
     for (auto* b : all) {
-        b->Unit(benchmark::kMillisecond);
+        b->Unit(benchmark::kMillisecond)->UseManualTime();
         if (lumivo::bench::smallRun())
             b->Iterations(1);
     }
-    benchmark::RunSpecifiedBenchmarks();
+    lumivo::bench::RatioReporter reporter;
+    reporter.show("BrowseStepWithBand", "BrowseStep");
+    reporter.show("OpenLoansList", "RawLoansRead");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    summary();
+
+    std::printf("\n%lld cards, %lld loan records, %lld open\n", static_cast<long long>(cardCount),
+                static_cast<long long>(loanCount), static_cast<long long>(openCount));
+    lumivo::bench::printGoals(
+        reporter, {{"BrowseStepWithBand / browse step without loans", "BrowseStepWithBand", "BrowseStep", 1.2},
+                   {"OpenLoansList / raw read of loans and lent cards", "OpenLoansList", "RawLoansRead", 2}});
     return 0;
 }

@@ -7,10 +7,14 @@
 //  - SearchEveryBoxEmpty: "Cerca" with every box empty, every card listed,
 //    sorted and shown (goal: <= 2x).
 //  - DoubleClickLast: the double-click on the last line of the full list, which
-//    reads the one card the line names (goal: <= 2x).
+//    reads the one card the line names and closes the window (goal: <= 2x).
+//    The full search before each double-click is not timed, so the figure is
+//    the double-click alone; since the library would repeat that search until
+//    the double-clicks filled its minimum time, it runs a set number of them.
 //
 // Each reports its ratio to the raw read as the counter "x_raw"; a summary with
-// the goals follows the table.
+// the goals (median and range of the ratios over --benchmark_repetitions=N)
+// follows the table.
 #include "dvd/DvdSearch.h"
 #include "editor/SearchWindow.h"
 #include "storage/CardLayouts.h"
@@ -25,18 +29,18 @@
 
 #include "BenchFixtures.h"
 #include "BenchSizes.h"
+#include "Ratios.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 
 namespace {
 
 qint64 cardCount = 100000;
+const int doubleClicks = 20;
 
 struct Fixture {
     QTemporaryDir dir;
@@ -87,9 +91,6 @@ Fixture& fixture()
 }
 
 using lumivo::bench::Clock;
-lumivo::bench::Ratios ratios("RawRead");
-
-void report(benchmark::State& state, const char* name, const Clock& clock) { ratios.report(state, name, clock); }
 
 storage::Archive benchArchive() { return storage::Archive::dvdCollection(fixture().path, QStringLiteral("Bench")); }
 
@@ -101,13 +102,12 @@ void RawRead(benchmark::State& state)
     for (auto _ : state) {
         clock.begin();
         bytes += lumivo::bench::readStreamed(path);
-        clock.end();
+        clock.end(state);
     }
     state.SetBytesProcessed(bytes);
-    report(state, "RawRead", clock);
 }
 
-void runSearch(benchmark::State& state, const char* name, const QString& titleKey, qsizetype expected)
+void runSearch(benchmark::State& state, const QString& titleKey, qsizetype expected)
 {
     editor::SearchWindow window(dvd::dvdSearchDescriptor(), benchArchive(), nullptr);
     window.box(QStringLiteral("txtTitolo"))->setText(titleKey);
@@ -115,56 +115,39 @@ void runSearch(benchmark::State& state, const char* name, const QString& titleKe
     for (auto _ : state) {
         clock.begin();
         window.btnCercaClick();
-        clock.end();
+        clock.end(state);
         if (window.lineCount() != expected)
             state.SkipWithError("unexpected number of lines");
     }
     state.counters["lines"] = double(window.lineCount());
-    report(state, name, clock);
 }
 
-void SearchOneKey(benchmark::State& state)
-{
-    runSearch(state, "SearchOneKey", QStringLiteral("rara"), fixture().rareCards);
-}
+void SearchOneKey(benchmark::State& state) { runSearch(state, QStringLiteral("rara"), fixture().rareCards); }
 
-void SearchEveryBoxEmpty(benchmark::State& state) { runSearch(state, "SearchEveryBoxEmpty", QString(), cardCount); }
+void SearchEveryBoxEmpty(benchmark::State& state) { runSearch(state, QString(), cardCount); }
 
+// The double-click closes the window, which empties its list: each iteration
+// shows the window again and searches anew, untimed, so that every one times
+// the same double-click.
 void DoubleClickLast(benchmark::State& state)
 {
     editor::SearchWindow window(dvd::dvdSearchDescriptor(), benchArchive(), nullptr);
     Clock clock;
     for (auto _ : state) {
         state.PauseTiming();
+        window.show();
         window.btnCercaClick();
         QListView* list = window.resultList();
         list->selectionModel()->select(list->model()->index(int(window.lineCount()) - 1, 0),
                                        QItemSelectionModel::ClearAndSelect);
+        if (window.lineCount() != cardCount || window.selectedLine() != cardCount - 1) {
+            state.SkipWithError("the last line of the full list is not chosen");
+            break;
+        }
         state.ResumeTiming();
         clock.begin();
         window.lstRecordsDblClick();
-        clock.end();
-    }
-    report(state, "DoubleClickLast", clock);
-}
-
-void summary()
-{
-    const double raw = ratios.baseline();
-    if (raw <= 0)
-        return;
-    std::printf("\n%lld cards, raw read %.1f ms\n", static_cast<long long>(cardCount), raw * 1e3);
-    const struct {
-        const char* name;
-        double goal;
-    } rows[] = {{"SearchOneKey", 2}, {"SearchEveryBoxEmpty", 2}, {"DoubleClickLast", 2}};
-    for (const auto& row : rows) {
-        const double each = ratios.seconds(row.name);
-        if (each <= 0)
-            continue;
-        const double ratio = each / raw;
-        std::printf("%-22s %8.1f ms  %5.2fx raw read  (goal <= %.0fx: %s)\n", row.name, each * 1e3, ratio, row.goal,
-                    ratio <= row.goal ? "met" : "NOT met");
+        clock.end(state);
     }
 }
 
@@ -195,17 +178,26 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     fixture(); // laid down before any timing
-    // Registered in this order so that the baseline runs first.
+    // The baseline first, so that the table shows each ratio.
     for (auto* b :
          {benchmark::RegisterBenchmark("RawRead", RawRead), benchmark::RegisterBenchmark("SearchOneKey", SearchOneKey),
           benchmark::RegisterBenchmark("SearchEveryBoxEmpty", SearchEveryBoxEmpty),
-          benchmark::RegisterBenchmark("DoubleClickLast", DoubleClickLast)}) {
-        b->Unit(benchmark::kMillisecond);
+          benchmark::RegisterBenchmark("DoubleClickLast", DoubleClickLast)->Iterations(doubleClicks)}) {
+        b->Unit(benchmark::kMillisecond)->UseManualTime();
         if (lumivo::bench::smallRun())
             b->Iterations(1);
     }
-    benchmark::RunSpecifiedBenchmarks();
+    lumivo::bench::RatioReporter reporter;
+    for (const char* name : {"SearchOneKey", "SearchEveryBoxEmpty", "DoubleClickLast"})
+        reporter.show(name, "RawRead");
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    summary();
+
+    if (const double raw = reporter.median("RawRead"); raw > 0) {
+        std::printf("\n%lld cards, raw read %.1f ms (median)\n", static_cast<long long>(cardCount), raw * 1e3);
+        lumivo::bench::printGoals(reporter, {{"SearchOneKey / raw read", "SearchOneKey", "RawRead", 2},
+                                             {"SearchEveryBoxEmpty / raw read", "SearchEveryBoxEmpty", "RawRead", 2},
+                                             {"DoubleClickLast / raw read", "DoubleClickLast", "RawRead", 2}});
+    }
     return 0;
 }

@@ -5,6 +5,12 @@
 // read one card, close, decode the photo on the worker, show it). A step must
 // not grow with the archive: the large archive's step is printed as a ratio of
 // the small one's, which should stay within 1.2.
+//
+// The photo is decoded on a worker thread while this one waits, so the step is
+// timed by the wall clock. Each size runs five times (--benchmark_repetitions=N
+// for another count) and the summary gives the median and the range of the
+// ratios: the machine may be busy. LUMIVO_BENCH_SMALL=1 keeps the 10 cards and
+// one step.
 #include "output/SlideshowWindow.h"
 #include "storage/CardLayouts.h"
 #include "storage/PhotoStore.h"
@@ -21,12 +27,16 @@
 #include <QTimer>
 
 #include "BenchFixtures.h"
+#include "BenchSizes.h"
+#include "Ratios.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
-#include <memory>
+#include <string>
 
 using namespace storage;
 
@@ -120,50 +130,40 @@ void SlideshowStep(benchmark::State& state)
     }
     window.close();
 }
-BENCHMARK(SlideshowStep)
-    ->Arg(smallArchive)
-    ->Arg(largeArchive())
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
-// Keeps the console report and remembers the median time of each step size (the
-// machine may be busy: the median of five runs is steadier than one).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                times[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool repetitionsGiven =
+        std::getenv("BENCHMARK_REPETITIONS") || std::any_of(argv + 1, argv + argc, [](const char* arg) {
+            return std::strncmp(arg, "--benchmark_repetitions", 23) == 0;
+        });
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    auto* step = benchmark::RegisterBenchmark("SlideshowStep", SlideshowStep)
+                     ->Apply([](auto* b) {
+                         lumivo::bench::sizes(b, {smallArchive, largeArchive()});
+                     })
+                     ->Unit(benchmark::kMicrosecond)
+                     ->UseRealTime();
+    if (!lumivo::bench::smallRun()) {
+        step->MinTime(1.0);
+        if (!repetitionsGiven)
+            step->Repetitions(5);
+    }
+    const std::string small = "SlideshowStep/" + std::to_string(smallArchive);
+    const std::string large = "SlideshowStep/" + std::to_string(largeArchive());
+    lumivo::bench::RatioReporter reporter;
+    reporter.show(large, small, "x_small");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const std::string small = "SlideshowStep/" + std::to_string(smallArchive);
-    const std::string large = "SlideshowStep/" + std::to_string(largeArchive());
-    if (reporter.times.count(small) && reporter.times.count(large)) {
-        const double ratio = reporter.times[large] / reporter.times[small];
-        std::printf("Slide-show step, %lld cards against %lld cards: ratio %.3f (limit 1.2) %s\n",
-                    static_cast<long long>(largeArchive()), static_cast<long long>(smallArchive), ratio,
-                    ratio <= 1.2 ? "ok" : "TOO SLOW");
-    }
+    lumivo::bench::printGoals(reporter, {{"Slide-show step, " + std::to_string(largeArchive()) + " cards / "
+                                              + std::to_string(smallArchive) + " cards",
+                                          large, small, 1.2}});
     return 0;
 }
