@@ -239,15 +239,6 @@ zip_int64_t targetCallback(void* state, void* data, zip_uint64_t length, zip_sou
     }
 }
 
-struct ZipCloser {
-    void operator()(zip_t* z) const
-    {
-        if (z)
-            zip().zip_discard(z);
-    }
-};
-using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
-
 BackupResult failed(BackupError error, const QString& name = {})
 {
     BackupResult r;

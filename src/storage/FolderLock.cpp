@@ -1,4 +1,5 @@
 #include "storage/FolderLock.h"
+#include "storage/Paths.h"
 
 #include "storage/ArchiveKinds.h"
 
@@ -15,14 +16,6 @@
 
 namespace storage {
 namespace {
-
-QString withSeparator(QString path)
-{
-    path = QDir::fromNativeSeparators(path);
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
 
 int removeMarkedIn(const QString& folder)
 {

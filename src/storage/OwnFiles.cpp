@@ -1,4 +1,5 @@
 #include "storage/OwnFiles.h"
+#include "storage/Paths.h"
 
 #include "storage/ArchiveKinds.h"
 #include "storage/AttachmentStore.h"
@@ -40,8 +41,6 @@ bool isOwnTopName(const QString& name)
     return isCatalogueName(name) || name == folderLockName || name == restoreJournalName || isMarkedTemporary(name)
            || ownFolders().contains(name);
 }
-
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
 
 // True when both names lead to one file or folder: through a link, in another
 // letter case where the file system folds it, the same folder mounted twice.

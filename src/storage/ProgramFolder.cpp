@@ -1,4 +1,5 @@
 #include "storage/ProgramFolder.h"
+#include "storage/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,13 +17,6 @@ FolderKind& kind()
 {
     static FolderKind k = FolderKind::Portable;
     return k;
-}
-QString withSeparator(QString path)
-{
-    path = QDir::fromNativeSeparators(path);
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "storage/Restore.h"
+#include "storage/Paths.h"
 #include "storage/PrivateFiles.h"
 
 #include "storage/ArchiveKinds.h"
@@ -30,19 +31,6 @@ namespace {
 
 const QByteArray journalHeader = QByteArrayLiteral("Lumivo ripristino 1\n");
 const QByteArray journalEnd = QByteArrayLiteral("fine\n");
-
-QString withSeparator(QString path)
-{
-    path = QDir::fromNativeSeparators(path);
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    return path;
-}
-
-std::filesystem::path fsPath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 bool syncFolder(const QString& folder)
 {
@@ -299,14 +287,6 @@ void pruneAutomaticCopies(const QString& folder)
         QFile::remove(folder + copies.takeFirst());
 }
 
-struct ZipCloser {
-    void operator()(zip_t* z) const
-    {
-        if (z)
-            zip().zip_discard(z);
-    }
-};
-
 RestoreResult result(RestoreStatus status, const QString& name = {})
 {
     RestoreResult r;
@@ -389,7 +369,7 @@ RestoreResult restoreBackup(const QString& folderIn, const QString& zipPath, con
     if (!removeStaging(folder) || !makePrivateFolder(staging))
         return result(RestoreStatus::Failed, stagingFolderName);
     int code = 0;
-    std::unique_ptr<zip_t, ZipCloser> za(zip().zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code));
+    ZipHandle za(zip().zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code));
     if (!za) {
         removeStaging(folder);
         return result(RestoreStatus::Failed, zipPath);

@@ -1,4 +1,5 @@
 #include "storage/WholeFile.h"
+#include "storage/Paths.h"
 #include "storage/PrivateFiles.h"
 
 #include <QFileInfo>
@@ -18,15 +19,6 @@
 
 namespace storage {
 namespace {
-
-std::filesystem::path fsPath(const QString& path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 
 QString randomTemporaryName()
 {

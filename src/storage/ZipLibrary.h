@@ -2,6 +2,8 @@
 // libzip, loaded by the first backup, check or restore (see SystemLibrary.h).
 #include <QString>
 
+#include <memory>
+
 #include <zip.h>
 
 namespace storage {
@@ -41,6 +43,16 @@ const ZipFunctions* zipLibrary();
 // The loaded library's functions, for what runs only once zipLibrary() has
 // returned them: libzip's callbacks, and the steps after an entry point's check.
 inline const ZipFunctions& zip() { return *zipLibrary(); }
+
+// A zip archive given back to the library, unchanged, when it goes out of scope.
+struct ZipDiscard {
+    void operator()(zip_t* z) const
+    {
+        if (z)
+            zip().zip_discard(z);
+    }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
 
 // The file name of the library, for a message that says which one is missing.
 QString zipLibraryName();
