@@ -10,11 +10,13 @@
 #include "storage/Backup.h"
 #include "storage/CardLayouts.h"
 #include "storage/RecordLayout.h"
+#include "storage/Restore.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -104,8 +106,41 @@ void Backup(benchmark::State& state)
     }
 }
 
+// A restore as the window makes it: the zip checked whole (the window shows
+// what it holds), then restored over a catalogue of the same size with the
+// manifest of that check.
+void Restore(benchmark::State& state)
+{
+    const qint64 cards = state.range(0);
+    const QString zip = fixture().dir.filePath(QStringLiteral("ripristino%1.zip").arg(cards));
+    if (!QFileInfo::exists(zip) && !writeBackup(fixture().folder(cards), zip).ok()) {
+        state.SkipWithError("backup failed");
+        return;
+    }
+    const QString target = fixture().dir.filePath(QStringLiteral("ripristinato%1").arg(cards));
+    QDir().mkpath(target);
+    // The first restore lays the catalogue down; every timed one replaces it.
+    if (!restoreBackup(target, zip).ok()) {
+        state.SkipWithError("restore failed");
+        return;
+    }
+    lumivo::bench::Clock clock;
+    for (auto _ : state) {
+        clock.begin();
+        const VerifyResult checked = verifyBackup(zip);
+        if (!checked.ok() || !restoreBackup(target, zip, checked.manifest).ok()) {
+            state.SkipWithError("restore failed");
+            break;
+        }
+        clock.end(state);
+    }
+}
+
 } // namespace
 
+BENCHMARK(Restore)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply([](auto* b) {
+    lumivo::bench::sizes(b, {1000, 100000});
+});
 BENCHMARK(TarGzipSha256)->Unit(benchmark::kMillisecond)->UseManualTime()->Apply([](auto* b) {
     lumivo::bench::sizes(b, {1000, 100000});
 });

@@ -141,7 +141,8 @@ RestoreOutcome ripristinaCopia(QWidget* parent)
     storage::RestoreResult result;
     {
         Progress progress(parent, QStringLiteral("Ripristino del catalogo in corso..."));
-        result = storage::restoreBackup(folder, zip, progress.callback());
+        // The zip was checked whole above: it is read once more, to extract it.
+        result = storage::restoreBackup(folder, zip, checked.manifest, progress.callback());
         progress.close();
     }
     using storage::RestoreStatus;

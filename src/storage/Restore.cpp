@@ -10,6 +10,7 @@
 #include "storage/WholeFile.h"
 #include "storage/ZipLibrary.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -231,11 +232,16 @@ bool endRestore(const QString& folder)
 }
 
 // Extracts every file of the manifest into the staging folder, each synced.
+// Each file is hashed as it is written: what is staged is what the manifest
+// lists, whatever became of the zip since it was checked (`mismatch` tells a
+// file that is not).
 bool extract(zip_t* za, const QString& staging, const Manifest& manifest, const BackupProgress& progress, qint64& done,
-             qint64 total, QString& failedName, bool& cancelled)
+             qint64 total, QString& failedName, bool& cancelled, VerifyError& mismatch)
 {
     std::vector<char> buffer(1 << 20);
     for (const ManifestEntry& e : manifest.files) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        qint64 written = 0;
         failedName = e.name;
         const QString path = staging + e.name;
         if (!makePrivateFolder(QFileInfo(path).absolutePath()))
@@ -261,6 +267,8 @@ bool extract(zip_t* za, const QString& staging, const Manifest& manifest, const 
                 ok = false;
                 break;
             }
+            hash.addData(QByteArrayView(buffer.data(), qsizetype(n)));
+            written += n;
             done += n;
             if (progress && !progress(done, total)) {
                 cancelled = true;
@@ -269,6 +277,10 @@ bool extract(zip_t* za, const QString& staging, const Manifest& manifest, const 
             }
         }
         zip().zip_fclose(f);
+        if (ok && (written != e.size || hash.result() != e.sha256)) {
+            mismatch = written != e.size ? VerifyError::WrongSize : VerifyError::WrongHash;
+            ok = false;
+        }
         ok = ok && out.flush() && ::fsync(out.handle()) == 0;
         out.close();
         if (!ok || out.error() != QFile::NoError)
@@ -332,21 +344,27 @@ QString automaticCopyName(const QDateTime& when)
     return automaticCopyPrefix + when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + QStringLiteral(".zip");
 }
 
-RestoreResult restoreBackup(const QString& folderIn, const QString& zipPath, const BackupProgress& progress)
+RestoreResult restoreBackup(const QString& folder, const QString& zipPath, const BackupProgress& progress)
 {
-    const QString folder = withSeparator(folderIn);
     const VerifyResult verified = verifyBackup(zipPath);
     if (!verified.ok()) {
         RestoreResult r = result(RestoreStatus::Refused, verified.name);
         r.refusal = verified.error;
         return r;
     }
+    return restoreBackup(folder, zipPath, verified.manifest, progress);
+}
+
+RestoreResult restoreBackup(const QString& folderIn, const QString& zipPath, const Manifest& manifest,
+                            const BackupProgress& progress)
+{
+    const QString folder = withSeparator(folderIn);
     const QStorageInfo volume(folder);
-    if (volume.isValid() && volume.bytesAvailable() < spaceNeeded(folder, verified.manifest))
+    if (volume.isValid() && volume.bytesAvailable() < spaceNeeded(folder, manifest))
         return result(RestoreStatus::NoSpace);
 
     // The catalogue as it is now, kept beside the folder's other files.
-    const qint64 total = summarise(verified.manifest).bytes;
+    const qint64 total = summarise(manifest).bytes;
     const QString copy = folder + automaticCopyName(QDateTime::currentDateTime());
     const BackupResult saved = writeBackup(folder, copy, [&progress, total](qint64 done, qint64 all) {
         return !progress || progress(all ? done * total / all : 0, 2 * total);
@@ -363,7 +381,6 @@ RestoreResult restoreBackup(const QString& folderIn, const QString& zipPath, con
             return result(RestoreStatus::CopyFailed, f.name);
         }
     }
-    pruneAutomaticCopies(folder);
 
     const QString staging = folder + stagingFolderName + QLatin1Char('/');
     if (!removeStaging(folder) || !makePrivateFolder(staging))
@@ -377,9 +394,18 @@ RestoreResult restoreBackup(const QString& folderIn, const QString& zipPath, con
     qint64 done = total;
     QString failedName;
     bool cancelled = false;
+    VerifyError mismatch = VerifyError::None;
     const bool extracted =
-        extract(za.get(), staging, verified.manifest, progress, done, 2 * total, failedName, cancelled);
+        extract(za.get(), staging, manifest, progress, done, 2 * total, failedName, cancelled, mismatch);
     za.reset();
+    if (mismatch != VerifyError::None) {
+        // Nothing has changed: the copy made first is not needed.
+        removeStaging(folder);
+        QFile::remove(copy);
+        RestoreResult r = result(RestoreStatus::Refused, failedName);
+        r.refusal = mismatch;
+        return r;
+    }
     if (!extracted || !syncFolder(staging)) {
         removeStaging(folder);
         RestoreResult r = result(cancelled ? RestoreStatus::Cancelled : RestoreStatus::Failed, failedName);
@@ -391,7 +417,7 @@ RestoreResult restoreBackup(const QString& folderIn, const QString& zipPath, con
     plan.backup = zipPath;
     plan.automaticCopy = copy;
     QSet<QString> incoming;
-    for (const ManifestEntry& e : verified.manifest.files) {
+    for (const ManifestEntry& e : manifest.files) {
         plan.moveIn << e.name;
         incoming.insert(e.name);
         if (!present(folder + e.name))
@@ -412,6 +438,8 @@ RestoreResult restoreBackup(const QString& folderIn, const QString& zipPath, con
         r.automaticCopy = copy;
         return r;
     }
+    // Only a restore under way gives up the oldest automatic copy.
+    pruneAutomaticCopies(folder);
     // A move that fails now is tried again at the next start, before the
     // restore is given up and undone.
     QString stuck;

@@ -47,9 +47,15 @@ struct RestoreResult {
 // and the staging folder, each at most the size of what it holds.
 qint64 spaceNeeded(const QString& folder, const Manifest& manifest);
 
-// Restores the verified zip into `folder`. Unfinished: the journal is written
-// but a move failed; the restore is finished at the next start.
+// Restores the zip into `folder`, checked whole first. Unfinished: the journal
+// is written but a move failed; the restore is finished at the next start.
 RestoreResult restoreBackup(const QString& folder, const QString& zipPath, const BackupProgress& progress = {});
+// The same for a zip that verifyBackup() has just accepted with `manifest`:
+// it is read once more, to extract it, and each file is hashed as it is
+// staged, so a zip that changed since its check is refused before anything
+// changes.
+RestoreResult restoreBackup(const QString& folder, const QString& zipPath, const Manifest& manifest,
+                            const BackupProgress& progress = {});
 
 // The name of a new automatic copy made at `when`.
 QString automaticCopyName(const QDateTime& when);

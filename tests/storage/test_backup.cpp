@@ -365,6 +365,38 @@ private slots:
         QVERIFY(!QFileInfo::exists("/tmp/x.dvd") || damage != "/tmp/x.dvd" || bytesOf("/tmp/x.dvd") != "intruder");
     }
 
+    // The window checks the zip, then hands its manifest to the restore: a
+    // zip that changed in between is refused as its files are staged, and
+    // the catalogue is as it was, without even an automatic copy.
+    void aZipChangedSinceItsCheckIsRefusedAsItIsStaged_data()
+    {
+        QTest::addColumn<bool>("shorter");
+        QTest::addColumn<int>("error");
+        QTest::newRow("other bytes") << false << int(VerifyError::WrongHash);
+        QTest::newRow("cut short") << true << int(VerifyError::WrongSize);
+    }
+    void aZipChangedSinceItsCheckIsRefusedAsItIsStaged()
+    {
+        QFETCH(bool, shorter);
+        QFETCH(int, error);
+        const QString source = catalogueA();
+        const QString zip = backupOf(source);
+        const VerifyResult checked = verifyBackup(zip);
+        QVERIFY(checked.ok());
+        QByteArray other = bytesOf(source + "Western.dvd");
+        other[10] = 'Z';
+        QVERIFY(replaceEntry(zip, "Western.dvd", shorter ? other.left(100) : other));
+
+        const QString target = newFolder();
+        layCatalogue(target, 'B');
+        const Snapshot before = snapshot(target);
+        const RestoreResult r = restoreBackup(target, zip, checked.manifest);
+        QCOMPARE(int(r.status), int(RestoreStatus::Refused));
+        QCOMPARE(int(r.refusal), error);
+        QCOMPARE(r.name, QStringLiteral("Western.dvd"));
+        QCOMPARE(snapshot(target), before);
+    }
+
     void cancelledBackupLeavesOlderWhole()
     {
         const QString source = catalogueA();
