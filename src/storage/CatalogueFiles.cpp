@@ -17,19 +17,6 @@ namespace {
 
 constexpr ArchiveKind kinds[] = {ArchiveKind::Dvd, ArchiveKind::Actors, ArchiveKind::Directors};
 
-const QStringList& catalogueFolders()
-{
-    static const QStringList folders = [] {
-        QStringList list;
-        for (ArchiveKind kind : kinds)
-            if (!list.contains(archiveIdentity(kind).photoFolder))
-                list << archiveIdentity(kind).photoFolder;
-        list << attachmentFolderName;
-        return list;
-    }();
-    return folders;
-}
-
 bool isTopLevelCatalogueFile(const QString& name)
 {
     if (name == passwordFileName)
@@ -116,6 +103,19 @@ QStringList insidePlaces(const QString& folder)
 }
 
 } // namespace
+
+const QStringList& catalogueFolders()
+{
+    static const QStringList folders = [] {
+        QStringList list;
+        for (ArchiveKind kind : kinds)
+            if (!list.contains(archiveIdentity(kind).photoFolder))
+                list << archiveIdentity(kind).photoFolder;
+        list << attachmentFolderName;
+        return list;
+    }();
+    return folders;
+}
 
 qint64 CatalogueListing::totalSize() const
 {

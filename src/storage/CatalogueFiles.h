@@ -37,6 +37,10 @@ struct CatalogueListing {
     qint64 totalSize() const;
 };
 
+// The folders of the program folder that belong to the catalogue whole: the
+// photo folders and the attachments folder.
+const QStringList& catalogueFolders();
+
 // True for a name, relative to the program folder, that belongs to a catalogue:
 // a plain relative path without "." or ".." parts, no backslash, no marked
 // temporary name.

@@ -5,6 +5,7 @@
 
 #include "storage/AttachmentStore.h"
 #include "storage/CardLayouts.h"
+#include "storage/CatalogueFiles.h"
 #include "storage/Restore.h"
 #include "storage/WholeFile.h"
 
@@ -85,8 +86,7 @@ int removeLeftovers(const FolderLock& lock)
     if (!lock.held())
         return 0;
     int removed = 0;
-    for (const QString& sub : {QString(), archiveIdentity(ArchiveKind::Dvd).photoFolder,
-                               archiveIdentity(ArchiveKind::Actors).photoFolder, attachmentFolderName})
+    for (const QString& sub : QStringList {QString()} + catalogueFolders())
         removed += removeMarkedIn(lock.folder() + sub);
     return removed;
 }

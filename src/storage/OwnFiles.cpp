@@ -24,14 +24,7 @@ namespace {
 // whole: everything in them belongs to it.
 const QStringList& ownFolders()
 {
-    static const QStringList folders = [] {
-        QStringList list;
-        for (ArchiveKind kind : {ArchiveKind::Dvd, ArchiveKind::Actors, ArchiveKind::Directors})
-            if (!list.contains(archiveIdentity(kind).photoFolder))
-                list << archiveIdentity(kind).photoFolder;
-        list << attachmentFolderName << stagingFolderName;
-        return list;
-    }();
+    static const QStringList folders = catalogueFolders() + QStringList {stagingFolderName};
     return folders;
 }
 

@@ -24,24 +24,11 @@
 #include <system_error>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace storage {
 namespace {
 
 const QByteArray journalHeader = QByteArrayLiteral("Lumivo ripristino 1\n");
 const QByteArray journalEnd = QByteArrayLiteral("fine\n");
-
-bool syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
 
 bool present(const QString& path)
 {
@@ -281,7 +268,7 @@ bool extract(zip_t* za, const QString& staging, const Manifest& manifest, const 
             mismatch = written != e.size ? VerifyError::WrongSize : VerifyError::WrongHash;
             ok = false;
         }
-        ok = ok && out.flush() && ::fsync(out.handle()) == 0;
+        ok = ok && syncToDisc(out);
         out.close();
         if (!ok || out.error() != QFile::NoError)
             return false;
@@ -489,7 +476,7 @@ PendingRestore finishPendingRestore(const QString& folderIn)
         // the name of the file that could not be moved, for the message.
         QFile mark(undoMark);
         if (!mark.open(QIODevice::WriteOnly, newFilePermissions()) || mark.write(pending.failedName.toUtf8()) < 0
-            || !mark.flush() || ::fsync(mark.handle()) != 0)
+            || !syncToDisc(mark))
             return pending;
         mark.close();
         if (!syncFolder(folder + stagingFolderName))

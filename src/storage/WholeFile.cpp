@@ -11,10 +11,8 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
-#include <unistd.h>
-#endif
-#ifdef Q_OS_LINUX
 #include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace storage {
@@ -150,5 +148,20 @@ void WholeFile::discard()
 }
 
 bool syncToDisc(QFileDevice& file) { return file.flush() && syncHandle(file.handle()); }
+
+bool syncFolder(const QString& folder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder)
+    return true;
+#else
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#endif
+}
 
 } // namespace storage

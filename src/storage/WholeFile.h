@@ -61,5 +61,8 @@ private:
 // Flushes an open file and asks the disc to keep every byte of it: what is
 // renamed into place after this is whole after a power cut.
 bool syncToDisc(QFileDevice& file);
+// Asks the disc to keep a folder's names as they are now: a file renamed into
+// it stays renamed after a power cut. Windows keeps names with the files.
+bool syncFolder(const QString& folder);
 
 } // namespace storage
