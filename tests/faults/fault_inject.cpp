@@ -297,6 +297,21 @@ mode_t modeOf(int flags, va_list args)
     return 0;
 }
 
+// A watched write of `count` bytes, made by `make(bytes)`: failed, or taking
+// only part of its bytes (the next one on the descriptor then fails), when it
+// is the one to strike.
+template <typename Write> ssize_t watchedWrite(const char* op, int fd, size_t count, Write make)
+{
+    bool partial = false;
+    if (fdUnder(fd) && (full(fd) || strike(op, fdPaths[fd], &partial))) {
+        if (!partial || partOf(count) == 0)
+            return -1;
+        fdFull[fd] = true;
+        return written(fd, make(partOf(count)));
+    }
+    return written(fd, make(count));
+}
+
 } // namespace
 
 extern "C" {
@@ -362,40 +377,19 @@ ssize_t read(int fd, void* buffer, size_t count)
 ssize_t write(int fd, const void* buffer, size_t count)
 {
     static auto realWrite = real<ssize_t (*)(int, const void*, size_t)>("write");
-    bool partial = false;
-    if (fdUnder(fd) && (full(fd) || strike("write", fdPaths[fd], &partial))) {
-        if (!partial || partOf(count) == 0)
-            return -1;
-        fdFull[fd] = true;
-        return written(fd, realWrite(fd, buffer, partOf(count)));
-    }
-    return written(fd, realWrite(fd, buffer, count));
+    return watchedWrite("write", fd, count, [&](size_t n) { return realWrite(fd, buffer, n); });
 }
 
 ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
 {
     static auto realPwrite = real<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-    bool partial = false;
-    if (fdUnder(fd) && (full(fd) || strike("pwrite", fdPaths[fd], &partial))) {
-        if (!partial || partOf(count) == 0)
-            return -1;
-        fdFull[fd] = true;
-        return written(fd, realPwrite(fd, buffer, partOf(count), offset));
-    }
-    return written(fd, realPwrite(fd, buffer, count, offset));
+    return watchedWrite("pwrite", fd, count, [&](size_t n) { return realPwrite(fd, buffer, n, offset); });
 }
 
 ssize_t pwrite64(int fd, const void* buffer, size_t count, off64_t offset)
 {
     static auto realPwrite64 = real<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
-    bool partial = false;
-    if (fdUnder(fd) && (full(fd) || strike("pwrite", fdPaths[fd], &partial))) {
-        if (!partial || partOf(count) == 0)
-            return -1;
-        fdFull[fd] = true;
-        return written(fd, realPwrite64(fd, buffer, partOf(count), offset));
-    }
-    return written(fd, realPwrite64(fd, buffer, count, offset));
+    return watchedWrite("pwrite", fd, count, [&](size_t n) { return realPwrite64(fd, buffer, n, offset); });
 }
 
 int fsync(int fd)

@@ -13,6 +13,7 @@
 //
 // LUMIVO_FAULT_TRIALS=full also kills each action at a few hundred random
 // moments (scripts/fault-trials.sh runs that sweep).
+#include "TrialFiles.h"
 #include "shell/Crypt.h"
 #include "shell/PasswordFile.h"
 #include "storage/Backup.h"
@@ -33,6 +34,10 @@
 #include <QtTest>
 
 namespace {
+
+using trials::copyTree;
+using trials::dvdCard;
+using trials::solid;
 
 using Snapshot = QMap<QString, QByteArray>; // relative path -> bytes ("<dir>" for a folder)
 
@@ -113,36 +118,6 @@ Snapshot snapshot(const QString& folder)
         files.insert(relative, relative.endsWith(QLatin1String(".xlsx")) ? workbookCanonical(bytes) : bytes);
     }
     return files;
-}
-
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(path, target);
-    }
-}
-
-storage::Record dvdCard(const QString& title, const QString& director)
-{
-    storage::Record card(storage::dvdCardLayout());
-    card.setValue(QStringLiteral("txtTitolo"), title);
-    card.setValue(QStringLiteral("txtRegista"), director);
-    card.setValue(QStringLiteral("txtAnno"), QStringLiteral("1939"));
-    return card;
-}
-
-QImage solid(QColor colour, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
 }
 
 // The program folder every trial starts from.

@@ -4,6 +4,7 @@
 // and every rename of a file the run wrote must come after a sync of that file
 // that followed its last write. Otherwise a power cut just after the rename
 // can leave an empty or half-written file where a whole one stood.
+#include "TrialFiles.h"
 #include "shell/Crypt.h"
 #include "shell/PasswordFile.h"
 #include "storage/Backup.h"
@@ -23,20 +24,9 @@
 
 namespace {
 
-storage::Record dvdCard(const QString& title)
-{
-    storage::Record card(storage::dvdCardLayout());
-    card.setValue(QStringLiteral("txtTitolo"), title);
-    card.setValue(QStringLiteral("txtRegista"), QStringLiteral("John Ford"));
-    return card;
-}
-
-QImage solid(QColor colour)
-{
-    QImage image(200, 300, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
+using trials::copyTree;
+using trials::dvdCard;
+using trials::solid;
 
 // A collection with a photo and the password file, in `folder`; each row's
 // action needs one of them.
@@ -51,20 +41,6 @@ void layCatalogue(const QString& folder, const QString& title, const QString& pa
     QVERIFY(storage::writePhoto(storage::PhotoNaming::dvdCollection(QStringLiteral("Western")).path(1),
                                 solid(Qt::darkRed)));
     QVERIFY(passwordfile::write(scrambler::Encode(passwordfile::normalised(password))));
-}
-
-void copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            QVERIFY(QFile::copy(path, target));
-    }
 }
 
 // What the order log says of a run's renames.
@@ -149,7 +125,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, from);
         const QString folder = base_.filePath(QStringLiteral("run%1").arg(++runs_));
-        copyTree(fixture_, folder);
+        QVERIFY(copyTree(fixture_, folder));
         const QString log = base_.filePath(QStringLiteral("order%1.txt").arg(runs_));
         const QString home = base_.filePath(QStringLiteral("home"));
 
