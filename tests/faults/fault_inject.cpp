@@ -33,7 +33,9 @@
 // fault: LUMIVO_FAULT_NO_RENAMEAT2=1, where renameat2() answers EINVAL (no
 // rename that never replaces), and LUMIVO_FAULT_NO_LINK=1, where link() and
 // linkat() answer EPERM and an unnamed file (O_TMPFILE) cannot be made, as on
-// a memory stick. Neither is counted as an operation or as the fault.
+// a memory stick. A third, LUMIVO_FAULT_OTHER_DISC=1, puts the photo folder on
+// a disc of its own, which no rename crosses (EXDEV). None is counted as an
+// operation or as the fault.
 //
 // The C library's stdio calls (fopen, fdopen, fread, fwrite, fflush, fclose,
 // mkstemp), which libraries such as libzip use, reach the system through the C
@@ -66,6 +68,8 @@ bool killMode = false;
 bool shortMode = false;
 bool noRenameAt2 = false;
 bool noLink = false;
+// The photo folder on a disc of its own (LUMIVO_FAULT_OTHER_DISC=1).
+bool otherDisc = false;
 bool orderLog = false;
 long counted = 0;
 int logFd = -1;
@@ -122,6 +126,7 @@ __attribute__((constructor)) void start()
     const auto on = [](const char* name) { return getenv(name) && !strcmp(getenv(name), "1"); };
     noRenameAt2 = on("LUMIVO_FAULT_NO_RENAMEAT2");
     noLink = on("LUMIVO_FAULT_NO_LINK");
+    otherDisc = on("LUMIVO_FAULT_OTHER_DISC");
     orderLog = on("LUMIVO_FAULT_ORDER");
     allowList = getenv("LUMIVO_FAULT_ALLOW");
     if (const char* log = getenv("LUMIVO_FAULT_LOG")) {
@@ -220,6 +225,18 @@ bool refuse(bool refused, const char* op, const char* path, int answer)
     logLine("REFUSED", op, path);
     errno = answer;
     return true;
+}
+
+// A photo folder moved to a bigger disc and left as a link: no rename crosses
+// into it or out of it (EXDEV).
+bool inPhotoFolder(const char* path)
+{
+    static const char folder[] = "Collezione_DVD/";
+    return under(path) && strncmp(path + prefixLength, folder, sizeof folder - 1) == 0;
+}
+bool acrossDiscs(const char* from, const char* to)
+{
+    return otherDisc && (under(from) || under(to)) && inPhotoFolder(from) != inPhotoFolder(to);
 }
 
 bool fdUnder(int fd) { return fd >= 0 && fd < maxFds && fdWatched[fd]; }
@@ -427,6 +444,8 @@ int ftruncate64(int fd, off64_t length)
 int rename(const char* from, const char* to)
 {
     static auto realRename = real<int (*)(const char*, const char*)>("rename");
+    if (refuse(acrossDiscs(from, to), "cross-disc", to, EXDEV))
+        return -1;
     if ((under(from) || under(to)) && strike("rename", to))
         return -1;
     if (ready && !under(to) && !allowed(to))
@@ -437,6 +456,8 @@ int rename(const char* from, const char* to)
 int renameat(int fromDir, const char* from, int toDir, const char* to)
 {
     static auto realRenameAt = real<int (*)(int, const char*, int, const char*)>("renameat");
+    if (refuse(acrossDiscs(from, to), "cross-disc", to, EXDEV))
+        return -1;
     if ((under(from) || under(to)) && strike("rename", to))
         return -1;
     if (ready && !under(to) && !allowed(to))
@@ -447,6 +468,8 @@ int renameat(int fromDir, const char* from, int toDir, const char* to)
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags)
 {
     static auto realRenameAt2 = real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    if (refuse(acrossDiscs(from, to), "cross-disc", to, EXDEV))
+        return -1;
     if ((under(from) || under(to)) && refuse(noRenameAt2, "renameat2", to, EINVAL))
         return -1;
     if ((under(from) || under(to)) && strike("rename", to))

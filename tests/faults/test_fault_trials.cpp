@@ -234,7 +234,8 @@ struct Trial {
     QString error = QStringLiteral("ENOSPC");
     long at = 0;
     // The folder's file system: "" as it is, "no-renameat2" without a rename
-    // that never replaces, "no-link" without links either.
+    // that never replaces, "no-link" without links either, "other-disc" with
+    // the photo folder on a disc of its own.
     QString variant;
 };
 
@@ -291,10 +292,13 @@ public:
         env.insert(QStringLiteral("LUMIVO_FAULT_AT"), QString::number(trial.at));
         env.remove(QStringLiteral("LUMIVO_FAULT_NO_RENAMEAT2"));
         env.remove(QStringLiteral("LUMIVO_FAULT_NO_LINK"));
-        if (!trial.variant.isEmpty())
+        env.remove(QStringLiteral("LUMIVO_FAULT_OTHER_DISC"));
+        if (trial.variant == QLatin1String("no-renameat2") || trial.variant == QLatin1String("no-link"))
             env.insert(QStringLiteral("LUMIVO_FAULT_NO_RENAMEAT2"), QStringLiteral("1"));
         if (trial.variant == QLatin1String("no-link"))
             env.insert(QStringLiteral("LUMIVO_FAULT_NO_LINK"), QStringLiteral("1"));
+        if (trial.variant == QLatin1String("other-disc"))
+            env.insert(QStringLiteral("LUMIVO_FAULT_OTHER_DISC"), QStringLiteral("1"));
 
         QProcess child;
         child.setProcessEnvironment(env);
@@ -450,8 +454,16 @@ const QStringList allActions = {
 };
 
 // The actions whose rename that never replaces is tried on each file system of lesser means.
-const QStringList fallBackActions = {QStringLiteral("attach-new"), QStringLiteral("attach-same-name")};
-const QStringList fallBacks = {QStringLiteral("no-renameat2"), QStringLiteral("no-link")};
+// Each action with the file systems of lesser means it has a fall-back for.
+const QList<QPair<QString, QString>> fallBackRows = {
+    {QStringLiteral("attach-new"), QStringLiteral("no-renameat2")},
+    {QStringLiteral("attach-new"), QStringLiteral("no-link")},
+    {QStringLiteral("attach-same-name"), QStringLiteral("no-renameat2")},
+    {QStringLiteral("attach-same-name"), QStringLiteral("no-link")},
+    // A photo folder on another disc: the restore copies what it cannot rename.
+    {QStringLiteral("restore"), QStringLiteral("other-disc")},
+    {QStringLiteral("start-restore"), QStringLiteral("other-disc")},
+};
 
 } // namespace
 
@@ -479,9 +491,8 @@ private slots:
         QTest::addColumn<QString>("variant");
         for (const QString& action : allActions)
             QTest::newRow(qPrintable(action)) << action << QString();
-        for (const QString& action : fallBackActions)
-            for (const QString& variant : fallBacks)
-                QTest::newRow(qPrintable(action + QLatin1Char('/') + variant)) << action << variant;
+        for (const auto& [action, variant] : fallBackRows)
+            QTest::newRow(qPrintable(action + QLatin1Char('/') + variant)) << action << variant;
     }
 
     void trials()
@@ -501,8 +512,9 @@ private slots:
         QVERIFY2(clean.outside.isEmpty(), qPrintable(clean.outside.join(QLatin1Char('\n'))));
         // A file system of lesser means must have turned the action to its fall-back.
         if (!variant.isEmpty()) {
-            const QString refusal =
-                variant == QLatin1String("no-link") ? QStringLiteral("link ") : QStringLiteral("renameat2 ");
+            const QString refusal = variant == QLatin1String("no-link")      ? QStringLiteral("link ")
+                                    : variant == QLatin1String("other-disc") ? QStringLiteral("cross-disc ")
+                                                                             : QStringLiteral("renameat2 ");
             QVERIFY2(std::any_of(clean.refused.cbegin(), clean.refused.cend(),
                                  [&](const QString& r) { return r.startsWith(refusal); }),
                      qPrintable(row + QStringLiteral(": the fall-back was never reached")));
