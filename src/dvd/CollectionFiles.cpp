@@ -2,7 +2,6 @@
 
 #include "storage/ArchiveKinds.h"
 #include "storage/FolderEntries.h"
-#include "storage/Loans.h"
 #include "storage/PhotoStore.h"
 #include "storage/PrivateFiles.h"
 #include "storage/ProgramFolder.h"
@@ -19,6 +18,23 @@ namespace {
 const storage::ArchiveIdentity& collections() { return storage::archiveIdentity(storage::ArchiveKind::Dvd); }
 
 bool isControl(QChar c) { return c.unicode() < 32 || c.unicode() == 127; }
+
+// Removes the files named after the collection at `path` (its loans). A link
+// among them is removed itself, never what it names.
+bool removeCompanions(const QString& path, QString* error)
+{
+    for (const QString& companion : storage::companionPaths(path)) {
+        QFile file(companion);
+        file.remove();
+        const QFileInfo info(companion);
+        if (info.exists() || info.isSymLink()) {
+            if (error)
+                *error = file.errorString();
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 bool isRefusedNameChar(QChar c)
@@ -124,7 +140,7 @@ CreateResult createEmptyCollection(const QString& path)
     // cards that are gone: the new collection starts with nothing lent. The
     // loans of a collection that is there are never touched (its creation fails).
     QString error;
-    if (!collectionExists(path) && !storage::removeLoans(path, &error))
+    if (!collectionExists(path) && !removeCompanions(path, &error))
         return {false, error};
     // NewOnly: the file is created here or not at all, so nothing that appeared
     // meanwhile (or a link pointing elsewhere) is ever cut short.
@@ -139,7 +155,7 @@ bool deleteCollection(const QString& path, QString* error)
     // The loans go first: a collection left without its loans file has nothing
     // lent, while a loans file left without its collection would lend the cards
     // of the next collection of that name.
-    if (!storage::removeLoans(path, error))
+    if (!removeCompanions(path, error))
         return false;
     QFile file(path);
     file.remove();

@@ -226,20 +226,20 @@ void TfrmAvvio::imgEsciClick() { emit endRequested(); }
 
 void TfrmAvvio::FormClose() { emit endRequested(); }
 
-void TfrmAvvio::imgCopiaClick() { copiaDiSicurezza(this); }
+void TfrmAvvio::imgCopiaClick() { shell::copiaDiSicurezza(this); }
 
 void TfrmAvvio::imgGuidaCopiaClick() { ui::showHelp(this, ui::HelpTopic::Backup); }
 
 void TfrmAvvio::imgRipristinaClick()
 {
-    switch (ripristinaCopia(this)) {
-    case RestoreOutcome::Replaced:
+    switch (shell::ripristinaCopia(this)) {
+    case shell::RestoreOutcome::Replaced:
         handOverTo(access_);
         break;
-    case RestoreOutcome::Stop:
+    case shell::RestoreOutcome::Stop:
         emit endRequested();
         break;
-    case RestoreOutcome::Kept:
+    case shell::RestoreOutcome::Kept:
         break;
     }
 }

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+namespace shell {
+
 namespace {
 // The system library that reads and writes zip files could not be loaded: the
 // catalogue is as it was, and the user learns which file to reinstall.
@@ -169,3 +171,5 @@ QString restoreQuestion(const storage::BackupSummary& s)
                             "nella cartella del programma.");
     return lines.join(QStringLiteral("\r\n"));
 }
+
+} // namespace shell

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace shell {
+
 // Why a backup was not written (no "Attenzione:" prefix).
 QString backupFailureText(const storage::BackupResult& result);
 // Why a zip was refused for a restore.
@@ -24,3 +26,5 @@ QString backupWrittenLine(const storage::BackupResult& result, const QString& ta
 QString pendingRestoreText(const storage::PendingRestore& pending);
 // The question put before a restore: what the copy holds.
 QString restoreQuestion(const storage::BackupSummary& summary);
+
+} // namespace shell

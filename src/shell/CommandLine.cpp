@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+namespace shell {
+
 namespace {
 
 const QString backupOption = QStringLiteral("--copia-di-sicurezza");
@@ -115,9 +117,8 @@ int backUp(const QString& target, const std::optional<QString>& chosenFolder)
     } else {
         // The folder the program itself would use: beside the executable for a
         // portable copy, otherwise the user's data folder.
-        const datafolder::Places places = datafolder::placesOfThisRun();
-        const storage::FolderChoice choice =
-            storage::chooseFolder(places.executableFolder, QString(), places.userDataFolder);
+        const Places places = placesOfThisRun();
+        const storage::FolderChoice choice = chooseFolder(places.executableFolder, QString(), places.userDataFolder);
         if (choice.folder.isEmpty() || !QFileInfo(choice.folder).isDir())
             return failWith(
                 QStringLiteral("la cartella dei dati di Lumivo non esiste ancora: indicarla con --cartella."));
@@ -135,13 +136,13 @@ int backUp(const QString& target, const std::optional<QString>& chosenFolder)
     // removed, as the program does, when no running program holds the folder.
     // A running program does not stop a copy, which only reads, unless a
     // restore of its is under way.
-    const std::unique_ptr<storage::FolderLock> lock = storage::claimFolder(folder);
-    if (!lock->held() && QFileInfo::exists(folder + storage::restoreJournalName))
+    const ClaimedFolder claimed = claimFolder(folder);
+    if (!claimed.lock->held() && QFileInfo::exists(folder + storage::restoreJournalName))
         return failWith(QStringLiteral("un ripristino del catalogo è in corso in %1.").arg(folder));
     // What start-up did with a restore the last run left cut short is said
     // here too; a folder it could neither finish nor undo is not copied.
     using Outcome = storage::PendingRestore::Outcome;
-    const storage::PendingRestore& pending = lock->pendingRestore();
+    const storage::PendingRestore& pending = claimed.restore;
     if (pending.outcome == Outcome::Stuck)
         return failWith(pendingRestoreText(pending).remove(QLatin1Char('\r')));
     if (pending.outcome != Outcome::None)
@@ -190,3 +191,5 @@ std::optional<int> runWithoutWindows(int argc, char** argv, QString* chosenFolde
     *chosenFolder = request.folder.value_or(QString());
     return std::nullopt;
 }
+
+} // namespace shell

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace shell {
+
 // Reads the command line before any application object exists and runs what
 // needs no window: the list of the options, the version, a scheduled copy, or
 // the one line on standard error that says why the command line is wrong. Each
@@ -13,3 +15,5 @@
 // the program is to start its windows as usual; `chosenFolder` is then the
 // folder given with --cartella, or empty when none was.
 std::optional<int> runWithoutWindows(int argc, char** argv, QString* chosenFolder);
+
+} // namespace shell

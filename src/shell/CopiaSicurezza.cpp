@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QStorageInfo>
 
+namespace shell {
+
 namespace {
 
 const QString zipFilter = QStringLiteral("Copie di sicurezza (*.zip)|*.zip");
@@ -183,3 +185,5 @@ RestoreOutcome ripristinaCopia(QWidget* parent)
                                                "portato a termine al prossimo avvio del programma."));
     return RestoreOutcome::Stop;
 }
+
+} // namespace shell

@@ -4,6 +4,8 @@
 // the current one. Both show their progress in a dialog that can be cancelled.
 class QWidget;
 
+namespace shell {
+
 // Asks for the zip's name and writes the backup.
 void copiaDiSicurezza(QWidget* parent);
 enum class RestoreOutcome {
@@ -14,3 +16,5 @@ enum class RestoreOutcome {
 };
 // Asks for a zip, checks it, asks for confirmation and restores it.
 RestoreOutcome ripristinaCopia(QWidget* parent);
+
+} // namespace shell

@@ -1,17 +1,41 @@
 #include "shell/DataFolder.h"
 
+#include "shell/BackupTexts.h"
 #include "shell/Installer.h"
-#include "shell/WindowSet.h"
-#include "storage/FolderLock.h"
+#include "storage/Catalogue.h"
+#include "storage/Paths.h"
 #include "storage/PrivateFiles.h"
-#include "storage/ProgramFolder.h"
 #include "ui/Messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
-namespace datafolder {
+namespace shell {
+namespace {
+
+// What start-up did with a restore that the last run left cut short. False
+// when the folder must not be used.
+bool tellPendingRestore(const storage::PendingRestore& pending)
+{
+    using Outcome = storage::PendingRestore::Outcome;
+    switch (pending.outcome) {
+    case Outcome::None:
+        return true;
+    case Outcome::Finished:
+        ui::Messages::information(nullptr, pendingRestoreText(pending));
+        return true;
+    case Outcome::PutBack:
+        ui::Messages::warning(nullptr, pendingRestoreText(pending));
+        return true;
+    case Outcome::Stuck:
+        break;
+    }
+    ui::Messages::error(nullptr, pendingRestoreText(pending));
+    return false;
+}
+
+} // namespace
 
 Places placesOfThisRun()
 {
@@ -20,6 +44,52 @@ Places placesOfThisRun()
     places.userDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     places.packageFolders = installer::packageFolders(places.executableFolder);
     return places;
+}
+
+storage::FolderChoice chooseFolder(const QString& executableFolder, const QString& chosen,
+                                   const QString& userDataFolder)
+{
+    using storage::FolderKind;
+    using storage::withSeparator;
+    if (!chosen.isEmpty())
+        return {withSeparator(QDir(chosen).absolutePath()), FolderKind::Chosen};
+    if (storage::holdsCatalogue(executableFolder))
+        return {withSeparator(executableFolder), FolderKind::Portable};
+    // No data folder is known (no home): an empty folder, which no run can use.
+    return {userDataFolder.isEmpty() ? QString() : withSeparator(userDataFolder), FolderKind::Installed};
+}
+
+ClaimedFolder claimFolder(const QString& folder)
+{
+    ClaimedFolder claimed;
+    claimed.lock = std::make_unique<storage::FolderLock>(folder);
+    // A restore cut short is finished first, before anything else looks at the
+    // folder: its staging folder and journal are no leftovers. Only the holder
+    // of the lock may do either.
+    if (claimed.lock->held()) {
+        claimed.restore = storage::finishPendingRestore(claimed.lock->folder());
+        storage::removeLeftovers(*claimed.lock);
+    }
+    return claimed;
+}
+
+std::unique_ptr<storage::FolderLock> claimProgramFolder()
+{
+    ClaimedFolder claimed = claimFolder(storage::programFolder());
+    const storage::FolderLock& lock = *claimed.lock;
+    if (lock.state() == storage::FolderLock::State::InUse) {
+        if (!lock.otherComputer().isEmpty())
+            ui::Messages::warning(nullptr, QStringLiteral("Attenzione: il catalogo contenuto in questa cartella è già "
+                                                          "aperto in Lumivo su un altro computer (%1).")
+                                               .arg(lock.otherComputer()));
+        else
+            ui::Messages::warning(nullptr, QStringLiteral("Attenzione: il catalogo contenuto in questa cartella è già "
+                                                          "aperto in un'altra finestra di Lumivo."));
+        return nullptr;
+    }
+    if (!tellPendingRestore(claimed.restore))
+        return nullptr;
+    return std::move(claimed.lock);
 }
 
 QString unusableText(const QString& folder)
@@ -35,8 +105,7 @@ QString unusableText(const QString& folder)
 
 std::unique_ptr<storage::FolderLock> open(const Places& places)
 {
-    const storage::FolderChoice choice =
-        storage::chooseFolder(places.executableFolder, places.chosen, places.userDataFolder);
+    const storage::FolderChoice choice = chooseFolder(places.executableFolder, places.chosen, places.userDataFolder);
     if (choice.kind == storage::FolderKind::Portable) {
         storage::setProgramFolder(choice.folder);
         return claimProgramFolder();
@@ -62,4 +131,4 @@ std::unique_ptr<storage::FolderLock> open(const Places& places)
     return lock;
 }
 
-} // namespace datafolder
+} // namespace shell

@@ -133,7 +133,7 @@ QByteArray fingerprint(const QByteArray& bytes)
 std::optional<QByteArray> packageGuide(const QStringList& packageFolders)
 {
     for (const QString& folder : packageFolders) {
-        const QString path = QDir(folder).filePath(guideName);
+        const QString path = QDir(folder).filePath(storage::guideFileName);
         if (QFileInfo(path).isFile())
             if (std::optional<QByteArray> bytes = contents(path))
                 return bytes;
@@ -151,7 +151,7 @@ bool layDownSeededGuide(const QString& path, const std::optional<QByteArray>& fr
     if (!written)
         return false;
     const std::optional<QByteArray> laidDown = fromPackage ? fromPackage : contents(path);
-    if (laidDown && writeWhole(storage::programPath(seededGuideRecord), fingerprint(*laidDown)))
+    if (laidDown && writeWhole(storage::programPath(storage::seededGuideRecordName), fingerprint(*laidDown)))
         return true;
     QFile::remove(path);
     return false;
@@ -168,7 +168,7 @@ Result layDown(const QString& folder)
 
     result.password = layDownPassword();
 
-    const QString guide = storage::programPath(guideName);
+    const QString guide = storage::programPath(storage::guideFileName);
     if (QFileInfo::exists(guide))
         result.guide = Step::Kept;
     else
@@ -181,7 +181,7 @@ Result seed(const QStringList& packageFolders)
     Result result;
     result.password = layDownPassword();
 
-    const QString guide = storage::programPath(guideName);
+    const QString guide = storage::programPath(storage::guideFileName);
     const std::optional<QByteArray> fromPackage = packageGuide(packageFolders);
     if (!QFileInfo::exists(guide)) {
         result.guide = layDownSeededGuide(guide, fromPackage) ? Step::Written : Step::Failed;
@@ -191,7 +191,7 @@ Result seed(const QStringList& packageFolders)
     if (!fromPackage)
         return result;
     const std::optional<QByteArray> current = contents(guide);
-    const std::optional<QByteArray> record = contents(storage::programPath(seededGuideRecord));
+    const std::optional<QByteArray> record = contents(storage::programPath(storage::seededGuideRecordName));
     if (current && record && fingerprint(*current) == record->trimmed() && *current != *fromPackage)
         result.guide = layDownSeededGuide(guide, fromPackage) ? Step::Written : Step::Failed;
     return result;

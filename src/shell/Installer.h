@@ -2,6 +2,8 @@
 // Lays down a program folder: the password file with the initial password and
 // the user guide. What is already there is kept: a password the user changed is
 // never put back to the initial one.
+#include "storage/Catalogue.h"
+
 #include <QString>
 
 namespace installer {
@@ -17,11 +19,10 @@ struct Result {
 // folder becomes the program folder.
 Result layDown(const QString& folder);
 
-// The file name of the user guide in a program folder and in a package's data folder.
-inline const QString guideName = QStringLiteral("Guida.pdf");
-// Beside the guide it laid down, the fingerprint of that guide, so that a guide
-// the user replaced is told from the one the program put there.
-inline const QString seededGuideRecord = QStringLiteral(".lumivo-guida");
+// The guide keeps its name (storage::guideFileName) in a program folder and in
+// a package's data folder. Beside the guide it laid down, the seed keeps that
+// guide's fingerprint (storage::seededGuideRecordName), so that a guide the
+// user replaced is told from the one the program put there.
 
 // Seeds the program folder (which must exist) for a run: the password file with
 // the initial password when there is none; the guide when there is none, copied

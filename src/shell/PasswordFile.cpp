@@ -53,7 +53,7 @@ QList<Line> linesOf(QByteArray ini)
 bool isOurSection(const Line& line) { return line.sectionName().compare(section, Qt::CaseInsensitive) == 0; }
 } // namespace
 
-QString path() { return storage::programPath(QStringLiteral("unins000.dll")); }
+QString path() { return storage::programPath(storage::passwordFileName); }
 
 QString valueIn(const QByteArray& ini)
 {

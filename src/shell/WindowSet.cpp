@@ -6,12 +6,8 @@
 #include "people/Anagrafica.h"
 #include "people/Registi.h"
 #include "shell/Avvio.h"
-#include "shell/BackupTexts.h"
 #include "shell/CambiaPassword.h"
 #include "shell/Password.h"
-#include "storage/FolderLock.h"
-#include "storage/ProgramFolder.h"
-#include "ui/Messages.h"
 
 #include <QApplication>
 
@@ -87,47 +83,4 @@ void WindowSet::end()
 {
     if (ender_)
         ender_();
-}
-
-namespace {
-
-// What start-up did with a restore that the last run left cut short. False
-// when the folder must not be used.
-bool tellPendingRestore(const storage::PendingRestore& pending)
-{
-    using Outcome = storage::PendingRestore::Outcome;
-    switch (pending.outcome) {
-    case Outcome::None:
-        return true;
-    case Outcome::Finished:
-        ui::Messages::information(nullptr, pendingRestoreText(pending));
-        return true;
-    case Outcome::PutBack:
-        ui::Messages::warning(nullptr, pendingRestoreText(pending));
-        return true;
-    case Outcome::Stuck:
-        break;
-    }
-    ui::Messages::error(nullptr, pendingRestoreText(pending));
-    return false;
-}
-
-} // namespace
-
-std::unique_ptr<storage::FolderLock> claimProgramFolder()
-{
-    std::unique_ptr<storage::FolderLock> lock = storage::claimFolder(storage::programFolder());
-    if (lock->state() == storage::FolderLock::State::InUse) {
-        if (!lock->otherComputer().isEmpty())
-            ui::Messages::warning(nullptr, QStringLiteral("Attenzione: il catalogo contenuto in questa cartella è già "
-                                                          "aperto in Lumivo su un altro computer (%1).")
-                                               .arg(lock->otherComputer()));
-        else
-            ui::Messages::warning(nullptr, QStringLiteral("Attenzione: il catalogo contenuto in questa cartella è già "
-                                                          "aperto in un'altra finestra di Lumivo."));
-        return nullptr;
-    }
-    if (!tellPendingRestore(lock->pendingRestore()))
-        return nullptr;
-    return lock;
 }

@@ -8,10 +8,6 @@
 #include <functional>
 #include <memory>
 
-namespace storage {
-class FolderLock;
-}
-
 class TfrmPassword;
 class TfrmAvvio;
 class TfrmCambiaPassword;
@@ -61,10 +57,3 @@ private:
     std::unique_ptr<TfrmRegisti> registi_;
     Ender ender_;
 };
-
-// Takes the program folder for this run, before any window is made: holds its
-// lock and clears what a crash left behind, and tells the user what became of
-// a restore the last run left cut short. When another running program holds
-// the folder, or that restore could be neither finished nor undone, tells the
-// user so and gives nothing: the program must then stop.
-std::unique_ptr<storage::FolderLock> claimProgramFolder();

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const installer::Result result = installer::layDown(args[1]);
-    out << "unins000.dll: " << QString::fromUtf8(said(result.password)) << "\n";
-    out << "Guida.pdf: " << QString::fromUtf8(said(result.guide)) << "\n";
+    out << storage::passwordFileName << ": " << QString::fromUtf8(said(result.password)) << "\n";
+    out << storage::guideFileName << ": " << QString::fromUtf8(said(result.guide)) << "\n";
     return result.ok() ? 0 : 2;
 }

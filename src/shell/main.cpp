@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     // the version, a scheduled copy and a wrong command line end here, and need
     // no display.
     QString chosenFolder;
-    if (const std::optional<int> code = runWithoutWindows(argc, argv, &chosenFolder))
+    if (const std::optional<int> code = shell::runWithoutWindows(argc, argv, &chosenFolder))
         return *code;
     QApplication app(argc, argv);
     // The name also names the user's data folder (~/.local/share/Lumivo).
@@ -29,9 +29,9 @@ int main(int argc, char** argv)
     // One program per folder: a second one started on the same folder stops
     // here, before it shows or writes anything; so does one whose folder cannot
     // be made or written.
-    datafolder::Places places = datafolder::placesOfThisRun();
+    shell::Places places = shell::placesOfThisRun();
     places.chosen = chosenFolder;
-    const std::unique_ptr<storage::FolderLock> folder = datafolder::open(places);
+    const std::unique_ptr<storage::FolderLock> folder = shell::open(places);
     if (!folder)
         return 1;
     int result = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // The three kinds of archive and what names each on disk and towards the windows
-// that serve it: one row per kind, read by every place that builds a path, a
-// photo name or a caller word, so that no name is spelled twice.
+// that serve it: one row per kind, kept with the rest of the program folder's
+// files in Catalogue.cpp and read by every place that builds a path, a photo
+// name or a caller word, so that no name is spelled twice.
+#include "storage/Catalogue.h"
 #include "storage/PhotoStore.h"
 #include "storage/RecordLayout.h"
 
@@ -9,8 +11,6 @@
 #include <optional>
 
 namespace storage {
-
-enum class ArchiveKind { Dvd, Actors, Directors };
 
 struct ArchiveIdentity {
     ArchiveKind kind = ArchiveKind::Dvd;

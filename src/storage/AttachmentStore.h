@@ -10,6 +10,8 @@
 // Many cards may name one file of the folder, so a file there is never
 // replaced: a chosen file with the same bytes as one already there is that
 // file, and one with other bytes is copied under a free name.
+#include "storage/Catalogue.h"
+
 #include <QString>
 
 #include <functional>
@@ -17,7 +19,6 @@
 
 namespace storage {
 
-inline const QString attachmentFolderName = QStringLiteral("Documenti_Allegati");
 // The width of a file-name field of a card record.
 inline constexpr int attachmentNameCapacity = 250;
 // The longest file name, in bytes, that the file systems take.

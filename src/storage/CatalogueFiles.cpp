@@ -1,45 +1,14 @@
 #include "storage/CatalogueFiles.h"
 
-#include "storage/ArchiveKinds.h"
-#include "storage/AttachmentStore.h"
 #include "storage/FolderEntries.h"
-#include "storage/PhotoStore.h"
-#include "storage/ProgramFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace storage {
 namespace {
-
-constexpr ArchiveKind kinds[] = {ArchiveKind::Dvd, ArchiveKind::Actors, ArchiveKind::Directors};
-
-bool isTopLevelCatalogueFile(const QString& name)
-{
-    if (name == passwordFileName)
-        return true;
-    for (ArchiveKind kind : kinds) {
-        const ArchiveIdentity& identity = archiveIdentity(kind);
-        if (identity.perCollection) {
-            // A collection or its loans: any name with that ending that is more than the ending.
-            for (const QString& ending : {identity.fileName, loansExtension})
-                if (name.size() > ending.size() && name.endsWith(ending))
-                    return true;
-        } else if (name == identity.fileName) {
-            return true;
-        }
-        if (!identity.filmographyPrefix.isEmpty()) {
-            static const QRegularExpression number(QStringLiteral("^[0-9]+\\.pro$"));
-            if (name.startsWith(identity.filmographyPrefix)
-                && number.match(QStringView(name).mid(identity.filmographyPrefix.size())).hasMatch())
-                return true;
-        }
-    }
-    return false;
-}
 
 struct Candidates {
     QStringList names; // relative to the folder, sorted
@@ -104,40 +73,12 @@ QStringList insidePlaces(const QString& folder)
 
 } // namespace
 
-const QStringList& catalogueFolders()
-{
-    static const QStringList folders = [] {
-        QStringList list;
-        for (ArchiveKind kind : kinds)
-            if (!list.contains(archiveIdentity(kind).photoFolder))
-                list << archiveIdentity(kind).photoFolder;
-        list << attachmentFolderName;
-        return list;
-    }();
-    return folders;
-}
-
 qint64 CatalogueListing::totalSize() const
 {
     qint64 total = 0;
     for (const CatalogueFile& f : files)
         total += f.size;
     return total;
-}
-
-bool isCatalogueName(const QString& name)
-{
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-        || name.contains(QChar(0)) || name.contains(QLatin1Char(':')))
-        return false;
-    const QStringList parts = name.split(QLatin1Char('/'));
-    for (const QString& part : parts) {
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..") || isMarkedTemporary(part))
-            return false;
-    }
-    if (parts.size() == 1)
-        return isTopLevelCatalogueFile(name);
-    return catalogueFolders().contains(parts.first());
 }
 
 CatalogueListing listCatalogue(const QString& folder)

@@ -1,17 +1,15 @@
 #pragma once
-// The files that make up a catalogue in a program folder: the collections, the
-// two person archives, the filmographies, the loans of each collection, the
-// password file and everything in the photo and attachment folders. Backup
-// stores exactly these and restore accepts no other name, so that a copy can
-// never bring a foreign file into the folder nor reach outside it.
+// The walk of a program folder for the files that make up its catalogue (the
+// rows of Catalogue.h that a copy takes). Backup stores exactly these and
+// restore accepts no other name, so that a copy can never bring a foreign file
+// into the folder nor reach outside it.
+#include "storage/Catalogue.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace storage {
-
-inline const QString passwordFileName = QStringLiteral("unins000.dll");
-inline const QString loansExtension = QStringLiteral(".prestiti");
 
 struct CatalogueFile {
     QString name; // relative to the program folder, '/' between folders
@@ -36,15 +34,6 @@ struct CatalogueListing {
     QList<LeftOutFile> leftOut; // what a copy of the catalogue cannot take
     qint64 totalSize() const;
 };
-
-// The folders of the program folder that belong to the catalogue whole: the
-// photo folders and the attachments folder.
-const QStringList& catalogueFolders();
-
-// True for a name, relative to the program folder, that belongs to a catalogue:
-// a plain relative path without "." or ".." parts, no backslash, no marked
-// temporary name.
-bool isCatalogueName(const QString& name);
 
 // The catalogue files now in `folder`. A link counts as the file it names only
 // when that file lies inside the folder.

@@ -1,14 +1,6 @@
 #include "storage/FolderLock.h"
 #include "storage/Paths.h"
 
-#include "storage/ArchiveKinds.h"
-
-#include "storage/AttachmentStore.h"
-#include "storage/CardLayouts.h"
-#include "storage/CatalogueFiles.h"
-#include "storage/Restore.h"
-#include "storage/WholeFile.h"
-
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -86,20 +78,9 @@ int removeLeftovers(const FolderLock& lock)
     if (!lock.held())
         return 0;
     int removed = 0;
-    for (const QString& sub : QStringList {QString()} + catalogueFolders())
+    for (const QString& sub : temporaryPlaces())
         removed += removeMarkedIn(lock.folder() + sub);
     return removed;
-}
-
-std::unique_ptr<FolderLock> claimFolder(const QString& folder)
-{
-    auto lock = std::make_unique<FolderLock>(folder);
-    // A restore cut short is finished first, before anything else looks at the
-    // folder: its staging folder and journal are no leftovers.
-    if (lock->held())
-        lock->restore_ = finishPendingRestore(lock->folder());
-    removeLeftovers(*lock);
-    return lock;
 }
 
 } // namespace storage

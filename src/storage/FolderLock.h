@@ -11,11 +11,10 @@
 // Only while the lock is held may the temporary files that a crash left behind
 // (the ones whose names carry the program's marker) be removed: a second
 // program must never remove a temporary file that the first is writing.
+#include "storage/Catalogue.h"
 #include "storage/ProcessLock.h"
-#include "storage/Restore.h"
 
 #include <QString>
-#include <memory>
 
 namespace storage {
 
@@ -39,21 +38,13 @@ public:
     // When another program holds the folder: the computer its lock file names,
     // when that is not this one; empty otherwise.
     QString otherComputer() const { return otherComputer_; }
-    // What start-up did with a restore that an earlier run left cut short.
-    const PendingRestore& pendingRestore() const { return restore_; }
 
 private:
-    friend std::unique_ptr<FolderLock> claimFolder(const QString& folder);
-
     QString folder_;
     ProcessLock lock_;
     State state_ = State::Unavailable;
     QString otherComputer_;
-    PendingRestore restore_;
 };
-
-// The name of the lock file in the program folder.
-inline const QString folderLockName = QStringLiteral(".lumivo.lock");
 
 // What a lock file says of its holder, and the computer named in such words.
 QByteArray lockOwnerContent();
@@ -63,12 +54,5 @@ QString lockOwnerComputer(const QByteArray& content);
 // and attachment folders, and nothing else: no other file, no subfolder, no
 // link. Does nothing unless the lock is held. Returns how many were removed.
 int removeLeftovers(const FolderLock& lock);
-
-// The start of a run on a program folder: takes its lock and, once the lock is
-// held, finishes a restore that was cut short (or puts the catalogue back as it
-// was when it cannot be finished; pendingRestore() tells which) and removes the
-// leftovers. A folder in which no lock can be made is used without one and
-// left as it is.
-std::unique_ptr<FolderLock> claimFolder(const QString& folder);
 
 } // namespace storage

@@ -1,12 +1,7 @@
 #include "storage/OwnFiles.h"
-#include "storage/Paths.h"
 
-#include "storage/ArchiveKinds.h"
-#include "storage/AttachmentStore.h"
-#include "storage/CatalogueFiles.h"
-#include "storage/FolderLock.h"
-#include "storage/ProgramFolder.h"
-#include "storage/Restore.h"
+#include "storage/Catalogue.h"
+#include "storage/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,21 +14,6 @@
 
 namespace storage {
 namespace {
-
-// The folders of the program folder that are the catalogue's, or the program's,
-// whole: everything in them belongs to it.
-const QStringList& ownFolders()
-{
-    static const QStringList folders = catalogueFolders() + QStringList {stagingFolderName};
-    return folders;
-}
-
-// A name directly in the program folder that is the catalogue's or the program's.
-bool isOwnTopName(const QString& name)
-{
-    return isCatalogueName(name) || name == folderLockName || name == restoreJournalName || isMarkedTemporary(name)
-           || ownFolders().contains(name);
-}
 
 // True when both names lead to one file or folder: through a link, in another
 // letter case where the file system folds it, the same folder mounted twice.

@@ -1,7 +1,7 @@
 #pragma once
 // The files that no export, backup or "Salva come" may write over: the
-// catalogue's own (CatalogueFiles.h) and the program's own working files in its
-// folder. A name is judged by the place it really leads to, not by how it is
+// catalogue's own and the program's own working files in its folder (the rows
+// of Catalogue.h that a copy takes or that the program keeps for itself). A name is judged by the place it really leads to, not by how it is
 // spelled: through "..", through a link, in another letter case where the file
 // system folds case, and with the program folder reached through a link.
 #include <QString>

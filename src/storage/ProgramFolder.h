@@ -1,4 +1,6 @@
 #pragma once
+#include "storage/Catalogue.h"
+
 #include <QString>
 
 namespace storage {
@@ -28,21 +30,4 @@ void setProgramFolder(const FolderChoice& choice);
 // command line) is named in the messages that tell the user where to look.
 FolderKind programFolderKind();
 
-// True when folder holds the password file, a collection file or an archive of
-// people: a catalogue lives there.
-bool holdsCatalogue(const QString& folder);
-
-// The folder chosen on the command line when there is one; else the folder of
-// the executable when it holds a catalogue; else the user's data folder.
-FolderChoice chooseFolder(const QString& executableFolder, const QString& chosen, const QString& userDataFolder);
-
-// Every temporary file the program makes in its folders carries this marker at
-// the start of its name, and only those files do: a copy that a crash left
-// behind is recognised by it and removed at the next start, and no user file is
-// ever taken for one. Hidden, and short, so that a temporary name always fits.
-inline const QString temporaryMarker = QStringLiteral(".lumivo~");
-// A name for QTemporaryFile: the marker, six random characters, ".tmp" (18 bytes).
-QString temporaryNameTemplate();
-// True for a name made from temporaryNameTemplate() (the name only, no folder).
-bool isMarkedTemporary(const QString& fileName);
 } // namespace storage

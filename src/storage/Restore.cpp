@@ -300,23 +300,28 @@ BackupSummary summarise(const Manifest& manifest)
 {
     BackupSummary s;
     s.date = manifest.date;
-    const ArchiveIdentity& dvd = archiveIdentity(ArchiveKind::Dvd);
-    const ArchiveIdentity& actors = archiveIdentity(ArchiveKind::Actors);
-    const ArchiveIdentity& directors = archiveIdentity(ArchiveKind::Directors);
     for (const ManifestEntry& e : manifest.files) {
         s.bytes += e.size;
-        if (e.name.startsWith(dvd.photoFolder + QLatin1Char('/'))
-            || e.name.startsWith(actors.photoFolder + QLatin1Char('/'))
-            || e.name.startsWith(directors.photoFolder + QLatin1Char('/')))
+        const CatalogueRow* row = catalogueRowOf(e.name);
+        if (!row)
+            continue;
+        const qint64 cards = row->archive ? e.size / archiveIdentity(*row->archive).layout->recordSize() : 0;
+        switch (row->role) {
+        case CatalogueRole::Photos:
             ++s.photos;
-        else if (e.name.startsWith(attachmentFolderName + QLatin1Char('/')))
+            break;
+        case CatalogueRole::Attachments:
             ++s.attachments;
-        else if (e.name == actors.fileName)
-            s.actors = e.size / actors.layout->recordSize();
-        else if (e.name == directors.fileName)
-            s.directors = e.size / directors.layout->recordSize();
-        else if (e.name.size() > dvd.fileName.size() && e.name.endsWith(dvd.fileName))
-            s.collections.insert(e.name.chopped(dvd.fileName.size()), e.size / dvd.layout->recordSize());
+            break;
+        case CatalogueRole::PersonArchive:
+            (row->archive == ArchiveKind::Actors ? s.actors : s.directors) = cards;
+            break;
+        case CatalogueRole::Collection:
+            s.collections.insert(e.name.chopped(row->name.size()), cards);
+            break;
+        default:
+            break;
+        }
     }
     return s;
 }

@@ -10,6 +10,7 @@
 // undone from the files set aside, so the folder always ends with the restored
 // catalogue, whole, or the old one untouched.
 #include "storage/Backup.h"
+#include "storage/Catalogue.h"
 
 #include <QMap>
 #include <QString>
@@ -18,8 +19,6 @@
 namespace storage {
 
 inline const QString automaticCopyPrefix = QStringLiteral("Lumivo_prima_del_ripristino_");
-inline const QString stagingFolderName = QStringLiteral(".lumivo~ripristino");
-inline const QString restoreJournalName = QStringLiteral(".lumivo~ripristino.piano");
 inline constexpr int automaticCopiesKept = 3;
 
 // What a backup holds, for the question put to the user before a restore.

@@ -79,7 +79,7 @@ void TfrmGuida::showTopic(HelpTopic topic)
 void TfrmGuida::lnkWebClick()
 {
     lnkWeb->setColour(linkColour);
-    TMisc::Open(storage::programPath(QStringLiteral("Guida.pdf")));
+    TMisc::Open(storage::programPath(storage::guideFileName));
 }
 
 void TfrmGuida::lnkWebMouseDown() { lnkWeb->setColour(linkPressedColour); }

@@ -253,24 +253,24 @@ const std::map<QString, Action>& startActions()
              // A temporary file a crash left, for the sweep.
              put(storage::temporaryMarker + QStringLiteral("AbCdEf.tmp"), "half a photo");
              arm();
-             startHeld = claimProgramFolder();
+             startHeld = shell::claimProgramFolder();
          }},
         {"start-restore",
          [] {
              layRestoreCutShort();
              arm();
-             startHeld = claimProgramFolder();
+             startHeld = shell::claimProgramFolder();
          }},
         {"start-seed",
          [] {
              // A new data folder inside the program folder, so that the
              // injector watches it: made, locked and seeded as at a first start.
-             datafolder::Places places;
+             shell::Places places;
              places.executableFolder = QCoreApplication::applicationDirPath();
              places.chosen = storage::programPath(QStringLiteral("Nuovo catalogo"));
              places.packageFolders = {sourceFolder}; // the package's guide lies with the user's files
              arm();
-             startHeld = datafolder::open(places);
+             startHeld = shell::open(places);
          }},
     };
     return start;
@@ -536,7 +536,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "unknown action %s\n", qPrintable(args.at(1)));
         return 2;
     }
-    const std::unique_ptr<storage::FolderLock> folder = claimProgramFolder();
+    const std::unique_ptr<storage::FolderLock> folder = shell::claimProgramFolder();
     if (!folder)
         return 3;
     it->second();

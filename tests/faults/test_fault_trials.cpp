@@ -15,6 +15,7 @@
 // moments (scripts/fault-trials.sh runs that sweep).
 #include "TrialFiles.h"
 #include "shell/Crypt.h"
+#include "shell/DataFolder.h"
 #include "shell/PasswordFile.h"
 #include "storage/Backup.h"
 #include "storage/CardLayouts.h"
@@ -362,11 +363,7 @@ int markedTemporaries(const Snapshot& files)
 
 // The program started again on the folder, as after a crash: it takes the
 // folder's lock (the dead run's lock is stale) and clears what that run left.
-bool restart(const QString& folder)
-{
-    const std::unique_ptr<storage::FolderLock> lock = storage::claimFolder(folder);
-    return lock->held();
-}
+bool restart(const QString& folder) { return shell::claimFolder(folder).lock->held(); }
 
 // Files that differ from both the state before and the state after the action.
 QStringList mixedFiles(const Snapshot& before, const Snapshot& after, const Snapshot& now)

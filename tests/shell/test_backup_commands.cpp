@@ -556,7 +556,7 @@ private slots:
         result.leftOut = {{"Western.dvd", storage::LeftOutFile::Reason::LinkOutside},
                           {"Anagrafica/Scheda_Attore_?.jpg", storage::LeftOutFile::Reason::UnreadableName},
                           {"Archivio_Registi.pro", storage::LeftOutFile::Reason::CannotOpen}};
-        QCOMPARE(backupDoneText(result, "/copie/c.zip"),
+        QCOMPARE(shell::backupDoneText(result, "/copie/c.zip"),
                  QStringLiteral("Attenzione: la copia di sicurezza salvata in %1 è parziale.\r\n\r\n"
                                 "File salvati: 7\r\nFile del catalogo non copiati: 3\r\n"
                                 "Western.dvd %2\r\n"
@@ -565,7 +565,7 @@ private slots:
                      .arg(QDir::toNativeSeparators("/copie/c.zip"), outsideLink,
                           QDir::toNativeSeparators("Anagrafica/Scheda_Attore_?.jpg")));
         result.leftOut.clear();
-        QCOMPARE(backupDoneText(result, "/copie/c.zip"),
+        QCOMPARE(shell::backupDoneText(result, "/copie/c.zip"),
                  QStringLiteral("Copia di sicurezza completata: 7 file salvati in %1.")
                      .arg(QDir::toNativeSeparators("/copie/c.zip")));
     }

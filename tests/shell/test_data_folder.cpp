@@ -60,11 +60,11 @@ class TestDataFolder : public QObject {
     QString at(const QString& relative) const { return dir_.filePath(relative); }
 
     // An installation: bin/ beside share/lumivo/ with the package's guide.
-    datafolder::Places installation(const QByteArray& packageGuide)
+    shell::Places installation(const QByteArray& packageGuide)
     {
         QDir().mkpath(at(QStringLiteral("usr/bin")));
         put(at(QStringLiteral("usr/share/lumivo/Guida.pdf")), packageGuide);
-        datafolder::Places places;
+        shell::Places places;
         places.executableFolder = at(QStringLiteral("usr/bin"));
         places.userDataFolder = at(QStringLiteral("home/.local/share/Lumivo"));
         places.packageFolders = installer::packageFolders(places.executableFolder);
@@ -94,11 +94,11 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(bool, portable);
-        datafolder::Places places = installation("guida");
+        shell::Places places = installation("guida");
         put(QDir(places.executableFolder).filePath(file), "x");
 
         testing::ScriptedMessages messages;
-        const std::unique_ptr<storage::FolderLock> lock = datafolder::open(places);
+        const std::unique_ptr<storage::FolderLock> lock = shell::open(places);
         QVERIFY(lock && lock->held());
         QCOMPARE(messages.count(), 0);
         const QString expected = portable ? places.executableFolder : places.userDataFolder;
@@ -111,11 +111,11 @@ private slots:
 
     void anInstalledProgramSeedsTheDataFolderAndAnUpgradeBringsItsGuide()
     {
-        datafolder::Places places = installation("guida 1");
+        shell::Places places = installation("guida 1");
         const QString data = places.userDataFolder;
         {
             testing::ScriptedMessages messages;
-            const std::unique_ptr<storage::FolderLock> lock = datafolder::open(places);
+            const std::unique_ptr<storage::FolderLock> lock = shell::open(places);
             QVERIFY(lock && lock->held());
             QCOMPARE(messages.count(), 0);
         }
@@ -127,14 +127,14 @@ private slots:
         QVERIFY(passwordfile::write(scrambler::Encode(QStringLiteral("MIA"))));
         const QByteArray changed = contents(data + QStringLiteral("/unins000.dll"));
         put(at(QStringLiteral("usr/share/lumivo/Guida.pdf")), "guida 2");
-        QVERIFY(datafolder::open(places));
+        QVERIFY(shell::open(places));
         QCOMPARE(contents(data + QStringLiteral("/unins000.dll")), changed);
         QCOMPARE(contents(data + QStringLiteral("/Guida.pdf")), QByteArray("guida 2"));
 
         // A guide the user put there is the user's, whatever the package brings.
         put(data + QStringLiteral("/Guida.pdf"), "la mia guida");
         put(at(QStringLiteral("usr/share/lumivo/Guida.pdf")), "guida 3");
-        QVERIFY(datafolder::open(places));
+        QVERIFY(shell::open(places));
         QCOMPARE(contents(data + QStringLiteral("/Guida.pdf")), QByteArray("la mia guida"));
         QCOMPARE(contents(data + QStringLiteral("/unins000.dll")), changed);
     }
@@ -144,23 +144,23 @@ private slots:
         put(at(QStringLiteral("opt/share/lumivo/Guida.pdf")), "guida di sistema");
         const QByteArray saved = qgetenv("XDG_DATA_DIRS");
         qputenv("XDG_DATA_DIRS", at(QStringLiteral("altro")).toUtf8() + ':' + at(QStringLiteral("opt/share")).toUtf8());
-        datafolder::Places places;
+        shell::Places places;
         places.executableFolder = at(QStringLiteral("somewhere/bin"));
         places.userDataFolder = at(QStringLiteral("data"));
         places.packageFolders = installer::packageFolders(places.executableFolder);
         qputenv("XDG_DATA_DIRS", saved);
         QCOMPARE(places.packageFolders.first(), at(QStringLiteral("somewhere/share/lumivo")));
 
-        QVERIFY(datafolder::open(places));
+        QVERIFY(shell::open(places));
         QCOMPARE(contents(at(QStringLiteral("data/Guida.pdf"))), QByteArray("guida di sistema"));
     }
 
     void aChosenFolderWinsAndIsSeededTheSameWay()
     {
-        datafolder::Places places = installation("guida");
+        shell::Places places = installation("guida");
         put(QDir(places.executableFolder).filePath(QStringLiteral("unins000.dll")), "portatile");
         places.chosen = at(QStringLiteral("scelta/nuova"));
-        const std::unique_ptr<storage::FolderLock> lock = datafolder::open(places);
+        const std::unique_ptr<storage::FolderLock> lock = shell::open(places);
         QVERIFY(lock && lock->held());
         QCOMPARE(storage::programFolder(), slash(places.chosen));
         QCOMPARE(contents(places.chosen + QStringLiteral("/unins000.dll")), initialPasswordFile());
@@ -170,11 +170,11 @@ private slots:
 
     void aSecondProgramOnTheDataFolderSaysItIsOpenAndStops()
     {
-        const datafolder::Places places = installation("guida");
+        const shell::Places places = installation("guida");
         testing::ScriptedMessages messages;
-        const std::unique_ptr<storage::FolderLock> first = datafolder::open(places);
+        const std::unique_ptr<storage::FolderLock> first = shell::open(places);
         QVERIFY(first && first->held());
-        QVERIFY(!datafolder::open(places));
+        QVERIFY(!shell::open(places));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.lastKind(), ui::MessageKind::Warning);
         QCOMPARE(messages.lastText(),
@@ -184,11 +184,11 @@ private slots:
 
     void aFolderThatCannotBeMadeStopsTheStartWithAMessage()
     {
-        datafolder::Places places = installation("guida");
+        shell::Places places = installation("guida");
         put(at(QStringLiteral("file")), "non una cartella");
         places.userDataFolder = at(QStringLiteral("file/Lumivo"));
         testing::ScriptedMessages messages;
-        QVERIFY(!datafolder::open(places));
+        QVERIFY(!shell::open(places));
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.lastKind(), ui::MessageKind::Error);
         // The option stands on a line of its own, which no wrapping splits.
@@ -215,7 +215,7 @@ private slots:
     {
         QFETCH(QString, folder);
         QFETCH(bool, passwordFile);
-        datafolder::Places places = installation("guida");
+        shell::Places places = installation("guida");
         QDir().mkpath(at(QStringLiteral("sola-lettura")));
         const QString password = at(QStringLiteral("sola-lettura/unins000.dll"));
         if (passwordFile)
@@ -227,9 +227,9 @@ private slots:
                               QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
         RUN_UNPRIVILEGED([&]() -> QString {
             testing::ScriptedMessages messages;
-            if (datafolder::open(places))
+            if (shell::open(places))
                 return QStringLiteral("the folder was taken");
-            if (messages.count() != 1 || messages.lastText() != datafolder::unusableText(places.chosen))
+            if (messages.count() != 1 || messages.lastText() != shell::unusableText(places.chosen))
                 return QStringLiteral("message: ") + messages.lastText();
             if (QDir(at(QStringLiteral("sola-lettura")))
                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
@@ -257,7 +257,7 @@ private slots:
         QFETCH(bool, installed);
         QFETCH(bool, existing);
         QFETCH(int, folderMode);
-        datafolder::Places places = installation("guida");
+        shell::Places places = installation("guida");
         if (!installed)
             places.chosen = at(QStringLiteral("catalogo"));
         const QString folder = installed ? places.userDataFolder : places.chosen;
@@ -280,7 +280,7 @@ private slots:
         RUN_UNPRIVILEGED([&]() -> QString {
             ::umask(022);
             testing::ScriptedMessages messages;
-            if (!datafolder::open(places))
+            if (!shell::open(places))
                 return QStringLiteral("the folder was not taken: ") + messages.lastText();
             if (mode(folder) != folderMode)
                 return QStringLiteral("the folder has mode %1").arg(mode(folder), 0, 8);
@@ -306,13 +306,13 @@ private slots:
     void theAccessErrorNamesTheFolderInUse()
     {
         QFETCH(QString, kind);
-        datafolder::Places places = installation("guida");
+        shell::Places places = installation("guida");
         if (kind == QLatin1String("portable"))
             put(QDir(places.executableFolder).filePath(QStringLiteral("unins000.dll")), "x");
         if (kind == QLatin1String("chosen"))
             places.chosen = at(QStringLiteral("catalogo"));
         testing::ScriptedMessages messages;
-        const std::unique_ptr<storage::FolderLock> lock = datafolder::open(places);
+        const std::unique_ptr<storage::FolderLock> lock = shell::open(places);
         QVERIFY(lock && lock->held());
         const QString first = QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r");
         const QString folder = kind == QLatin1String("installed") ? places.userDataFolder : places.chosen;
@@ -341,12 +341,12 @@ private slots:
     void aLockFileLeftBehindNeverRefusesTheStart()
     {
         QFETCH(QByteArray, content);
-        datafolder::Places places = installation("guida");
+        shell::Places places = installation("guida");
         places.chosen = at(QStringLiteral("catalogo"));
         put(places.chosen + QLatin1Char('/') + storage::folderLockName, content);
 
         testing::ScriptedMessages messages;
-        const std::unique_ptr<storage::FolderLock> lock = datafolder::open(places);
+        const std::unique_ptr<storage::FolderLock> lock = shell::open(places);
         QVERIFY(lock && lock->held());
         QCOMPARE(messages.count(), 0);
         QVERIFY(QFileInfo::exists(places.chosen + QStringLiteral("/unins000.dll")));
@@ -368,7 +368,7 @@ private slots:
     {
         QFETCH(QString, computer);
         QFETCH(QString, message);
-        datafolder::Places places = installation("guida");
+        shell::Places places = installation("guida");
         places.chosen = at(QStringLiteral("catalogo"));
         QVERIFY(QDir().mkpath(places.chosen));
         const QByteArray lockFile = QFile::encodeName(places.chosen + QLatin1Char('/') + storage::folderLockName);
@@ -395,7 +395,7 @@ private slots:
         QCOMPARE(answer, 'y');
         {
             testing::ScriptedMessages messages;
-            QVERIFY(!datafolder::open(places));
+            QVERIFY(!shell::open(places));
             QCOMPARE(messages.count(), 1);
             QCOMPARE(messages.lastKind(), ui::MessageKind::Warning);
             QCOMPARE(messages.lastText(), message);
@@ -407,7 +407,7 @@ private slots:
         for (int fd : {ready[0], ready[1], release[0], release[1]})
             ::close(fd);
         testing::ScriptedMessages messages;
-        const std::unique_ptr<storage::FolderLock> lock = datafolder::open(places);
+        const std::unique_ptr<storage::FolderLock> lock = shell::open(places);
         QVERIFY(lock && lock->held());
         QCOMPARE(messages.count(), 0);
     }

@@ -2,7 +2,7 @@
 // tells the user so and gets nothing to run with; the first one clears the
 // temporary files a crash left behind, and tells what became of a restore that
 // the last run left cut short.
-#include "shell/WindowSet.h"
+#include "shell/DataFolder.h"
 #include "storage/FolderLock.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Restore.h"
@@ -31,12 +31,12 @@ private slots:
         QVERIFY(QFileInfo::exists(left));
 
         testing::ScriptedMessages messages;
-        const std::unique_ptr<storage::FolderLock> first = claimProgramFolder();
+        const std::unique_ptr<storage::FolderLock> first = shell::claimProgramFolder();
         QVERIFY(first && first->held());
         QCOMPARE(messages.count(), 0);
         QVERIFY(!QFileInfo::exists(left));
 
-        QVERIFY(!claimProgramFolder());
+        QVERIFY(!shell::claimProgramFolder());
         QCOMPARE(messages.count(), 1);
         QCOMPARE(messages.lastKind(), ui::MessageKind::Warning);
         QCOMPARE(messages.lastText(),
@@ -103,7 +103,7 @@ private slots:
                                                               "fine\n"));
 
         testing::ScriptedMessages messages;
-        const std::unique_ptr<storage::FolderLock> lock = claimProgramFolder();
+        const std::unique_ptr<storage::FolderLock> lock = shell::claimProgramFolder();
         QCOMPARE(bool(lock), opens);
         QCOMPARE(messages.count(), 1);
         QCOMPARE(int(messages.lastKind()), kind);

@@ -547,8 +547,9 @@ private slots:
             plan += "- Horror.dvd\nfine\n";
             QVERIFY(put(target + restoreJournalName, plan));
             {
-                const auto lock = claimFolder(target);
-                QVERIFY(lock->held());
+                const FolderLock lock(target);
+                QVERIFY(lock.held());
+                QCOMPARE(finishPendingRestore(target).outcome, PendingRestore::Outcome::Finished);
             }
             QCOMPARE(catalogueOnly(snapshot(target)), wanted);
             QVERIFY(!QFileInfo::exists(target + stagingFolderName));
@@ -604,12 +605,8 @@ private slots:
         const QString target = catalogueA();
         const Snapshot before = snapshot(target);
         QVERIFY(put(target + stagingFolderName + "/Western.dvd", "half extracted"));
-        {
-            const auto lock = claimFolder(target);
-        }
-        Snapshot expected = before;
-        expected.remove(".lumivo~abcdef.tmp"); // the ordinary cleanup
-        expected.insert(folderLockName, QByteArray()); // the lock file stays, emptied
+        QCOMPARE(finishPendingRestore(target).outcome, PendingRestore::Outcome::None);
+        const Snapshot expected = before;
         QCOMPARE(snapshot(target), expected);
     }
 

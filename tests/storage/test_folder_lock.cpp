@@ -115,9 +115,9 @@ private slots:
             FolderLock holder(folder_);
             QVERIFY(holder.held());
             // Another program on the same folder: its temporary files may be in use.
-            const std::unique_ptr<FolderLock> second = claimFolder(folder_);
-            QCOMPARE(second->state(), FolderLock::State::InUse);
-            QCOMPARE(removeLeftovers(*second), 0);
+            const FolderLock second(folder_);
+            QCOMPARE(second.state(), FolderLock::State::InUse);
+            QCOMPARE(removeLeftovers(second), 0);
             for (const QString& path : std::as_const(marked))
                 QVERIFY2(QFileInfo::exists(path), qPrintable(path));
             QCOMPARE(removeLeftovers(holder), int(marked.size()));
@@ -129,12 +129,6 @@ private slots:
         QVERIFY(QFileInfo(folder_ + QStringLiteral("/Anagrafica/.lumivo~Folder.tmp")).isDir());
         QVERIFY(QFileInfo::exists(deeper));
         QVERIFY(QFileInfo(link).isSymLink());
-
-        // The start of a run does both: the lock, then the cleanup.
-        const QString again = leftover(folder_ + QStringLiteral("/Collezione_DVD"));
-        const std::unique_ptr<FolderLock> run = claimFolder(folder_);
-        QVERIFY(run->held());
-        QVERIFY(!QFileInfo::exists(again));
     }
 
     void aFolderThatMayNotBeWrittenIsUsedWithoutALock()
@@ -145,8 +139,7 @@ private slots:
         const QString folder = folder_;
         // Not "in use": the program starts and reports each failed write as it comes.
         RUN_UNPRIVILEGED([folder]() -> QString {
-            const std::unique_ptr<FolderLock> lock = claimFolder(folder);
-            if (lock->state() != FolderLock::State::Unavailable)
+            if (FolderLock(folder).state() != FolderLock::State::Unavailable)
                 return QStringLiteral("a lock in a read-only folder was not reported unavailable");
             return {};
         });
