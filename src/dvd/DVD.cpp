@@ -9,6 +9,7 @@
 #include "people/PersonSearch.h"
 #include "storage/Archive.h"
 #include "storage/TextCodec.h"
+#include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureFrame.h"
@@ -25,7 +26,6 @@ const QString loanUnsaved = QStringLiteral(
 // The tool bar's free place between the summaries and the exit box.
 constexpr QRect loanBox(842, 8, 46, 46);
 constexpr QRect loanButton(6, 6, 34, 34);
-constexpr QRgb toolBoxStroke = 0xFFB8CCE0; // the light blue outline of every tool-bar box
 } // namespace
 
 TfrmDVD::TfrmDVD(QWidget* parent) : editor::CardEditor(dvd::dvdCardDescriptor(), parent)
@@ -39,7 +39,7 @@ TfrmDVD::TfrmDVD(QWidget* parent) : editor::CardEditor(dvd::dvdCardDescriptor(),
     auto* box = new editor::Shape(Qt::white, container());
     box->setObjectName(QStringLiteral("shpPrestito"));
     box->setRadius(5);
-    box->setStroke(QColor::fromRgba(toolBoxStroke), 1);
+    box->setStroke(QColor::fromRgba(ui::look::toolBoxStroke), 1);
     box->setGeometry(loanBox);
     auto* lend = new ui::PictureButton(QStringLiteral(":/dvd/prestito.svg"), box);
     lend->setObjectName(QStringLiteral("cmdPrestito"));
@@ -87,32 +87,43 @@ void TfrmDVD::showLoanBand()
         refreshLoans();
         return;
     }
-    const QString position = storage::trimmed(positionLabel()->text());
-    const qint64 card = position.isEmpty() ? 0 : position.toLongLong();
+    const qint64 card = cardOnScreen();
     band_->showLoan(card > 0 ? openLoans_.of(card) : nullptr, storage::LoanToday::date());
 }
 
-void TfrmDVD::cardCleared() { showLoanBand(); }
+qint64 TfrmDVD::cardOnScreen() const
+{
+    // The editor also empties lblPosizione where no hook tells (a browse that
+    // finds the collection empty): without a position there is no stored card.
+    return storage::isBlank(positionLabel()->text()) ? 0 : shownCard_;
+}
+
+void TfrmDVD::cardCleared()
+{
+    shownCard_ = 0;
+    showLoanBand();
+}
 
 void TfrmDVD::cardShown(qint64 position)
 {
-    Q_UNUSED(position)
+    shownCard_ = position;
     showLoanBand();
 }
 
 void TfrmDVD::cardSaved(qint64 position)
 {
-    Q_UNUSED(position)
+    shownCard_ = position;
     showLoanBand();
 }
 
 void TfrmDVD::cmdPrestitoClick()
 {
-    if (storage::isBlank(positionLabel()->text())) {
+    const qint64 card = cardOnScreen();
+    if (card <= 0) {
         ui::Messages::warning(this, loanUnsaved);
         return;
     }
-    if (dvd::openLoanWindow(*this))
+    if (dvd::openLoanWindow(*this, card))
         refreshLoans();
 }
 

@@ -44,7 +44,12 @@ private:
     // collection was first shown (read again after the loan window wrote).
     void showLoanBand();
 
+    // The stored card on screen as the editor's hooks hand it over; 0 while
+    // the card is new (cleared, duplicated).
+    qint64 cardOnScreen() const;
+
     dvd::LoanBand* band_ = nullptr;
+    qint64 shownCard_ = 0;
     storage::OpenLoans openLoans_;
     QString indexedCollection_; // the collection file (lblFile) openLoans_ belongs to
 };

@@ -30,10 +30,6 @@ const QString instructionsChoose =
     QStringLiteral("Per richiamare la scheda di un DVD in prestito, selezionarla con un doppio clic.");
 const QString printTitle = QStringLiteral("Prestiti in corso");
 
-constexpr QRgb white = 0xFFFFFFFF;
-constexpr QRgb darkCyan = 0xFF008B8B;
-constexpr QRgb crimson = 0xFFDC143C;
-
 // The column heads over the list, in the list's own fixed-pitch columns.
 QString columnHeads()
 {
@@ -42,6 +38,11 @@ QString columnHeads()
            + storage::filledTo(QStringLiteral("Prestato a"), storage::loanBorrowerWidth) + QLatin1Char(' ')
            + storage::filledTo(QStringLiteral("Dal"), 10) + QStringLiteral("  ") + QStringLiteral("Restituzione");
 }
+
+// The window's inks, from the program's palette.
+using ui::look::crimson;
+using ui::look::darkCyan;
+using ui::look::white;
 
 } // namespace
 

@@ -51,10 +51,11 @@ const QString loanRecorded = QStringLiteral("Il prestito è stato registrato.");
 const QString loanCorrected = QStringLiteral("Le modifiche apportate al prestito sono state salvate.");
 const QString returnRecorded = QStringLiteral("La restituzione del DVD è stata registrata.");
 
-constexpr QRgb white = 0xFFFFFFFF;
-constexpr QRgb captionInk = 0xFF1C3F5E;
-constexpr QRgb darkCyan = 0xFF008B8B;
-constexpr QRgb crimson = 0xFFDC143C;
+// The window's inks, from the program's palette.
+using ui::look::captionInk;
+using ui::look::crimson;
+using ui::look::darkCyan;
+using ui::look::white;
 
 } // namespace
 
@@ -315,9 +316,8 @@ void TfrmPrestito::btnChiudiClick() { reject(); }
 
 void TfrmPrestito::imgGuidaClick() { ui::showHelp(this, ui::HelpTopic::Loans); }
 
-bool openLoanWindow(editor::CardEditor& editor)
+bool openLoanWindow(editor::CardEditor& editor, qint64 position)
 {
-    const qint64 position = storage::trimmed(editor.positionLabel()->text()).toLongLong();
     const QLineEdit* title = editor.box(QStringLiteral("txtTitolo"));
     TfrmPrestito window(editor.archivePath(), position, title ? title->text() : QString(), &editor, &editor);
     if (!window.load())

@@ -76,8 +76,8 @@ private:
 // One line of a card's loan history.
 QString loanHistoryLine(const storage::Loan& loan);
 
-// Opens the loan window for the card on screen in the editor (its position in
-// lblPosizione). True when something was written or a card was loaded.
-bool openLoanWindow(editor::CardEditor& editor);
+// Opens the loan window for the card at `position`, the stored card on screen
+// in the editor. True when something was written or a card was loaded.
+bool openLoanWindow(editor::CardEditor& editor, qint64 position);
 
 } // namespace dvd

@@ -23,12 +23,6 @@ namespace {
 
 const QString readyText = QStringLiteral("Pronto per archiviare una nuova scheda...");
 
-constexpr QRgb sectionFill = 0xFFC8D6E3;
-constexpr QRgb photoFill = 0xFFE0E9F1;
-constexpr QRgb captionInk = 0xFF1B3A5C;
-constexpr QRgb toolBoxStroke = 0xFFB8CCE0;
-constexpr QRgb positionInk = 0xFF10305A;
-
 // Design geometry, in pixels of panContainer (996 x 692).
 constexpr int toolTop = 8, toolHeight = 46, iconSize = 34, pad = 6;
 constexpr QRect sectionRect(10, 62, 976, 588);
@@ -119,7 +113,7 @@ void CardEditor::buildFrame()
     shpContainer->setRadius(6);
     shpContainer->setGeometry(0, 0, designSize.width(), designSize.height());
 
-    auto* shpSezione01 = new Shape(QColor::fromRgba(sectionFill), panContainer_);
+    auto* shpSezione01 = new Shape(QColor::fromRgba(ui::look::sectionFill), panContainer_);
     shpSezione01->setObjectName(QStringLiteral("shpSezione01"));
     shpSezione01->setRadius(4);
     shpSezione01->setGeometry(sectionRect);
@@ -184,7 +178,7 @@ void CardEditor::buildToolBar()
         auto* box = new Shape(Qt::white, panContainer_);
         box->setObjectName(QLatin1String(group.box));
         box->setRadius(5);
-        box->setStroke(QColor::fromRgba(toolBoxStroke), 1);
+        box->setStroke(QColor::fromRgba(ui::look::toolBoxStroke), 1);
         box->setGeometry(x, toolTop, width, toolHeight);
 
         int left = pad;
@@ -196,7 +190,7 @@ void CardEditor::buildToolBar()
                 lblPosizione_->setObjectName(name);
                 lblPosizione_->setAlignment(Qt::AlignCenter);
                 lblPosizione_->setFont(verdana(12, true));
-                lblPosizione_->setStyleSheet(ui::look::labelStyle(positionInk));
+                lblPosizione_->setStyleSheet(ui::look::labelStyle(ui::look::deepNavy));
                 lblPosizione_->setGeometry(left, top, item.width, iconSize);
                 labels_.insert(name, lblPosizione_);
             } else {
@@ -212,7 +206,7 @@ void CardEditor::buildToolBar()
 
 void CardEditor::buildPhotoColumn()
 {
-    auto* shpFoto = new Shape(QColor::fromRgba(photoFill), shpSfondo_);
+    auto* shpFoto = new Shape(QColor::fromRgba(ui::look::photoFill), shpSfondo_);
     shpFoto->setObjectName(QStringLiteral("shpFoto"));
     shpFoto->setRadius(4);
     shpFoto->setGeometry(photoBoxRect);
@@ -228,7 +222,7 @@ void CardEditor::buildPhotoColumn()
     imgFoto_->setObjectName(QStringLiteral("imgFoto"));
     imgFoto_->setGeometry(frame);
 
-    auto* bkg = new Shape(QColor::fromRgba(photoFill), shpSfondo_);
+    auto* bkg = new Shape(QColor::fromRgba(ui::look::photoFill), shpSfondo_);
     bkg->setObjectName(QStringLiteral("bkgPulsantiFoto"));
     bkg->setRadius(4);
     bkg->setGeometry(photoButtonsRect);
@@ -291,7 +285,7 @@ void CardEditor::buildGrid()
             auto* caption = new QLabel(fb.caption, shpSfondo_);
             caption->setObjectName(defaultLabelName(fb));
             caption->setFont(verdana(9, false));
-            caption->setStyleSheet(ui::look::labelStyle(captionInk));
+            caption->setStyleSheet(ui::look::labelStyle(ui::look::gridCaptionInk));
             caption->setGeometry(x, y, w, captionHeight);
             if (!labels_.contains(caption->objectName())) // never shadows lblPosizione or lblNome
                 labels_.insert(caption->objectName(), caption);

@@ -47,10 +47,11 @@ QString countText(qsizetype n)
 
 bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 
-constexpr QRgb darkCyan = 0xFF008B8B;
-constexpr QRgb crimson = 0xFFDC143C;
-constexpr QRgb white = 0xFFFFFFFF;
-constexpr QRgb captionInk = 0xFF1C3F5E;
+// The window's inks, from the program's palette.
+using ui::look::captionInk;
+using ui::look::crimson;
+using ui::look::darkCyan;
+using ui::look::white;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "storage/WholeFile.h"
 #include "ui/FileDialogs.h"
 #include "ui/Guida.h"
+#include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/OpenURL.h"
 #include "ui/PictureButton.h"
@@ -127,7 +128,7 @@ ExportWindow::ExportWindow(const ExportDescriptor& descriptor, const storage::Ar
 {
     ui::applyTextSettings();
     setUpDialog(descriptor.formName, descriptor.caption, clientSize);
-    setGradient(QColor(0xEA, 0xF1, 0xFB), QColor(0xC4, 0xD6, 0xEE));
+    setGradient(ui::look::colour(ui::look::exportTop), ui::look::colour(ui::look::exportBottom));
 
     auto* panContainer = new QWidget(this);
     panContainer->setObjectName(QStringLiteral("panContainer"));

@@ -5,6 +5,7 @@
 #include "storage/PrivateFiles.h"
 #include "storage/RecordFile.h"
 #include "storage/TextCodec.h"
+#include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureFrame.h"
@@ -23,7 +24,6 @@
 namespace output {
 namespace {
 
-const QColor steelBlue = QColor::fromRgba(0xFF4682B4);
 // The picture area is the screen less these margins.
 constexpr int marginWidth = 60, marginHeight = 90;
 
@@ -42,7 +42,7 @@ SlideshowWindow::SlideshowWindow(const SlideshowDescriptor& descriptor, const st
     : ui::DialogForm(parent), descriptor_(descriptor), archive_(archive)
 {
     setUpMaximised(descriptor_.formName, descriptor_.caption);
-    setGradient(steelBlue, Qt::white);
+    setGradient(ui::look::colour(ui::look::steelBlue), Qt::white);
 
     panContainer_ = new QWidget(this);
     panContainer_->setObjectName(QStringLiteral("panContainer"));

@@ -56,17 +56,11 @@ const EntryField entryFields[] = {
 };
 constexpr int entryCount = 5;
 
-constexpr QRgb formTop = ui::look::workingTop;
-constexpr QRgb crimson = 0xFFDC143C;
-
 using ui::look::verdana;
-
-constexpr QRgb navy = 0xFF10305A;
-constexpr QRgb white = 0xFFFFFFFF;
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
 {
-    return ui::kit::label(parent, name, text, geometry, 10, false, navy);
+    return ui::kit::label(parent, name, text, geometry, 10, false, ui::look::deepNavy);
 }
 
 } // namespace
@@ -76,7 +70,7 @@ FilmographyWindow::FilmographyWindow(const FilmographyDescriptor& descriptor, co
     : ui::DialogForm(parent), descriptor_(descriptor), stageName_(stageName), position_(position)
 {
     setUpDialog(descriptor_.formName, descriptor_.caption, designSize);
-    setGradient(QColor::fromRgba(formTop), Qt::white);
+    setGradient(QColor::fromRgba(ui::look::workingTop), Qt::white);
     ui::applyTextSettings();
 
     buildListPanel();
@@ -105,7 +99,7 @@ void FilmographyWindow::buildListPanel()
 
     auto* lblRigo01 = makeLabel(panContainer_, QStringLiteral("lblRigo01"), findHelp, QRect(20, 70, 960, 22));
     lblRigo01->setFont(verdana(10));
-    lblRigo01->setStyleSheet(QStringLiteral("color: #10305A;"));
+    lblRigo01->setStyleSheet(QStringLiteral("color: %1;").arg(ui::look::css(ui::look::deepNavy)));
 
     list_ = new output::ListPanel(
         panContainer_,
@@ -115,7 +109,7 @@ void FilmographyWindow::buildListPanel()
 
     auto* lblRigo03 = makeLabel(panContainer_, QStringLiteral("lblRigo03"), modifyHelp, QRect(20, 508, 960, 22));
     lblRigo03->setFont(verdana(10, true));
-    lblRigo03->setStyleSheet(QStringLiteral("color: #%1;").arg(crimson & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+    lblRigo03->setStyleSheet(QStringLiteral("color: %1;").arg(ui::look::css(ui::look::crimson)));
 
     auto* titValoreTotale =
         makeLabel(panContainer_, QStringLiteral("titValoreTotale"), totalCaption, QRect(700, 540, 280, 36));
@@ -172,7 +166,7 @@ void FilmographyWindow::buildEntryPanel()
                                 QRect(290, y, 150, 34));
         label->setFont(verdana(11));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        label->setStyleSheet(QStringLiteral("color: #10305A;"));
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(ui::look::css(ui::look::deepNavy)));
 
         auto* box = new QLineEdit(panCosti_);
         box->setObjectName(field.box ? QString::fromLatin1(field.box) : descriptor_.personBox);

@@ -6,6 +6,7 @@
 #include "shell/Password.h"
 #include "shell/Splash.h"
 #include "ui/Guida.h"
+#include "ui/Look.h"
 #include "ui/OpenURL.h"
 #include "ui/PictureButton.h"
 #include "ui/StatusLine.h"
@@ -45,7 +46,7 @@ protected:
         font.setPixelSize(14);
         font.setBold(true);
         painter.setFont(font);
-        painter.setPen(QColor(0x0B, 0x2E, 0x59));
+        painter.setPen(ui::look::colour(ui::look::navyInk));
         painter.drawText(rect().adjusted(height() + 4, 0, -12, 0), Qt::AlignVCenter | Qt::AlignHCenter, line);
     }
 };
@@ -69,7 +70,7 @@ ui::Picture* picture(QWidget* parent, const char* name, const QString& artwork, 
 
 TfrmAvvio::TfrmAvvio(QWidget* parent) : ui::Form(parent)
 {
-    setUpWorkingWindow(QStringLiteral("TfrmAvvio"), QStringLiteral(" Lumivo"), QColor::fromRgba(0xFF408AB3));
+    setUpWorkingWindow(QStringLiteral("TfrmAvvio"), QStringLiteral(" Lumivo"), ui::look::colour(ui::look::hubTop));
     FormCreate();
 
     auto* panel = new QFrame;

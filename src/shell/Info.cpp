@@ -1,8 +1,8 @@
 #include "shell/Info.h"
 
 #include "BuildConfig.h"
-#include "ui/LinkLabel.h"
-#include "ui/OpenURL.h"
+#include "ui/LinkRow.h"
+#include "ui/Look.h"
 #include "ui/PictureButton.h"
 
 #include <QLabel>
@@ -11,7 +11,7 @@
 TfrmInfo::TfrmInfo(QWidget* parent) : ui::DialogForm(parent)
 {
     setUpDialog(QStringLiteral("TfrmInfo"), QStringLiteral(" Informazioni su Lumivo"), QSize(520, 360));
-    setGradient(QColor::fromRgba(0xFFBFD8EF), Qt::white);
+    setGradient(ui::look::colour(ui::look::paleBlue), Qt::white);
 
     auto* band = new QWidget(this);
     band->setGeometry(0, 0, 520, 92);
@@ -36,25 +36,18 @@ TfrmInfo::TfrmInfo(QWidget* parent) : ui::DialogForm(parent)
                                     "Per informazioni scrivi a:"));
     lblInfo->setGeometry(100, 110, 392, 110);
 
-    imgEmail = new ui::PictureButton(QStringLiteral(":/help/email.svg"), this);
-    imgEmail->setObjectName(QStringLiteral("imgEmail"));
-    imgEmail->setGeometry(100, 232, 44, 33);
-
-    lnkWeb = new ui::LinkLabel(QString::fromUtf8(buildconfig::makerEmail), QStringLiteral("Tahoma"), 14, this);
-    lnkWeb->setObjectName(QStringLiteral("lnkWeb"));
-    lnkWeb->setGeometry(154, 232, 340, 32);
+    new ui::LinkRow(this, {.iconName = "imgEmail",
+                           .artwork = QStringLiteral(":/help/email.svg"),
+                           .iconPlace = QRect(100, 232, 44, 33),
+                           .text = QString::fromUtf8(buildconfig::makerEmail),
+                           .linkPlace = QRect(154, 232, 340, 32),
+                           .target = mailLink()});
 
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     btnChiudi->setGeometry(390, 304, 110, 36);
     btnChiudi->setDefault(true);
 
-    connect(imgEmail, &QAbstractButton::pressed, this, &TfrmInfo::lnkWebMouseDown);
-    connect(imgEmail, &QAbstractButton::released, this, &TfrmInfo::lnkWebMouseUp);
-    connect(imgEmail, &QAbstractButton::clicked, this, &TfrmInfo::lnkWebClick);
-    connect(lnkWeb, &ui::LinkLabel::mouseDown, this, &TfrmInfo::lnkWebMouseDown);
-    connect(lnkWeb, &ui::LinkLabel::mouseUp, this, &TfrmInfo::lnkWebMouseUp);
-    connect(lnkWeb, &ui::LinkLabel::clicked, this, &TfrmInfo::lnkWebClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
 }
 
@@ -65,12 +58,4 @@ QString TfrmInfo::mailLink()
            + QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:");
 }
 
-void TfrmInfo::lnkWebClick()
-{
-    lnkWeb->setColour(ui::linkColour);
-    TMisc::Open(mailLink());
-}
-
-void TfrmInfo::lnkWebMouseDown() { lnkWeb->setColour(ui::linkPressedColour); }
-void TfrmInfo::lnkWebMouseUp() { lnkWeb->setColour(ui::linkColour); }
 void TfrmInfo::btnChiudiClick() { accept(); }

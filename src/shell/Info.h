@@ -4,10 +4,6 @@
 #include "ui/DialogForm.h"
 
 class QPushButton;
-namespace ui {
-class LinkLabel;
-class PictureButton;
-} // namespace ui
 
 class TfrmInfo : public ui::DialogForm {
     Q_OBJECT
@@ -18,13 +14,8 @@ public:
     static QString mailLink();
 
 public slots:
-    void lnkWebClick();
-    void lnkWebMouseDown();
-    void lnkWebMouseUp();
     void btnChiudiClick();
 
 private:
-    ui::PictureButton* imgEmail = nullptr;
-    ui::LinkLabel* lnkWeb = nullptr;
     QPushButton* btnChiudi = nullptr;
 };

@@ -4,10 +4,6 @@
 #include "ui/DialogForm.h"
 
 class QPushButton;
-namespace ui {
-class LinkLabel;
-class PictureButton;
-} // namespace ui
 
 class TfrmSplash : public ui::DialogForm {
     Q_OBJECT
@@ -15,9 +11,6 @@ public:
     explicit TfrmSplash(QWidget* parent = nullptr);
 
 public slots:
-    void lnkWebClick();
-    void lnkWebMouseDown();
-    void lnkWebMouseUp();
     void btnChiudiClick();
 
 protected:
@@ -25,7 +18,5 @@ protected:
     void FormShow() override;
 
 private:
-    ui::PictureButton* imgWeb = nullptr;
-    ui::LinkLabel* lnkWeb = nullptr;
     QPushButton* btnChiudi = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "storage/Backup.h"
 
 #include "storage/CatalogueFiles.h"
-#include "storage/WholeFile.h"
 #include "storage/ZipLibrary.h"
+#include "storage/ZipSource.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -12,9 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -24,219 +22,18 @@ namespace {
 constexpr int deflateLevel = 6;
 constexpr qint64 manifestLimit = 64 * 1024 * 1024;
 
-// What one backup run shares with libzip's callbacks.
-struct Job {
-    BackupProgress progress;
-    qint64 done = 0;
-    qint64 total = 0;
-    bool cancelled = false;
-    QList<ManifestEntry> entries; // filled as each file is read into the zip
-    QDateTime date;
-
-    bool report(qint64 more)
-    {
-        done += more;
-        if (progress && !cancelled && !progress(done, total))
-            cancelled = true;
-        return !cancelled;
-    }
-};
-
-zip_int64_t fail(zip_error_t* error, int zipCode, int systemCode = 0)
-{
-    zip().zip_error_set(error, zipCode, systemCode);
-    return -1;
-}
-
-// One catalogue file read into the zip: it is hashed on the way, so the
-// manifest describes exactly the bytes that were stored.
-struct FileSource {
-    Job* job = nullptr;
-    int index = 0; // in job->entries
-    QString path;
-    time_t mtime = 0;
-    QFile file;
-    QCryptographicHash hash {QCryptographicHash::Sha256};
-    qint64 read = 0;
-    zip_error_t error;
-};
-
-// The commands both of our sources answer alike: their error, freeing (the
-// state is ours), what they support, and a refusal of anything else.
-zip_int64_t otherCommand(zip_error_t* error, void* data, zip_uint64_t length, zip_source_cmd_t command)
-{
-    switch (command) {
-    case ZIP_SOURCE_ERROR:
-        return zip().zip_error_to_data(error, data, length);
-    case ZIP_SOURCE_FREE:
-        return 0;
-    case ZIP_SOURCE_SUPPORTS:
-        return zip().zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                    ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-    default:
-        return fail(error, ZIP_ER_OPNOTSUPP);
-    }
-}
-
-zip_int64_t fileCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
-{
-    auto* s = static_cast<FileSource*>(state);
-    switch (command) {
-    case ZIP_SOURCE_OPEN:
-        s->file.setFileName(s->path);
-        if (!s->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            return fail(&s->error, ZIP_ER_OPEN, errno);
-        s->hash.reset();
-        s->read = 0;
-        return 0;
-    case ZIP_SOURCE_READ: {
-        if (s->job->cancelled)
-            return fail(&s->error, ZIP_ER_CANCELLED);
-        const qint64 n = s->file.read(static_cast<char*>(data), qint64(length));
-        if (n < 0)
-            return fail(&s->error, ZIP_ER_READ, errno ? errno : EIO);
-        s->hash.addData(QByteArrayView(static_cast<const char*>(data), n));
-        s->read += n;
-        if (!s->job->report(n))
-            return fail(&s->error, ZIP_ER_CANCELLED);
-        return n;
-    }
-    case ZIP_SOURCE_CLOSE: {
-        s->file.close();
-        ManifestEntry& entry = s->job->entries[s->index];
-        entry.size = s->read;
-        entry.sha256 = s->hash.result();
-        return 0;
-    }
-    case ZIP_SOURCE_STAT: {
-        auto* st = static_cast<zip_stat_t*>(data);
-        zip().zip_stat_init(st);
-        st->mtime = s->mtime;
-        st->valid = ZIP_STAT_MTIME;
-        return sizeof(zip_stat_t);
-    }
-    default:
-        return otherCommand(&s->error, data, length, command);
-    }
-}
-
-QByteArray manifestBytes(const Job& job)
+QByteArray manifestBytes(const QList<ManifestEntry>& entries, const QDateTime& date)
 {
     QJsonArray files;
-    for (const ManifestEntry& e : job.entries)
+    for (const ManifestEntry& e : entries)
         files.append(QJsonObject {{QStringLiteral("percorso"), e.name},
                                   {QStringLiteral("dimensione"), double(e.size)},
                                   {QStringLiteral("sha256"), QString::fromLatin1(e.sha256.toHex())}});
     const QJsonObject root {{QStringLiteral("programma"), QStringLiteral("Lumivo")},
                             {QStringLiteral("versione"), programVersion()},
-                            {QStringLiteral("data"), job.date.toString(Qt::ISODate)},
+                            {QStringLiteral("data"), date.toString(Qt::ISODate)},
                             {QStringLiteral("file"), files}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
-}
-
-// The manifest, made when libzip comes to it: it is the last entry, written
-// after every file has been read and hashed.
-struct ManifestSource {
-    Job* job = nullptr;
-    QByteArray bytes;
-    qint64 at = 0;
-    zip_error_t error;
-};
-
-zip_int64_t manifestCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
-{
-    auto* s = static_cast<ManifestSource*>(state);
-    switch (command) {
-    case ZIP_SOURCE_OPEN:
-        s->bytes = manifestBytes(*s->job);
-        s->at = 0;
-        return 0;
-    case ZIP_SOURCE_READ: {
-        const qint64 n = std::min<qint64>(qint64(length), s->bytes.size() - s->at);
-        std::memcpy(data, s->bytes.constData() + s->at, size_t(n));
-        s->at += n;
-        return n;
-    }
-    case ZIP_SOURCE_CLOSE:
-        return 0;
-    case ZIP_SOURCE_STAT: {
-        auto* st = static_cast<zip_stat_t*>(data);
-        zip().zip_stat_init(st);
-        st->mtime = time_t(s->job->date.toSecsSinceEpoch());
-        st->valid = ZIP_STAT_MTIME;
-        return sizeof(zip_stat_t);
-    }
-    default:
-        return otherCommand(&s->error, data, length, command);
-    }
-}
-
-// The zip being written: a WholeFile, so that it carries the program's marker
-// until it has been checked and renamed over the target.
-struct TargetSink {
-    // The target is the one the user chose: a link there is kept and followed.
-    explicit TargetSink(const QString& target) : file(target, WholeFile::Links::Follow) {}
-    WholeFile file;
-    bool opened = false;
-    zip_error_t error;
-};
-
-zip_int64_t targetCallback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
-{
-    auto* s = static_cast<TargetSink*>(state);
-    switch (command) {
-    case ZIP_SOURCE_OPEN:
-    case ZIP_SOURCE_CLOSE:
-        return 0;
-    case ZIP_SOURCE_READ:
-        return 0;
-    case ZIP_SOURCE_STAT:
-        // Always a new archive: whatever lies at the target is replaced whole.
-        return fail(&s->error, ZIP_ER_READ, ENOENT);
-    case ZIP_SOURCE_SEEK:
-    case ZIP_SOURCE_TELL:
-        return 0;
-    case ZIP_SOURCE_BEGIN_WRITE:
-        if (!s->file.open(QIODevice::WriteOnly))
-            return fail(&s->error, ZIP_ER_TMPOPEN, errno ? errno : EACCES);
-        s->opened = true;
-        return 0;
-    case ZIP_SOURCE_WRITE: {
-        const qint64 n = s->file.write(static_cast<const char*>(data), qint64(length));
-        if (n != qint64(length))
-            return fail(&s->error, ZIP_ER_WRITE, errno ? errno : EIO);
-        return n;
-    }
-    case ZIP_SOURCE_SEEK_WRITE: {
-        const zip_int64_t offset = zip().zip_source_seek_compute_offset(
-            zip_uint64_t(s->file.pos()), zip_uint64_t(s->file.size()), data, length, &s->error);
-        if (offset < 0)
-            return -1;
-        if (!s->file.seek(offset))
-            return fail(&s->error, ZIP_ER_SEEK, errno ? errno : EIO);
-        return 0;
-    }
-    case ZIP_SOURCE_TELL_WRITE:
-        return s->file.pos();
-    case ZIP_SOURCE_COMMIT_WRITE:
-        // Kept under its temporary name: the rename comes after the check.
-        if (!s->file.flush())
-            return fail(&s->error, ZIP_ER_WRITE, errno ? errno : EIO);
-        return 0;
-    case ZIP_SOURCE_ROLLBACK_WRITE:
-        s->file.cancelWriting();
-        return 0;
-    case ZIP_SOURCE_REMOVE:
-        return 0;
-    case ZIP_SOURCE_ERROR:
-        return zip().zip_error_to_data(&s->error, data, length);
-    case ZIP_SOURCE_FREE:
-        return 0;
-    case ZIP_SOURCE_SUPPORTS:
-        return ZIP_SOURCE_SUPPORTS_WRITABLE;
-    default:
-        return fail(&s->error, ZIP_ER_OPNOTSUPP);
-    }
 }
 
 BackupResult failed(BackupError error, const QString& name = {})
@@ -335,17 +132,19 @@ BackupResult writeBackup(const QString& folder, const QString& target, const Bac
         listing.leftOut.append({listing.files.at(i).name, LeftOutFile::Reason::CannotOpen});
         listing.files.removeAt(i);
     }
-    Job job;
-    job.progress = progress;
-    job.date = QDateTime::currentDateTime();
-    job.total = 2 * listing.totalSize(); // written, then read back
-    job.entries.resize(listing.files.size());
+    ZipProgress run;
+    run.progress = progress;
+    run.total = 2 * listing.totalSize(); // written, then read back
+    const QDateTime date = QDateTime::currentDateTime();
 
-    TargetSink sink(target);
+    // Every state libzip calls back is declared before the archive, so that it
+    // outlives the archive however the archive ends (closed, or discarded).
+    ZipTarget sink(target);
+    std::vector<std::unique_ptr<ZipFileSource>> sources;
+    ZipBytesSource manifest;
     zip_error_t error;
     zip().zip_error_init(&error);
-    zip_source_t* sinkSource = zip().zip_source_function_create(targetCallback, &sink, &error);
-    zip().zip_error_init(&sink.error);
+    zip_source_t* sinkSource = zipSource(sink, &error);
     if (!sinkSource)
         return failed(BackupError::CannotCreate, target);
     ZipHandle za(zip().zip_open_from_source(sinkSource, ZIP_CREATE | ZIP_TRUNCATE, &error));
@@ -354,18 +153,13 @@ BackupResult writeBackup(const QString& folder, const QString& target, const Bac
         return failed(BackupError::CannotCreate, target);
     }
 
-    std::vector<std::unique_ptr<FileSource>> sources;
     sources.reserve(size_t(listing.files.size()));
-    for (int i = 0; i < listing.files.size(); ++i) {
-        const CatalogueFile& f = listing.files.at(i);
-        job.entries[i].name = f.name;
-        auto s = std::make_unique<FileSource>();
-        s->job = &job;
-        s->index = i;
+    for (const CatalogueFile& f : std::as_const(listing.files)) {
+        auto s = std::make_unique<ZipFileSource>();
+        s->progress = &run;
         s->path = f.path;
         s->mtime = time_t(QFileInfo(f.path).lastModified().toSecsSinceEpoch());
-        zip().zip_error_init(&s->error);
-        zip_source_t* src = zip().zip_source_function_create(fileCallback, s.get(), &error);
+        zip_source_t* src = zipSource(*s, &error);
         if (!src)
             return failed(BackupError::CannotWrite, target);
         const zip_int64_t index = zip().zip_file_add(za.get(), f.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
@@ -378,10 +172,18 @@ BackupResult writeBackup(const QString& folder, const QString& target, const Bac
                                        isStoredAsIs(f.name) ? 0 : deflateLevel);
         sources.push_back(std::move(s));
     }
-    ManifestSource manifest;
-    manifest.job = &job;
-    zip().zip_error_init(&manifest.error);
-    zip_source_t* manifestSource = zip().zip_source_function_create(manifestCallback, &manifest, &error);
+    // Each file as its source stored it.
+    const auto entries = [&listing, &sources] {
+        QList<ManifestEntry> stored;
+        for (size_t i = 0; i < sources.size(); ++i)
+            stored.append({listing.files.at(qsizetype(i)).name, sources[i]->read, sources[i]->sha256});
+        return stored;
+    };
+    // The manifest is the last entry: libzip comes to it after every file has
+    // been read and hashed.
+    manifest.make = [&entries, &date] { return manifestBytes(entries(), date); };
+    manifest.mtime = time_t(date.toSecsSinceEpoch());
+    zip_source_t* manifestSource = zipSource(manifest, &error);
     if (!manifestSource)
         return failed(BackupError::CannotWrite, target);
     const zip_int64_t manifestIndex =
@@ -395,13 +197,13 @@ BackupResult writeBackup(const QString& folder, const QString& target, const Bac
     if (zip().zip_close(za.get()) != 0) {
         // Which file could not be read, when that was the failure.
         QString unreadable;
-        for (const auto& s : sources) {
-            if (zip().zip_error_code_zip(&s->error) != ZIP_ER_OK
-                && zip().zip_error_code_zip(&s->error) != ZIP_ER_CANCELLED)
-                unreadable = job.entries[s->index].name;
+        for (size_t i = 0; i < sources.size(); ++i) {
+            const int code = zip().zip_error_code_zip(&sources[i]->error);
+            if (code != ZIP_ER_OK && code != ZIP_ER_CANCELLED)
+                unreadable = listing.files.at(qsizetype(i)).name;
         }
         sink.file.cancelWriting();
-        if (job.cancelled) {
+        if (run.cancelled) {
             BackupResult r;
             r.status = BackupStatus::Cancelled;
             return r;
@@ -414,14 +216,14 @@ BackupResult writeBackup(const QString& folder, const QString& target, const Bac
     (void)za.release(); // zip_close has freed it
 
     // Read back what was written before it takes the target's place.
-    const VerifyResult check = verifyBackup(sink.file.fileName(), [&job](qint64 done, qint64) {
-        if (job.progress && !job.progress(job.total / 2 + done, job.total))
-            job.cancelled = true;
-        return !job.cancelled;
+    const VerifyResult check = verifyBackup(sink.file.fileName(), [&run](qint64 done, qint64) {
+        if (run.progress && !run.progress(run.total / 2 + done, run.total))
+            run.cancelled = true;
+        return !run.cancelled;
     });
     if (!check.ok()) {
         sink.file.cancelWriting();
-        if (job.cancelled) {
+        if (run.cancelled) {
             BackupResult r;
             r.status = BackupStatus::Cancelled;
             return r;
@@ -434,9 +236,9 @@ BackupResult writeBackup(const QString& folder, const QString& target, const Bac
     BackupResult r;
     r.status = BackupStatus::Done;
     r.leftOut = listing.leftOut;
-    r.files = int(job.entries.size());
-    for (const ManifestEntry& e : job.entries)
-        r.bytes += e.size;
+    r.files = int(sources.size());
+    for (const auto& s : sources)
+        r.bytes += s->read;
     return r;
 }
 

@@ -48,14 +48,7 @@ const RecordLayout& loanLayout()
     return layout;
 }
 
-QString loansPath(const QString& collectionPath)
-{
-    const QString& dvd = archiveIdentity(ArchiveKind::Dvd).fileName;
-    QString stem = collectionPath;
-    if (stem.endsWith(dvd))
-        stem.chop(dvd.size());
-    return stem + loansExtension;
-}
+QString loansPath(const QString& collectionPath) { return companionPath(collectionPath, CatalogueRole::Loans); }
 
 QDate LoanToday::date() { return fixedToday.isValid() ? fixedToday : QDate::currentDate(); }
 
@@ -133,10 +126,9 @@ QList<Loan> LoanList::historyOf(qint64 card) const
 
 std::optional<Loan> LoanList::openLoanOf(qint64 card) const
 {
-    for (auto it = loans.crbegin(); it != loans.crend(); ++it)
-        if (it->card == card && it->isOpen())
-            return *it;
-    return std::nullopt;
+    const OpenLoans open(loans);
+    const Loan* loan = open.of(card);
+    return loan ? std::optional<Loan>(*loan) : std::nullopt;
 }
 
 QStringList LoanList::borrowers() const
@@ -231,16 +223,15 @@ LoanList readLoans(const QString& loansFilePath) { return readRecords(loansFileP
 
 LoanList readOpenLoans(const QString& loansFilePath) { return readRecords(loansFilePath, true); }
 
-OpenLoans OpenLoans::read(const QString& loansFilePath)
+OpenLoans::OpenLoans(const QList<Loan>& loans)
 {
-    OpenLoans open;
-    const LoanList list = readOpenLoans(loansFilePath);
-    for (const Loan& loan : list.loans) {
+    for (const Loan& loan : loans) {
         if (loan.isOpen())
-            open.byCard_.insert(loan.card, loan); // a later record of the same card wins
+            byCard_.insert(loan.card, loan); // a later record of the same card wins
     }
-    return open;
 }
+
+OpenLoans OpenLoans::read(const QString& loansFilePath) { return OpenLoans(readOpenLoans(loansFilePath).loans); }
 
 const Loan* OpenLoans::of(qint64 card) const
 {
@@ -281,19 +272,6 @@ LoanWrite rewriteLoan(const QString& loansFilePath, const Loan& loan)
     if (!result.ok)
         result.error = file.errorString();
     return result;
-}
-
-bool removeLoans(const QString& collectionPath, QString* error)
-{
-    const QString path = loansPath(collectionPath);
-    QFile file(path);
-    file.remove();
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
 }
 
 } // namespace storage

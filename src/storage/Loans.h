@@ -63,7 +63,7 @@ struct LoanList {
 
     // This card's loans, newest first.
     QList<Loan> historyOf(qint64 card) const;
-    // The open loan of a card, if any (the latest, should a damaged file hold two).
+    // The open loan of a card, if any (as OpenLoans picks it).
     std::optional<Loan> openLoanOf(qint64 card) const;
     // Everyone this collection has lent to, once each, sorted.
     QStringList borrowers() const;
@@ -75,12 +75,21 @@ LoanList readLoans(const QString& loansFilePath);
 // read a file of many returned loans this way).
 LoanList readOpenLoans(const QString& loansFilePath);
 
-// The open loans of a collection by card, built in one pass over the file.
+// The open loans of a collection by card: each card's latest open loan, should
+// a damaged file hold two. Every reader of "the open loan of a card" asks here.
 class OpenLoans {
 public:
+    OpenLoans() = default;
+    // From loans in file order (a LoanList's).
+    explicit OpenLoans(const QList<Loan>& loans);
+    // Built in one pass over the file.
     static OpenLoans read(const QString& loansFilePath);
+
     const Loan* of(qint64 card) const;
     qsizetype size() const { return byCard_.size(); }
+    // One loan per card, in no particular order.
+    QHash<qint64, Loan>::const_iterator begin() const { return byCard_.cbegin(); }
+    QHash<qint64, Loan>::const_iterator end() const { return byCard_.cend(); }
 
 private:
     QHash<qint64, Loan> byCard_;
@@ -96,9 +105,5 @@ struct LoanWrite {
 LoanWrite appendLoan(const QString& loansFilePath, const Loan& loan);
 // Rewrites loan.record with one record write. The record must be in the file.
 LoanWrite rewriteLoan(const QString& loansFilePath, const Loan& loan);
-
-// Removes the loans file of a collection; true when none is left there
-// (a missing file is fine), otherwise `error` says why.
-bool removeLoans(const QString& collectionPath, QString* error = nullptr);
 
 } // namespace storage

@@ -19,23 +19,17 @@ OpenLoanLines openLoanLines(const QString& collectionPath, const QDate& today)
     }
     result.skipped = all.skipped;
 
-    // The open loans, each card once (the latest record wins, should a damaged
-    // file hold two open loans of one card).
-    QHash<qint64, qsizetype> latest;
-    for (qsizetype i = 0; i < all.loans.size(); ++i)
-        if (all.loans.at(i).isOpen())
-            latest.insert(all.loans.at(i).card, i);
+    // The open loans, each card once.
+    const OpenLoans open(all.loans);
     struct Entry {
         const Loan* loan;
         bool overdue;
         QDate lent;
     };
     std::vector<Entry> entries;
-    entries.reserve(size_t(latest.size()));
-    for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
-        const Loan& loan = all.loans.at(it.value());
+    entries.reserve(size_t(open.size()));
+    for (const Loan& loan : open)
         entries.push_back({&loan, loan.isOverdue(today), parseLoanDate(loan.lentOn)});
-    }
     // Overdue first; within each group the longest out first, then by card.
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.overdue != b.overdue)

@@ -2,8 +2,8 @@
 
 #include "storage/ProgramFolder.h"
 #include "ui/HelpTopics.h"
-#include "ui/LinkLabel.h"
-#include "ui/OpenURL.h"
+#include "ui/LinkRow.h"
+#include "ui/Look.h"
 #include "ui/PictureButton.h"
 
 #include <QLabel>
@@ -15,7 +15,7 @@ namespace ui {
 TfrmGuida::TfrmGuida(QWidget* parent) : DialogForm(parent)
 {
     setUpDialog(QStringLiteral("TfrmGuida"), QStringLiteral(" Guida all'utilizzo del software"), QSize(670, 572));
-    setGradient(QColor::fromRgba(0xFFBFD8EF), Qt::white);
+    setGradient(look::colour(look::paleBlue), Qt::white);
 
     // The banner on its white band.
     auto* band = new QWidget(this);
@@ -33,7 +33,7 @@ TfrmGuida::TfrmGuida(QWidget* parent) : DialogForm(parent)
     lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
     lblTitolo->setFont(QFont(QStringLiteral("Arial"), 16, QFont::Bold));
     QPalette titlePalette = lblTitolo->palette();
-    titlePalette.setColor(QPalette::WindowText, QColor(0xDC, 0x14, 0x3C)); // crimson
+    titlePalette.setColor(QPalette::WindowText, look::colour(look::crimson));
     lblTitolo->setPalette(titlePalette);
     lblTitolo->setGeometry(20, 102, 630, 34);
 
@@ -46,26 +46,17 @@ TfrmGuida::TfrmGuida(QWidget* parent) : DialogForm(parent)
     txtGuida->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtGuida->setGeometry(20, 142, 630, 356);
 
-    imgPDF = new PictureButton(QStringLiteral(":/help/pdf.svg"), this);
-    imgPDF->setObjectName(QStringLiteral("imgPDF"));
-    imgPDF->setGeometry(20, 512, 40, 44);
-    imgPDF->setToolTip(QStringLiteral("Visualizza guida in formato PDF"));
-
-    lnkWeb = new LinkLabel(QStringLiteral("Visualizza guida in formato PDF"), QStringLiteral("Tahoma"), 14, this);
-    lnkWeb->setObjectName(QStringLiteral("lnkWeb"));
-    lnkWeb->setGeometry(68, 518, 340, 32);
+    // The user guide of the program folder, by the link or its icon.
+    const QString pdf = QStringLiteral("Visualizza guida in formato PDF");
+    auto* row = new LinkRow(this, {"imgPDF", QStringLiteral(":/help/pdf.svg"), QRect(20, 512, 40, 44), pdf,
+                                   QRect(68, 518, 340, 32), storage::programPath(storage::guideFileName)});
+    row->icon()->setToolTip(pdf);
 
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     btnChiudi->setGeometry(540, 516, 110, 36);
     btnChiudi->setDefault(true);
 
-    connect(imgPDF, &QAbstractButton::pressed, this, &TfrmGuida::lnkWebMouseDown);
-    connect(imgPDF, &QAbstractButton::released, this, &TfrmGuida::lnkWebMouseUp);
-    connect(imgPDF, &QAbstractButton::clicked, this, &TfrmGuida::lnkWebClick);
-    connect(lnkWeb, &LinkLabel::mouseDown, this, &TfrmGuida::lnkWebMouseDown);
-    connect(lnkWeb, &LinkLabel::mouseUp, this, &TfrmGuida::lnkWebMouseUp);
-    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmGuida::lnkWebClick);
     connect(btnChiudi, &QPushButton::clicked, this, &TfrmGuida::btnChiudiClick);
 }
 
@@ -76,14 +67,6 @@ void TfrmGuida::showTopic(HelpTopic topic)
     txtGuida->setPlainText(help.text());
 }
 
-void TfrmGuida::lnkWebClick()
-{
-    lnkWeb->setColour(linkColour);
-    TMisc::Open(storage::programPath(storage::guideFileName));
-}
-
-void TfrmGuida::lnkWebMouseDown() { lnkWeb->setColour(linkPressedColour); }
-void TfrmGuida::lnkWebMouseUp() { lnkWeb->setColour(linkColour); }
 void TfrmGuida::btnChiudiClick() { accept(); }
 
 void showHelp(QWidget* owner, HelpTopic topic)

@@ -9,9 +9,6 @@ class QPushButton;
 
 namespace ui {
 
-class LinkLabel;
-class PictureButton;
-
 class TfrmGuida : public DialogForm {
     Q_OBJECT
 public:
@@ -21,17 +18,11 @@ public:
     void showTopic(HelpTopic topic);
 
 public slots:
-    // The user guide "Guida.pdf" of the program folder, by the link or its icon.
-    void lnkWebClick();
-    void lnkWebMouseDown();
-    void lnkWebMouseUp();
     void btnChiudiClick();
 
 private:
     QLabel* lblTitolo = nullptr;
     QPlainTextEdit* txtGuida = nullptr;
-    PictureButton* imgPDF = nullptr;
-    LinkLabel* lnkWeb = nullptr;
     QPushButton* btnChiudi = nullptr;
 };
 

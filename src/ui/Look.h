@@ -6,14 +6,45 @@
 
 namespace ui::look {
 
-// Top of the working windows' gradient (card editors, collection windows).
+// The windows' gradients.
+// Top of the working windows' gradient (card editors, collection windows, the
+// search, loan and filmography windows).
 inline constexpr QRgb workingTop = 0xFF427AA8;
-// Steel blue: the access windows' gradient and the editors' separator strip.
+// Top of the hub's gradient.
+inline constexpr QRgb hubTop = 0xFF408AB3;
+// Steel blue: the access, zoom and slide show windows' gradient and the
+// editors' separator strip.
 inline constexpr QRgb steelBlue = 0xFF4682B4;
-// The blue bars of the card editors: collection name and status line.
+// Pale blue: the help, about and credits windows' gradient.
+inline constexpr QRgb paleBlue = 0xFFBFD8EF;
+// The export window's gradient, top and bottom.
+inline constexpr QRgb exportTop = 0xFFEAF1FB;
+inline constexpr QRgb exportBottom = 0xFFC4D6EE;
+
+// The card editors.
+// The blue bars: collection name and status line.
 inline constexpr QRgb barBlue = 0xFF3030DD;
-// Dark blue ink of captions and buttons.
+// The fill of the section that frames the card's sheet, and of the photo column.
+inline constexpr QRgb sectionFill = 0xFFC8D6E3;
+inline constexpr QRgb photoFill = 0xFFE0E9F1;
+// The light blue outline of every tool-bar box.
+inline constexpr QRgb toolBoxStroke = 0xFFB8CCE0;
+// The captions of the grid's boxes.
+inline constexpr QRgb gridCaptionInk = 0xFF1B3A5C;
+
+// Inks.
+// Dark blue ink of captions and buttons (and of the hub's site line).
 inline constexpr QRgb navyInk = 0xFF0B2E59;
+// Deep navy: the card position's figures and the filmography's texts.
+inline constexpr QRgb deepNavy = 0xFF10305A;
+// Headings and instructions on the working gradient's dark top.
+inline constexpr QRgb white = 0xFFFFFFFF;
+// The captions over the boxes of the search and loan windows.
+inline constexpr QRgb captionInk = 0xFF1C3F5E;
+// Counts and states: how many lines were found, whether a disc is lent.
+inline constexpr QRgb darkCyan = 0xFF008B8B;
+// What the user does next (choosing a line), an overdue loan, a help topic's title.
+inline constexpr QRgb crimson = 0xFFDC143C;
 
 inline QColor colour(QRgb rgb) { return QColor::fromRgba(rgb); }
 // "#RRGGBB", for style sheets.

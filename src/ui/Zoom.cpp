@@ -1,5 +1,6 @@
 #include "ui/Zoom.h"
 
+#include "ui/Look.h"
 #include "ui/PictureFrame.h"
 
 #include <QGuiApplication>
@@ -31,7 +32,7 @@ protected:
 TfrmZoom::TfrmZoom(QWidget* parent) : DialogForm(parent)
 {
     setUpMaximised(QStringLiteral("TfrmZoom"), QStringLiteral(" Fai clic sulla foto per chiudere questa finestra"));
-    setGradient(QColor::fromRgba(0xFF4682B4), Qt::white); // steel blue
+    setGradient(look::colour(look::steelBlue), Qt::white);
 
     auto* panel = new ClickPanel(this);
     panel->setObjectName(QStringLiteral("panContainer"));

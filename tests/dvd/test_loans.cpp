@@ -247,6 +247,23 @@ private slots:
         QCOMPARE(position(), QStringLiteral("5"));
         QVERIFY(!band()->isVisible());
         QCOMPARE(storage::readLoans(loans()).loans.size(), 1);
+
+        // The loan window is about the saved card, not the one it was copied from.
+        QString heading;
+        dialogs->next(script([&](QDialog& d) {
+            heading = d.findChild<QLabel*>(QStringLiteral("lblTitolo"))->text();
+            QVERIFY(pushButton(d, "btnPresta")->isEnabled());
+            type(d, "txtPrestatoA", QStringLiteral("Bruno"));
+            pushButton(d, "btnPresta")->click();
+            pushButton(d, "btnChiudi")->click();
+        }));
+        click("cmdPrestito");
+        QCOMPARE(heading, QStringLiteral("Scheda n. 5: Titolo 1"));
+        const storage::LoanList stored = storage::readLoans(loans());
+        QCOMPARE(stored.loans.size(), 2);
+        QCOMPARE(stored.loans.at(1).card, 5);
+        QCOMPARE(stored.loans.at(1).borrower, QStringLiteral("Bruno"));
+        QVERIFY(band()->isVisible());
     }
 
     void theBandLiesOverThePosterAndTurnsRedWhenOverdue()

@@ -104,6 +104,7 @@ struct ZipEntry {
     QString name;
     quint16 method = 0;
     quint16 flags = 0;
+    QDateTime modified; // local time, to the two seconds a zip keeps
 };
 
 // The central directory read straight from the bytes, as any unzip tool reads it.
@@ -116,6 +117,9 @@ QList<ZipEntry> centralDirectory(const QByteArray& zip)
         ZipEntry e;
         e.flags = u16(8);
         e.method = u16(10);
+        const quint16 time = u16(12), date = u16(14);
+        e.modified = QDateTime(QDate(1980 + (date >> 9), (date >> 5) & 0x0F, date & 0x1F),
+                               QTime(time >> 11, (time >> 5) & 0x3F, (time & 0x1F) * 2));
         const int nameLength = u16(28), extra = u16(30), comment = u16(32);
         e.name = QString::fromUtf8(zip.mid(at + 46, nameLength));
         entries << e;
@@ -231,6 +235,13 @@ private slots:
         QVERIFY(QFile::link(source + "Western.prestiti", source + "Documenti_Allegati/collegamento.txt"));
         QVERIFY(put(dir_.filePath("fuori.txt"), "outside"));
         QVERIFY(QFile::link(dir_.filePath("fuori.txt"), source + "Documenti_Allegati/fuori.txt"));
+        // Each file keeps its own time in the zip; the manifest has the backup's.
+        const QDateTime westernTime(QDate(2024, 5, 6), QTime(7, 8, 10));
+        {
+            QFile western(source + "Western.dvd");
+            QVERIFY(western.open(QIODevice::ReadWrite));
+            QVERIFY(western.setFileTime(westernTime, QFileDevice::FileModificationTime));
+        }
         const QString zip = dir_.filePath("forma.zip");
         const BackupResult r = writeBackup(source, zip);
         QVERIFY(r.ok());
@@ -252,12 +263,14 @@ private slots:
         QCOMPARE(byName.value(QStringLiteral("Documenti_Allegati/Città aperta.pdf")).method, quint16(0));
         QCOMPARE(byName.value("Western.dvd").method, quint16(8)); // deflated
         QCOMPARE(byName.value("Documenti_Allegati/scheda.txt").method, quint16(8));
+        QCOMPARE(byName.value("Western.dvd").modified, westernTime);
         QCOMPARE(bytesOf(zip).size() < snapshot(source).value("Western.dvd").size(), true);
 
         const VerifyResult v = verifyBackup(zip);
         QVERIFY(v.ok());
         QCOMPARE(v.manifest.version, programVersion());
         QVERIFY(v.manifest.date.isValid());
+        QVERIFY(qAbs(byName.value(manifestName).modified.secsTo(v.manifest.date.toLocalTime())) <= 2);
         const BackupSummary s = summarise(v.manifest);
         QCOMPARE(s.collections.value("Western"), 3);
         QCOMPARE(s.collections.value(QStringLiteral("Noir è bello")), 2); // the short tail is no card

@@ -175,6 +175,41 @@ private slots:
         QCOMPARE(list.loans.at(1).lentOn, QStringLiteral("03/02/2026"));
     }
 
+    // A damaged file may hold two open loans of one card: the later record is
+    // the card's open loan for the loan window, the band and the list alike,
+    // and the list shows the card once.
+    void theLaterOfTwoOpenLoansOfACardWins()
+    {
+        testing::writeCards(collection(), dvdCardLayout(), 3);
+        QVERIFY(appendLoan(loans(), loan(2, QStringLiteral("Anna"), QStringLiteral("01/02/2026"))).ok);
+        QVERIFY(appendLoan(loans(), loan(3, QStringLiteral("Bruno"), QStringLiteral("02/02/2026"))).ok);
+        QVERIFY(appendLoan(loans(), loan(2, QStringLiteral("Carla"), QStringLiteral("03/02/2026"))).ok);
+        QVERIFY(appendLoan(loans(), loan(3, QStringLiteral("Dario"), QStringLiteral("04/02/2026"), QString(),
+                                         QStringLiteral("05/02/2026")))
+                    .ok); // returned: Bruno's loan of card 3 stays the open one
+
+        const std::optional<Loan> open = readLoans(loans()).openLoanOf(2);
+        QVERIFY(open);
+        QCOMPARE(open->record, 3);
+        QCOMPARE(open->borrower, QStringLiteral("Carla"));
+        QCOMPARE(readLoans(loans()).openLoanOf(3)->borrower, QStringLiteral("Bruno"));
+
+        const OpenLoans byCard = OpenLoans::read(loans());
+        QCOMPARE(byCard.size(), 2);
+        QVERIFY(byCard.of(2));
+        QCOMPARE(byCard.of(2)->record, 3);
+        QCOMPARE(byCard.of(3)->borrower, QStringLiteral("Bruno"));
+        QVERIFY(!byCard.of(1));
+
+        const OpenLoanLines lines = openLoanLines(collection(), QDate(2026, 3, 15));
+        QCOMPARE(lines.lines.size(), 2);
+        QCOMPARE(lines.lines.positionAt(0), 3); // lent on the 2nd, before Carla's loan of the 3rd
+        QCOMPARE(lines.lines.positionAt(1), 2);
+        QVERIFY(lines.lines.at(1).contains(QStringLiteral("Carla")));
+        for (qsizetype i = 0; i < lines.lines.size(); ++i)
+            QVERIFY(!lines.lines.at(i).contains(QStringLiteral("Anna")));
+    }
+
     // Every record that cannot be read is counted, by both readers, whatever
     // the damage; the loans that can be read are all there.
     void unreadableRecordsAreCounted_data()
