@@ -1,4 +1,5 @@
 #include "storage/AttachmentStore.h"
+#include "storage/FileSystem.h"
 #include "storage/PrivateFiles.h"
 #include "storage/WholeFile.h"
 
@@ -9,22 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <utility>
 #include <vector>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace storage {
 namespace {
@@ -54,48 +45,6 @@ QString numberedWithin(const QString& stem, const QString& ext, int n)
             return candidate;
     }
     return {};
-}
-
-enum class Placed { Done, Taken, Failed };
-
-// Gives the finished copy the name target, never putting it over a file that
-// already has that name (whatever another program did since the folder was
-// read).
-Placed placeWithoutReplacing(const QString& finished, const QString& target)
-{
-#ifdef Q_OS_WIN
-    if (MoveFileExW(reinterpret_cast<const wchar_t*>(finished.utf16()),
-                    reinterpret_cast<const wchar_t*>(target.utf16()), MOVEFILE_WRITE_THROUGH))
-        return Placed::Done;
-    const DWORD error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? Placed::Taken : Placed::Failed;
-#else
-    const QByteArray from = QFile::encodeName(finished);
-    const QByteArray to = QFile::encodeName(target);
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return Placed::Done;
-    if (errno == EEXIST)
-        return Placed::Taken;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return Placed::Failed;
-#endif
-    // A file system without that kind of rename: a new link never replaces a
-    // name either.
-    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0) == 0) {
-        ::unlink(from.constData());
-        return Placed::Done;
-    }
-    if (errno == EEXIST)
-        return Placed::Taken;
-    if (errno != EPERM && errno != EOPNOTSUPP)
-        return Placed::Failed;
-    // Nor links (a memory stick): look first, then rename.
-    struct stat existing;
-    if (::lstat(to.constData(), &existing) == 0)
-        return Placed::Taken;
-    return std::rename(from.constData(), to.constData()) == 0 ? Placed::Done : Placed::Failed;
-#endif
 }
 
 // Every name the folder holds, letter case folded; files, folders, links and
@@ -276,10 +225,16 @@ AttachResult attachFile(const QString& source, const QString& name, const CopyPr
     if (!in.seek(0))
         return {CopyResult::SourceUnreadable, {}};
 
-    QTemporaryFile out(attachmentFolderPath() + temporaryNameTemplate());
-    if (!out.open())
+    // The copy is written under a temporary name of its own and closed before
+    // it takes its name: Windows renames no file that is still held open.
+    QFile out;
+    if (!openTemporaryFile(out, folder, newFilePermissions()))
         return {CopyResult::WriteFailed, {}};
-    // A temporary file is its user's alone, and so the copy stays.
+    // Removed on every way out but the one that gives it its name.
+    auto removeCopy = qScopeGuard([&out] {
+        out.close();
+        QFile::remove(out.fileName());
+    });
 
     QByteArray buffer;
     for (;;) {
@@ -311,14 +266,14 @@ AttachResult attachFile(const QString& source, const QString& name, const CopyPr
             return {CopyResult::WriteFailed, {}};
         if (taken.contains(target.toCaseFolded()))
             continue;
-        switch (placeWithoutReplacing(out.fileName(), folder + target)) {
-        case Placed::Done:
-            out.setAutoRemove(false);
+        switch (renameWithoutReplacing(out.fileName(), folder + target)) {
+        case Renamed::Done:
+            removeCopy.dismiss();
             return {CopyResult::Copied, target};
-        case Placed::Taken:
+        case Renamed::Taken:
             taken.insert(target.toCaseFolded());
             break;
-        case Placed::Failed:
+        case Renamed::Failed:
             return {CopyResult::WriteFailed, {}};
         }
     }

@@ -14,7 +14,10 @@ namespace storage {
 
 class SystemLibrary {
 public:
-    // Loads `fileName` (a soname such as "libzip.so.4").
+    // Loads `fileName`: a bare name (a soname such as "libzip.so.4", a DLL
+    // name such as "libzip.dll"), looked for where the system keeps its
+    // libraries (on Windows, beside the program too) and never in the current
+    // folder; or a full path, in the file system's encoding.
     explicit SystemLibrary(const char* fileName);
 
     bool loaded() const { return handle_ != nullptr; }

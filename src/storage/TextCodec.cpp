@@ -1,49 +1,62 @@
 #include "storage/TextCodec.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
-
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <unordered_map>
+#include <optional>
 
 namespace storage {
 namespace {
 
-// The code page is asked once for the character of each of its 256 bytes; both
-// directions then work from that table. Encoding through the table (rather than
-// handing whole strings to the encoder) lets a missing character become '?': the
-// encoder's own substitute is 0x1A, a control code that trimming would eat.
-struct CodePage {
-    std::array<char16_t, 256> toUnicode {};
-    std::unordered_map<char32_t, char> fromUnicode;
-
-    CodePage()
-    {
-        QStringDecoder decoder("windows-1252");
-        for (int b = 0; b < 256; ++b) {
-            const char byte = char(b);
-            char16_t c = char16_t(b); // Latin-1 when the code page is unavailable
-            if (decoder.isValid()) {
-                const QString s = decoder(QByteArrayView(&byte, 1));
-                if (s.size() == 1 && !decoder.hasError())
-                    c = s.at(0).unicode();
-                decoder.resetState();
-            }
-            toUnicode[b] = c;
-        }
-        // Built from the high bytes down so that, should two bytes give the same
-        // character, the lower byte wins.
-        for (int b = 255; b >= 0; --b)
-            fromUnicode[toUnicode[b]] = char(b);
-    }
+// The code page is a table of our own rather than the system's converter,
+// which not every build of the toolkit carries: the same bytes read as the
+// same text wherever the program runs. Bytes below 0x80 and from 0xA0 up are
+// Latin-1; this is what 0x80-0x9F stand for. The five bytes the code page
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) read as the control code of
+// the same number and are written back as that byte, so that every byte of a
+// record survives being read and written again.
+constexpr std::array<char16_t, 32> highBytes {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 0x88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 0x98
 };
 
-const CodePage& codePage()
+constexpr std::array<char16_t, 256> decodeTable()
 {
-    static const CodePage page;
-    return page;
+    std::array<char16_t, 256> table {};
+    for (int b = 0; b < 256; ++b)
+        table[b] = b >= 0x80 && b < 0xA0 ? highBytes[b - 0x80] : char16_t(b);
+    return table;
+}
+constexpr std::array<char16_t, 256> toUnicode = decodeTable();
+
+struct Encoded {
+    char16_t character;
+    char byte;
+};
+
+// The characters of 0x80-0x9F with their bytes, by character, for a binary search.
+constexpr std::array<Encoded, 32> encodeTable()
+{
+    std::array<Encoded, 32> table {};
+    for (int i = 0; i < 32; ++i)
+        table[i] = {highBytes[i], char(0x80 + i)};
+    std::sort(table.begin(), table.end(), [](Encoded a, Encoded b) { return a.character < b.character; });
+    return table;
+}
+constexpr std::array<Encoded, 32> fromUnicode = encodeTable();
+
+// The byte of `code`, or nothing when the code page lacks it.
+std::optional<char> byteOf(char32_t code)
+{
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+        return char(code);
+    const auto found = std::lower_bound(fromUnicode.begin(), fromUnicode.end(), code,
+                                        [](Encoded e, char32_t c) { return e.character < c; });
+    if (found != fromUnicode.end() && found->character == code)
+        return found->byte;
+    return std::nullopt;
 }
 
 bool isTrimmable(QChar c) { return c.unicode() <= 32; }
@@ -111,7 +124,6 @@ bool containsAsciiCaseless(const QString& haystack, const QString& needle)
 
 QByteArray toCodePage(const QString& text, int maxBytes)
 {
-    const CodePage& page = codePage();
     QByteArray out;
     out.reserve(maxBytes >= 0 ? std::min<qsizetype>(maxBytes, text.size()) : text.size());
     const qsizetype limit = maxBytes < 0 ? std::numeric_limits<qsizetype>::max() : maxBytes;
@@ -122,13 +134,12 @@ QByteArray toCodePage(const QString& text, int maxBytes)
             code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
         }
-        const auto found = page.fromUnicode.find(code);
-        out.append(found != page.fromUnicode.end() ? found->second : '?');
+        out.append(byteOf(code).value_or('?'));
     }
     return out;
 }
 
-bool inCodePage(char32_t character) { return codePage().fromUnicode.count(character) != 0; }
+bool inCodePage(char32_t character) { return byteOf(character).has_value(); }
 
 namespace {
 // A character that would break a one-line box, its list row or a printed row.
@@ -171,11 +182,10 @@ QString fitCodePage(const QString& typed)
 
 QString fromCodePage(const char* data, qsizetype size)
 {
-    const CodePage& page = codePage();
     QString out(size, Qt::Uninitialized);
     QChar* d = out.data();
     for (qsizetype i = 0; i < size; ++i)
-        d[i] = QChar(page.toUnicode[static_cast<unsigned char>(data[i])]);
+        d[i] = QChar(toUnicode[static_cast<unsigned char>(data[i])]);
     return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The one text codec of every archive, search and export: Windows-1252 in both
-// directions, '?' for a character the code page lacks, trimming of codes 32 and
-// below, and letter case folded for the ASCII letters only.
+// directions, by a table of its own so that it reads and writes the same on
+// every system, '?' for a character the code page lacks, trimming of codes 32
+// and below, and letter case folded for the ASCII letters only.
 #include <QByteArray>
 #include <QString>
 

@@ -1,19 +1,8 @@
 #include "storage/WholeFile.h"
-#include "storage/Paths.h"
 #include "storage/PrivateFiles.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
-
-#include <filesystem>
-#include <system_error>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace storage {
 namespace {
@@ -38,16 +27,20 @@ QString resolvedTarget(const QString& path)
     return info.isSymLink() ? path : info.filePath();
 }
 
-bool syncHandle(int handle)
-{
-#ifdef Q_OS_WIN
-    return _commit(handle) == 0;
-#else
-    return ::fsync(handle) == 0;
-#endif
-}
-
 } // namespace
+
+bool openTemporaryFile(QFile& file, const QString& folder, QFileDevice::Permissions permissions)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        file.setFileName(folder + randomTemporaryName());
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions))
+            return true;
+        const QFileInfo taken(file.fileName());
+        if (!taken.exists() && !taken.isSymLink())
+            return false; // not a clash of names: the folder refuses new files
+    }
+    return false;
+}
 
 WholeFile::WholeFile(const QString& target, Links links) : target_(target), links_(links) {}
 
@@ -67,25 +60,18 @@ bool WholeFile::open(OpenMode mode)
     if (!link && (existing.isDir() || (existing.exists() && !existing.isWritable())))
         return false;
 
-    const QString folder = found.absolutePath() + QLatin1Char('/');
-    const Permissions fresh = newFilePermissions();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        setFileName(folder + randomTemporaryName());
-        if (QFile::open(WriteOnly | NewOnly | (mode & Text), fresh)) {
-            pending_ = true;
-            writeFailed_ = false;
-            unsent_ = 0;
-            if (!link && existing.exists() && !setPermissions(existing.permissions())) {
-                discard();
-                return false;
-            }
-            return true;
-        }
-        const QFileInfo taken(fileName());
-        if (!taken.exists() && !taken.isSymLink())
-            return false; // not a clash of names: the folder refuses new files
+    if (!openTemporaryFile(*this, found.absolutePath() + QLatin1Char('/'), newFilePermissions()))
+        return false;
+    pending_ = true;
+    writeFailed_ = false;
+    unsent_ = 0;
+    if (mode & Text)
+        setTextModeEnabled(true);
+    if (!link && existing.exists() && !setPermissions(existing.permissions())) {
+        discard();
+        return false;
     }
-    return false;
+    return true;
 }
 
 bool WholeFile::commit()
@@ -98,7 +84,7 @@ bool WholeFile::commit()
     }
     // Every byte must be on the disc before the old file is given up: a failed
     // flush or sync (a full disc, a file-size limit, an I/O error) keeps it.
-    if (!flush() || !syncHandle(handle())) {
+    if (!syncToDisc(*this)) {
         discard();
         return false;
     }
@@ -107,9 +93,7 @@ bool WholeFile::commit()
         discard();
         return false;
     }
-    std::error_code failed;
-    std::filesystem::rename(fsPath(fileName()), fsPath(target_), failed);
-    if (failed) {
+    if (!replaceByRename(fileName(), target_)) {
         discard();
         return false;
     }
@@ -122,16 +106,13 @@ qint64 WholeFile::writeData(const char* data, qint64 size)
     const qint64 written = QFile::writeData(data, size);
     if (written != size)
         writeFailed_ = true;
-#ifdef Q_OS_LINUX
     // The disc starts on a large file while the rest of it is still being
-    // made, so that the sync at commit waits only for the last stretch. Only
-    // a start: any failure is the commit's sync to report.
+    // made, so that the sync at commit waits only for the last stretch.
     constexpr qint64 startEvery = 8 << 20;
     if (written > 0 && (unsent_ += written) >= startEvery) {
-        ::sync_file_range(handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        startWritingOut(*this);
         unsent_ = 0;
     }
-#endif
     return written;
 }
 
@@ -145,23 +126,6 @@ void WholeFile::discard()
         QFile::remove(fileName());
         pending_ = false;
     }
-}
-
-bool syncToDisc(QFileDevice& file) { return file.flush() && syncHandle(file.handle()); }
-
-bool syncFolder(const QString& folder)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(folder)
-    return true;
-#else
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-#endif
 }
 
 } // namespace storage

@@ -8,6 +8,7 @@
 // whenever the target's name does, however long that is, and it carries the
 // program's marker, so that a copy left behind by a crash is recognised and
 // removed at the next start (see FolderLock.h) and nothing else ever is.
+#include "storage/FileSystem.h" // syncToDisc, syncFolder: what a replacement is made of
 #include "storage/ProgramFolder.h"
 
 #include <QFile>
@@ -58,11 +59,9 @@ private:
     bool writeFailed_ = false; // a write failed: the file is not whole, whatever follows
 };
 
-// Flushes an open file and asks the disc to keep every byte of it: what is
-// renamed into place after this is whole after a power cut.
-bool syncToDisc(QFileDevice& file);
-// Asks the disc to keep a folder's names as they are now: a file renamed into
-// it stays renamed after a power cut. Windows keeps names with the files.
-bool syncFolder(const QString& folder);
+// Creates a new file of `folder` (given with its trailing separator) under a
+// temporary name of the kind described above, and opens it for writing, with
+// `permissions` (the umask applies). False when the folder takes no new file.
+bool openTemporaryFile(QFile& file, const QString& folder, QFileDevice::Permissions permissions);
 
 } // namespace storage

@@ -1,22 +1,50 @@
 // The zip library is loaded by the first action that needs it, never before,
-// and a library or function that is not there is reported instead of called.
+// a library or function that is not there is reported instead of called, and
+// a bare name is never looked for in the current folder.
 #include "storage/SystemLibrary.h"
 #include "storage/ZipLibrary.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#include <link.h>
+#endif
 
 using namespace storage;
 
 namespace {
-bool inProcess(const QString& fileName)
+
+// The file a library of the process was loaded from; empty when it is not loaded.
+QString loadedFrom(const QString& fileName)
 {
-    void* const handle = dlopen(fileName.toLatin1().constData(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle)
-        dlclose(handle);
-    return handle != nullptr;
+#ifdef Q_OS_WIN
+    const HMODULE module = GetModuleHandleW(reinterpret_cast<const wchar_t*>(fileName.utf16()));
+    if (!module)
+        return {};
+    wchar_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
+    return QDir::fromNativeSeparators(QString::fromWCharArray(path, int(length)));
+#else
+    void* const handle = dlopen(QFile::encodeName(fileName).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return {};
+    link_map* map = nullptr;
+    QString path;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map)
+        path = QFile::decodeName(map->l_name);
+    dlclose(handle);
+    return path;
+#endif
 }
+
+bool inProcess(const QString& fileName) { return !loadedFrom(fileName).isEmpty(); }
+
 } // namespace
 
 class TestSystemLibrary : public QObject {
@@ -54,6 +82,31 @@ private slots:
         decltype(&::zip_libzip_version) version = nullptr;
         QVERIFY(zip.bind(version, "zip_libzip_version"));
         QVERIFY(version && version()[0] != '\0');
+    }
+
+    // The current folder may be the user's data folder: a library put there
+    // under a bare name the program asks for is never loaded, while the same
+    // file named by its full path is.
+    void theCurrentFolderIsNeverSearched()
+    {
+        QVERIFY(zipLibrary());
+        const QString real = loadedFrom(zipLibraryName());
+        QVERIFY2(!real.isEmpty(), "the zip library's file is not known");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+#ifdef Q_OS_WIN
+        const QString bare = QStringLiteral("lumivo-probe.dll");
+#else
+        const QString bare = QStringLiteral("liblumivo-probe.so");
+#endif
+        QVERIFY(QFile::copy(real, folder.filePath(bare)));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder.path()));
+        const SystemLibrary byName(QFile::encodeName(bare).constData());
+        const SystemLibrary byPath(QFile::encodeName(folder.filePath(bare)).constData());
+        QVERIFY(QDir::setCurrent(before));
+        QVERIFY2(!byName.loaded(), "a bare name was found in the current folder");
+        QVERIFY2(byPath.loaded(), qPrintable(byPath.errorString()));
     }
 };
 

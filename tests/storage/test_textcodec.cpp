@@ -75,7 +75,9 @@ private slots:
 
     void agreesWithTheSystemEncoderWhereTheCodePageHasTheCharacter()
     {
-        QVERIFY(QStringEncoder("windows-1252").isValid());
+        // A toolkit built without the code page converters has nothing to compare with.
+        if (!QStringEncoder("windows-1252").isValid())
+            QSKIP("the toolkit has no Windows-1252 encoder");
         int mapped = 0;
         for (char16_t c = 1; c < 0xD800; ++c) {
             const QString s(QChar {c});
