@@ -55,11 +55,11 @@ Renamed renameWithoutReplacing(const QString& from, const QString& to)
     return Renamed::Failed;
 }
 
-bool replaceByRename(const QString& from, const QString& to)
+Replaced replaceByRename(const QString& from, const QString& to)
 {
-    return MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-           != 0;
+    if (MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return Replaced::Done;
+    return GetLastError() == ERROR_NOT_SAME_DEVICE ? Replaced::OtherDisc : Replaced::Failed;
 }
 
 bool syncToDisc(QFileDevice& file) { return file.flush() && syncHandle(file.handle()); }
@@ -110,11 +110,13 @@ Renamed renameWithoutReplacing(const QString& from, const QString& to)
     return std::rename(source.constData(), target.constData()) == 0 ? Renamed::Done : Renamed::Failed;
 }
 
-bool replaceByRename(const QString& from, const QString& to)
+Replaced replaceByRename(const QString& from, const QString& to)
 {
     std::error_code failed;
     std::filesystem::rename(fsPath(from), fsPath(to), failed);
-    return !failed;
+    if (!failed)
+        return Replaced::Done;
+    return failed == std::errc::cross_device_link ? Replaced::OtherDisc : Replaced::Failed;
 }
 
 bool syncToDisc(QFileDevice& file) { return file.flush() && ::fsync(file.handle()) == 0; }

@@ -19,10 +19,16 @@ enum class Renamed {
 // program did since the folder was read: that is never replaced.
 Renamed renameWithoutReplacing(const QString& from, const QString& to);
 
+enum class Replaced {
+    Done, // `to` is now the file that was `from`
+    OtherDisc, // `to` lies on another disc, where no rename reaches: nothing changed
+    Failed, // refused for another reason: nothing changed
+};
+
 // Puts the file `from` in the place of `to` in one step: `to` is at every
 // moment either the old file or the new one. A link at `to` is itself
 // replaced; what it names is not touched.
-bool replaceByRename(const QString& from, const QString& to);
+Replaced replaceByRename(const QString& from, const QString& to);
 
 // Flushes an open file and asks the disc to keep every byte of it: what is
 // renamed into place after this is whole after a power cut.

@@ -106,12 +106,14 @@ bool moveFile(const QString& from, const QString& to)
 {
     if (!makePrivateFolder(QFileInfo(to).absolutePath()))
         return false;
-    std::error_code failed;
-    std::filesystem::rename(fsPath(from), fsPath(to), failed);
-    if (!failed)
+    switch (replaceByRename(from, to)) {
+    case Replaced::Done:
         return true;
-    if (failed != std::errc::cross_device_link)
+    case Replaced::Failed:
         return false;
+    case Replaced::OtherDisc:
+        break; // copied below
+    }
     if (QFileInfo(from).isSymLink()) {
         const QString target = QFileInfo(from).symLinkTarget();
         return !present(to) || QFile::remove(to) ? QFile::link(target, to) && QFile::remove(from) : false;

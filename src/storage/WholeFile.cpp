@@ -93,7 +93,7 @@ bool WholeFile::commit()
         discard();
         return false;
     }
-    if (!replaceByRename(fileName(), target_)) {
+    if (replaceByRename(fileName(), target_) != Replaced::Done) {
         discard();
         return false;
     }

@@ -74,10 +74,12 @@ private slots:
     {
         writeBytes(folder_ + QStringLiteral("new.tmp"), "new");
         writeBytes(folder_ + QStringLiteral("Password.dat"), "old");
-        QVERIFY(replaceByRename(folder_ + QStringLiteral("new.tmp"), folder_ + QStringLiteral("Password.dat")));
+        QCOMPARE(replaceByRename(folder_ + QStringLiteral("new.tmp"), folder_ + QStringLiteral("Password.dat")),
+                 Replaced::Done);
         QCOMPARE(fileBytes(folder_ + QStringLiteral("Password.dat")), QByteArray("new"));
         QVERIFY(!QFileInfo::exists(folder_ + QStringLiteral("new.tmp")));
-        QVERIFY(!replaceByRename(folder_ + QStringLiteral("new.tmp"), folder_ + QStringLiteral("Password.dat")));
+        QCOMPARE(replaceByRename(folder_ + QStringLiteral("new.tmp"), folder_ + QStringLiteral("Password.dat")),
+                 Replaced::Failed);
         QCOMPARE(fileBytes(folder_ + QStringLiteral("Password.dat")), QByteArray("new"));
     }
 };
