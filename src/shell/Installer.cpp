@@ -87,7 +87,9 @@ bool writeGuide(const QString& path)
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                          QPageLayout::Millimeter));
         QTextDocument document;
-        QFont font(QStringLiteral("DejaVu Sans"));
+        // The sans-serif face of the system: Linux has DejaVu, Windows Arial.
+        QFont font;
+        font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")});
         font.setPointSizeF(10.5);
         document.setDefaultFont(font);
         document.setMarkdown(text);

@@ -18,13 +18,22 @@ const char* said(installer::Step step)
     }
     return "";
 }
+
+// The guide is drawn with fonts, which need a platform, and no screen is
+// needed. Linux's offscreen platform reads the system's fonts; Windows' own
+// platform draws with them without a window, while its offscreen one has none.
+void chooseDrawingPlatform()
+{
+#ifndef Q_OS_WIN
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // The guide is drawn with fonts, which need a platform; no screen is needed.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    chooseDrawingPlatform();
     QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
