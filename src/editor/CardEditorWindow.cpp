@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 
 namespace editor {
 namespace {
@@ -44,21 +43,16 @@ using ui::look::verdana;
 
 QString artwork(const QString& name) { return QStringLiteral(":/editor/") + name; }
 
-// The blank picture: the placeholder artwork rendered at the frame's design size.
+// The blank picture: the placeholder artwork on white, at the frame's design size.
 QImage renderPlaceholder(const QString& path)
 {
     if (path.isEmpty())
-        return {};
-    if (!path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
-        return QImage(path);
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
         return {};
     QImage image(photoSize, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(photoSize)));
+    ui::drawArtwork(painter, path, QRectF(QPointF(0, 0), QSizeF(photoSize)));
     return image;
 }
 

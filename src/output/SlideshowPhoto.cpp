@@ -1,9 +1,9 @@
 #include "output/SlideshowPhoto.h"
 
+#include "ui/PictureButton.h"
+
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPainter>
-#include <QSvgRenderer>
 
 namespace output {
 
@@ -29,22 +29,9 @@ QImage renderPlaceholder(const QString& artwork, const QSize& frame)
 {
     if (artwork.isEmpty() || frame.isEmpty())
         return {};
-    if (!artwork.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        const QImage bitmap(artwork);
-        return bitmap.isNull() ? bitmap : bitmap.scaled(frame, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    QSvgRenderer renderer(artwork);
-    if (!renderer.isValid())
-        return {};
-    const QSize design = renderer.defaultSize().isEmpty() ? frame : renderer.defaultSize();
-    QImage image(design.scaled(frame, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
-    painter.end();
-    return image;
+    const QSize own = ui::artworkSize(artwork);
+    const QSize design = own.isEmpty() ? frame : own;
+    return ui::artworkImage(artwork, design.scaled(frame, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
 }
 
 } // namespace output
