@@ -1,5 +1,6 @@
 #include "dvd/CollectionFiles.h"
 #include "storage/ProgramFolder.h"
+#include "support/Links.h"
 #include "support/TemporaryProgramFolder.h"
 
 #include <QDir>
@@ -119,7 +120,7 @@ private slots:
     void aBrokenLinkCountsAsExistingAndIsNotFollowed()
     {
         const QString outside = folder_.filePath("altrove.bin");
-        QVERIFY(QFile::link(outside, folder_.filePath("Link.dvd")));
+        MAKE_LINK(outside, folder_.filePath("Link.dvd"));
         QVERIFY(dvd::collectionExists(dvd::collectionPath("Link")));
         QVERIFY(!dvd::createEmptyCollection(dvd::collectionPath("Link")).ok);
         QVERIFY(!QFile::exists(outside));

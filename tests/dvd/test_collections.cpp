@@ -5,6 +5,9 @@
 #include "dvd/CreaDVD.h"
 #include "dvd/DVD.h"
 #include "storage/ProgramFolder.h"
+#include "support/Links.h"
+#include "support/NamedPipe.h"
+#include "support/RawNames.h"
 #include "support/WindowTest.h"
 #include "ui/PictureButton.h"
 
@@ -18,10 +21,6 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using ui::MessageKind;
 
@@ -365,24 +364,25 @@ private slots:
         QCOMPARE(item->font().pointSize(), 14);
         QCOMPARE(item->foreground().color(), QColor(Qt::black));
 
-        // Only regular files are collections: a dangling link (opening it would
-        // create its target) and a pipe are not listed; a link to a file is.
-        apri_->hide();
-        QVERIFY(QFile::link(dir->filePath("altrove/manca.dvd"), dir->filePath("Rotto.dvd")));
-        QVERIFY(QFile::link(dir->filePath("Alfa.dvd"), dir->filePath("Collegata.dvd")));
-        QCOMPARE(::mkfifo(QFile::encodeName(dir->filePath("Tubo.dvd")).constData(), 0600), 0);
-        showFromHub(apri_);
-        QCOMPARE(items(), QStringList({"Alfa.dvd", "beta.dvd", "Collegata.dvd", "Delta.dvd", "gamma.dvd"}));
-        QFile::remove(dir->filePath("Rotto.dvd"));
-        QFile::remove(dir->filePath("Collegata.dvd"));
-        QFile::remove(dir->filePath("Tubo.dvd"));
-
         // Each showing reads the folder again.
         apri_->hide();
         QFile::remove(dir->filePath("beta.dvd"));
         showFromHub(apri_);
         QCOMPARE(items(), QStringList({"Alfa.dvd", "Delta.dvd", "gamma.dvd"}));
         QCOMPARE(lblCreati(), QStringLiteral("Sono state create 3 collezioni di DVD."));
+    }
+
+    // Only regular files are collections: a dangling link (opening it would
+    // create its target) and a pipe are not listed; a link to a file is.
+    void onlyFilesAndLinksToFilesAreListed()
+    {
+        for (const char* name : {"beta.dvd", "Alfa.dvd"})
+            write(name, "");
+        MAKE_LINK(dir->filePath("altrove/manca.dvd"), dir->filePath("Rotto.dvd"));
+        MAKE_LINK(dir->filePath("Alfa.dvd"), dir->filePath("Collegata.dvd"));
+        MAKE_NAMED_PIPE(dir->filePath("Tubo.dvd"));
+        showFromHub(apri_);
+        QCOMPARE(items(), QStringList({"Alfa.dvd", "beta.dvd", "Collegata.dvd"}));
     }
 
     void theListOpensWithItsFirstRowSelected()
@@ -403,7 +403,7 @@ private slots:
         write("Alfa.dvd", "");
         showFromHub(apri_);
         QVERIFY(QFile::remove(dir->filePath("Alfa.dvd")));
-        QVERIFY(QFile::link(dir->filePath("altrove/manca.dvd"), dir->filePath("Alfa.dvd")));
+        MAKE_LINK(dir->filePath("altrove/manca.dvd"), dir->filePath("Alfa.dvd"));
         click(apri_, "btnApri");
         QCOMPARE(messages->count(), 1);
         QCOMPARE(messages->lastKind(), MessageKind::Warning);
@@ -418,11 +418,10 @@ private slots:
     // file under the shown name) nor deleted.
     void aCollectionWhoseNameNoTextCanHoldIsListedButNotOpened()
     {
+        SKIP_UNLESS_RAW_NAMES();
         write("Alfa.dvd", "");
-        const QByteArray raw = QFile::encodeName(dir->path()) + "/Poliziesco_\xe8.dvd";
-        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        QVERIFY(fd >= 0);
-        ::close(fd);
+        const QByteArray raw = "Poliziesco_\xe8.dvd";
+        QVERIFY(testsupport::makeFileUnderRawName(dir->path(), raw));
         showFromHub(apri_);
         QCOMPARE(items(), QStringList({"Alfa.dvd", "Poliziesco_è.dvd"}));
         QCOMPARE(apri_->findChild<QLabel*>("lblCreati")->text(),
@@ -440,7 +439,7 @@ private slots:
         QCOMPARE(messages->count(), 2);
         QVERIFY(!editor_->isVisible());
         QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("Poliziesco_è.dvd"))));
-        QVERIFY(::access(raw.constData(), F_OK) == 0);
+        QVERIFY(testsupport::rawNameExists(dir->path(), raw));
     }
 
     void withoutSelectionEachCommandSaysWhatToSelect()

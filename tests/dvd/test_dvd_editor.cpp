@@ -9,6 +9,7 @@
 #include "storage/RecordLayout.h"
 #include "support/ArchiveTexts.h"
 #include "support/Bytes.h"
+#include "support/UnreadableFile.h"
 #include "support/WindowTest.h"
 #include "ui/PictureButton.h"
 #include "ui/PictureFrame.h"
@@ -30,7 +31,7 @@
 #include <QtEndian>
 
 #include <cstring>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
@@ -639,8 +640,8 @@ private slots:
     void anUndecodableStoredPosterIsNeverOverwritten()
     {
         QFETCH(QString, kind);
-        if (kind == QLatin1String("locked") && ::geteuid() == 0)
-            QSKIP("the superuser reads any file");
+        if (kind == QLatin1String("locked") && !testsupport::UnreadableFile::whyReadableHere().isEmpty())
+            QSKIP(qPrintable(testsupport::UnreadableFile::whyReadableHere()));
         writeCards(1);
         QDir(dir->path()).mkpath(QStringLiteral("Collezione_DVD"));
         QByteArray stored;
@@ -667,8 +668,11 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(stored);
         }
-        if (kind == QLatin1String("locked"))
-            QVERIFY(QFile::setPermissions(photoPath(1), QFileDevice::WriteOwner));
+        std::optional<testsupport::UnreadableFile> locked;
+        if (kind == QLatin1String("locked")) {
+            locked.emplace(photoPath(1), testsupport::UnreadableFile::Writing::Allowed);
+            QVERIFY(locked->made());
+        }
 
         click("cmdAvanti");
         QCOMPARE(photo(), blank());
@@ -676,9 +680,13 @@ private slots:
         box("txtTitolo")->setText(QStringLiteral("Titolo corretto"));
         click("cmdSalva");
         QCOMPARE(messages->lastText(), testing::archivetexts::cardSaved);
-        QFile::setPermissions(photoPath(1), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        locked.reset();
         QCOMPARE(fileBytes(photoPath(1)), stored); // byte for byte
         QCOMPARE(fieldAt(fileBytes(archive()), 0), QByteArray("Titolo corretto"));
+        // What follows needs a stored photo that cannot be decoded: the locked
+        // one decodes once it is let go.
+        if (kind == QLatin1String("locked"))
+            return;
 
         // A photo the user loads is written...
         click("cmdPrimo");

@@ -10,6 +10,8 @@
 #include "storage/ProgramFolder.h"
 #include "support/Bytes.h"
 #include "support/FileSizeLimit.h"
+#include "support/Links.h"
+#include "support/RawNames.h"
 #include "support/WindowTest.h"
 #include "ui/PictureButton.h"
 
@@ -392,7 +394,7 @@ private slots:
             QVERIFY(QDir().mkpath(folder() + "Recensione 2.pdf"));
         } else if (setup == "link") {
             QVERIFY(QDir().mkpath(folder()));
-            QVERIFY(QFile::link(source("segreto.pdf", "PDF"), folder() + "Recensione 2.pdf"));
+            MAKE_LINK(source("segreto.pdf", "PDF"), folder() + "Recensione 2.pdf");
         }
         opener->answerNext(starts);
         const auto result = run(cardSlots({"", " Recensione 2.pdf ", ""}), [](QDialog& d) {
@@ -478,6 +480,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, message);
+        if (name.contains(QChar(1)))
+            SKIP_UNLESS_CONTROL_CHARACTERS_IN_NAMES();
         files->answerNext(source(name, "dati"));
         const auto result = run(cardSlots({"prima.pdf", "", ""}), [](QDialog& d) {
             click(d, "btnSfoglia01");
@@ -523,6 +527,8 @@ private slots:
     {
         QFETCH(QString, failure);
         QFETCH(QString, message);
+        if (failure == "full")
+            SKIP_UNLESS_FILE_SIZE_LIMIT();
         QString chosen = source("trailer.mkv", QByteArray(300000, 'T'));
         if (failure == "gone") {
             putInFolder("trailer.mkv", "vecchio");

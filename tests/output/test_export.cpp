@@ -9,7 +9,9 @@
 #include "people/PersonDescriptors.h"
 #include "storage/ArchiveMessages.h"
 #include "support/FileSizeLimit.h"
+#include "support/Links.h"
 #include "support/Unprivileged.h"
+#include "support/UnreadableFile.h"
 #include "ui/StatusLine.h"
 
 #include <QDirIterator>
@@ -18,6 +20,8 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using namespace fixture;
 
@@ -409,6 +413,7 @@ private slots:
     // whole and leaves the window open.
     void failureKeepsPreviousFile()
     {
+        SKIP_UNLESS_FILE_SIZE_LIMIT();
         const storage::Archive archive = archiveOf(Kind::Actors);
         writeArchive(archive, {numberedCard(Kind::Actors, 1)});
         testing::ScriptedMessages messages;
@@ -561,10 +566,15 @@ private slots:
             return;
         }
         testsupport::openToEveryone(folder_->path());
-        QVERIFY(QFile::setPermissions(archive.path, how == QLatin1String("read-only")
-                                                        ? QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
-                                                        : QFile::Permissions()));
+        std::optional<testsupport::UnreadableFile> unreadable;
+        if (how == QLatin1String("read-only")) {
+            QVERIFY(QFile::setPermissions(archive.path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        } else {
+            unreadable.emplace(archive.path);
+            QVERIFY(unreadable->made());
+        }
         RUN_UNPRIVILEGED(exportAndCheck);
+        unreadable.reset();
         QCOMPARE(fileBytes(archive.path), archiveBefore);
     }
 
@@ -723,7 +733,7 @@ private slots:
     void exportThroughLinkToCatalogueFile()
     {
         const storage::Archive western = layWestern();
-        QVERIFY(QFile::link(western.path, outputFileOf(Kind::Dvd)));
+        MAKE_LINK(western.path, outputFileOf(Kind::Dvd));
         const QByteArray archiveBefore = fileBytes(western.path);
         testing::ScriptedMessages messages;
         exportOnce(Kind::Dvd, western);

@@ -14,6 +14,7 @@
 #include "support/ScriptedSeams.h"
 #include "support/TemporaryProgramFolder.h"
 #include "support/Unprivileged.h"
+#include "support/UnreadableFile.h"
 #include "ui/PictureFrame.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <optional>
 
 using output::SlideshowDescriptor;
 using storage::Archive;
@@ -298,8 +300,13 @@ private slots:
         writeCards(archive, 2);
         writeSolidPhoto(archive, 1, green);
         testsupport::openToEveryone(dir_.path());
-        QVERIFY(QFile::setPermissions(archive.path, readable ? QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
-                                                             : QFile::Permissions()));
+        std::optional<testsupport::UnreadableFile> unreadable;
+        if (readable) {
+            QVERIFY(QFile::setPermissions(archive.path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        } else {
+            unreadable.emplace(archive.path);
+            QVERIFY(unreadable->made());
+        }
         RUN_UNPRIVILEGED([&]() -> QString {
             testing::ScriptedMessages messages;
             testing::ScriptedDialogs dialogs;

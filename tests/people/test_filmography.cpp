@@ -32,8 +32,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <sys/resource.h>
-#include <unistd.h>
 
 using people::PersonEditor;
 
@@ -579,6 +577,7 @@ private slots:
     void unwritableFolderWarnsAndKeepsTheEntry()
     {
         QFETCH(Twin, twin);
+        SKIP_UNLESS_READ_ONLY_FOLDERS();
         const Entry entry = {"1962", "L'eclisse", "Dramma", "Michelangelo Antonioni", "126 min"};
         openFilmography(twin, 1, "Monica Vitti", [&](Film& f) {
             f.click("btnAggiungi");

@@ -392,6 +392,7 @@ private slots:
         f.in(f.change, "txtPasswordOld")->setText(QStringLiteral("segreto"));
         f.in(f.change, "txtPasswordNew")->setText(QStringLiteral("nuova"));
         f.in(f.change, "txtConferma")->setText(QStringLiteral("nuova"));
+        SKIP_UNLESS_FILE_SIZE_LIMIT();
         {
             FileSizeLimit noRoom;
             f.in<QPushButton>(f.change, "cmdOK")->click();

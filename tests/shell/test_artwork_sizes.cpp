@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QScreen>
@@ -245,8 +246,15 @@ int main(int argc, char** argv)
                < 0)
         return 1;
     file.close();
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(screens));
+    // The platform's arguments are split at every colon, and a Windows path
+    // has one after its drive: the file is named from its own folder, which
+    // is the current one only while the platform reads it.
+    const QString before = QDir::currentPath();
+    if (!QDir::setCurrent(config.path()))
+        return 1;
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=screens.json"));
     QApplication app(argc, argv);
+    QDir::setCurrent(before);
     TestArtworkSizes test;
     return QTest::qExec(&test, argc, argv);
 }

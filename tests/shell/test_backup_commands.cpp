@@ -11,7 +11,10 @@
 #include "storage/ProgramFolder.h"
 #include "storage/Restore.h"
 #include "storage/ZipLibrary.h"
+#include "support/ConsoleLines.h"
+#include "support/Links.h"
 #include "support/ScriptedSeams.h"
+#include "support/SearchPaths.h"
 #include "support/TemporaryProgramFolder.h"
 #include "ui/HelpTopics.h"
 #include "ui/StatusLine.h"
@@ -66,13 +69,14 @@ struct Run {
 };
 
 // The real executable, run as a scheduled job runs it.
-Run runLumivo(const QStringList& args, const QProcessEnvironment& env = headless(), const QString& workingFolder = {})
+Run runLumivo(const QStringList& args, const QProcessEnvironment& env = headless(), const QString& workingFolder = {},
+              const QString& program = QStringLiteral(LUMIVO_EXECUTABLE))
 {
     QProcess lumivo;
     lumivo.setProcessEnvironment(env);
     if (!workingFolder.isEmpty())
         lumivo.setWorkingDirectory(workingFolder);
-    lumivo.start(QStringLiteral(LUMIVO_EXECUTABLE), args);
+    lumivo.start(program, args);
     Run run;
     run.finished = lumivo.waitForFinished(60000) && lumivo.exitStatus() == QProcess::NormalExit;
     run.exitCode = lumivo.exitCode();
@@ -284,15 +288,14 @@ private slots:
             a.replace("@zip", zip).replace("@folder", folder_).replace("@none", dir_.filePath("nessuna"));
             a.replace("@nowhere", dir_.filePath("nessuna/copia.zip"));
         }
-        QProcessEnvironment env = headless();
+        testsupport::BrokenLibraryRun how {QStringLiteral(LUMIVO_EXECUTABLE), headless(), {}};
         if (zipLibraryBroken) {
             // The loader finds a file of that name first, and it is no library.
-            const QString libraries = dir_.filePath("librerie");
-            QVERIFY(QDir().mkpath(libraries));
-            QVERIFY(put(libraries + "/" + storage::zipLibraryName(), "not a library"));
-            env.insert("LD_LIBRARY_PATH", libraries);
+            how = testsupport::withBrokenLibrary(how.program, storage::zipLibraryName(), dir_.filePath("librerie"),
+                                                 how.environment);
+            QVERIFY2(how.error.isEmpty(), qPrintable(how.error));
         }
-        const Run run = runLumivo(args, env);
+        const Run run = runLumivo(args, how.environment, {}, how.program);
         const QString& err = run.err;
         QVERIFY(run.finished);
         QVERIFY2(run.exitCode == exitCode, qPrintable(err));
@@ -300,8 +303,10 @@ private slots:
             const storage::VerifyResult v = storage::verifyBackup(zip);
             QVERIFY(v.ok());
             QCOMPARE(v.manifest.files.size(), 4);
-            QCOMPARE(run.out,
-                     QStringLiteral("Copia di sicurezza scritta in %1: 4 file.\n").arg(QDir::toNativeSeparators(zip)));
+            QCOMPARE(
+                run.out,
+                testsupport::consoleLines(
+                    QStringLiteral("Copia di sicurezza scritta in %1: 4 file.\n").arg(QDir::toNativeSeparators(zip))));
             QCOMPARE(err, QString());
         } else {
             QVERIFY2(err.contains(stderrHas), qPrintable(err));
@@ -376,8 +381,8 @@ private slots:
 
         const Run run = runLumivo(args);
         QVERIFY(run.finished);
-        QCOMPARE(run.err, fill(err));
-        QCOMPARE(run.out, fill(out));
+        QCOMPARE(run.err, testsupport::consoleLines(fill(err)));
+        QCOMPARE(run.out, testsupport::consoleLines(fill(out)));
         QCOMPARE(run.exitCode, exitCode);
         // Only the copy writes: its zip, and the folder's lock.
         const bool copied = run.out.startsWith("Copia di sicurezza scritta");
@@ -439,7 +444,8 @@ private slots:
         layCatalogue(folder, "R");
         const QString link = dir_.filePath("rifiuto_collegamento");
         QFile::remove(link);
-        QVERIFY(QFile::link(folder, link));
+        if (target.contains("@link"))
+            MAKE_LINK(folder, link);
         const QMap<QString, QByteArray> before = snapshot(folder);
         target.replace("@folder", folder).replace("@link", link);
 
@@ -460,7 +466,7 @@ private slots:
         layCatalogue(folder_, "P");
         QVERIFY(put(dir_.filePath("fuori.jpg"), "elsewhere"));
         const QString link = folder_ + "Collezione_DVD/fuori.jpg";
-        QVERIFY(QFile::link(dir_.filePath("fuori.jpg"), link));
+        MAKE_LINK(dir_.filePath("fuori.jpg"), link);
         const auto unlink = qScopeGuard([&link] { QFile::remove(link); });
 
         TfrmAvvio hub;
@@ -489,19 +495,21 @@ private slots:
         layCatalogue(folder_, "P");
         QVERIFY(put(dir_.filePath("fuori.jpg"), "elsewhere"));
         const QString link = folder_ + "Collezione_DVD/fuori.jpg";
-        QVERIFY(QFile::link(dir_.filePath("fuori.jpg"), link));
+        MAKE_LINK(dir_.filePath("fuori.jpg"), link);
         const auto unlink = qScopeGuard([&link] { QFile::remove(link); });
         const QString zip = dir_.filePath("pianificata_parziale.zip");
 
         const Run run = runLumivo({"--copia-di-sicurezza", zip, "--cartella", folder_});
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 2);
-        QCOMPARE(run.out, QStringLiteral("Copia di sicurezza parziale scritta in %1 (file salvati: 4; file del "
-                                         "catalogo non copiati: 1).\n")
-                              .arg(QDir::toNativeSeparators(zip)));
-        QCOMPARE(run.err, QStringLiteral("lumivo: copia di sicurezza parziale, file del catalogo non copiati:\n"
-                                         "%1 %2\n")
-                              .arg(QDir::toNativeSeparators("Collezione_DVD/fuori.jpg"), outsideLink));
+        QCOMPARE(run.out,
+                 testsupport::consoleLines(QStringLiteral("Copia di sicurezza parziale scritta in %1 (file salvati: 4; "
+                                                          "file del catalogo non copiati: 1).\n")
+                                               .arg(QDir::toNativeSeparators(zip))));
+        QCOMPARE(run.err, testsupport::consoleLines(
+                              QStringLiteral("lumivo: copia di sicurezza parziale, file del catalogo non "
+                                             "copiati:\n%1 %2\n")
+                                  .arg(QDir::toNativeSeparators("Collezione_DVD/fuori.jpg"), outsideLink)));
         const storage::VerifyResult v = storage::verifyBackup(zip);
         QVERIFY(v.ok());
         QCOMPARE(v.manifest.files.size(), 4);
@@ -539,10 +547,11 @@ private slots:
             QVERIFY(!QFileInfo::exists(zip));
             return;
         }
-        QCOMPARE(run.err, QStringLiteral("lumivo: Il ripristino della copia di sicurezza Sabato.zip, rimasto "
-                                         "interrotto, è stato portato a termine.\n\nLa copia del catalogo "
-                                         "precedente è stata salvata in %1.\n")
-                              .arg(QDir::toNativeSeparators("/dati/prima.zip")));
+        QCOMPARE(run.err, testsupport::consoleLines(
+                              QStringLiteral("lumivo: Il ripristino della copia di sicurezza Sabato.zip, rimasto "
+                                             "interrotto, è stato portato a termine.\n\nLa copia del catalogo "
+                                             "precedente è stata salvata in %1.\n")
+                                  .arg(QDir::toNativeSeparators("/dati/prima.zip"))));
         QCOMPARE(bytesOf(folder + "Archivio_Attori.pro"), QByteArray("restored"));
         QVERIFY(storage::verifyBackup(zip).ok());
     }

@@ -11,7 +11,10 @@
 #include "storage/ArchiveMessages.h"
 #include "storage/FolderLock.h"
 #include "storage/ProgramFolder.h"
+#include "support/FileModes.h"
+#include "support/LockHolder.h"
 #include "support/ScriptedSeams.h"
+#include "support/SearchPaths.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -20,12 +23,6 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -141,6 +138,7 @@ private slots:
 
     void aRelocatedInstallFindsItsGuideThroughTheDataSearchPath()
     {
+        SKIP_UNLESS_DATA_SEARCH_PATH();
         put(at(QStringLiteral("opt/share/lumivo/Guida.pdf")), "guida di sistema");
         const QByteArray saved = qgetenv("XDG_DATA_DIRS");
         qputenv("XDG_DATA_DIRS", at(QStringLiteral("altro")).toUtf8() + ':' + at(QStringLiteral("opt/share")).toUtf8());
@@ -215,6 +213,7 @@ private slots:
     {
         QFETCH(QString, folder);
         QFETCH(bool, passwordFile);
+        SKIP_UNLESS_READ_ONLY_FOLDERS();
         shell::Places places = installation("guida");
         QDir().mkpath(at(QStringLiteral("sola-lettura")));
         const QString password = at(QStringLiteral("sola-lettura/unins000.dll"));
@@ -257,6 +256,7 @@ private slots:
         QFETCH(bool, installed);
         QFETCH(bool, existing);
         QFETCH(int, folderMode);
+        SKIP_UNLESS_FILE_MODES();
         shell::Places places = installation("guida");
         if (!installed)
             places.chosen = at(QStringLiteral("catalogo"));
@@ -267,18 +267,14 @@ private slots:
         testsupport::openToEveryone(dir_.path());
         if (existing) {
             // The user's own folder, as one made by hand is.
-            if (const std::optional<uid_t> user = testsupport::unprivilegedUser())
-                QVERIFY(::chown(QFile::encodeName(folder).constData(), *user, gid_t(-1)) == 0);
+            QVERIFY(testsupport::giveToUnprivilegedUser(folder));
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                       | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
                                                       | QFile::ExeOther));
         }
-        const auto mode = [](const QString& path) {
-            struct stat st;
-            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-        };
+        const auto mode = testsupport::modeOf;
         RUN_UNPRIVILEGED([&]() -> QString {
-            ::umask(022);
+            testsupport::setUmask(022);
             testing::ScriptedMessages messages;
             if (!shell::open(places))
                 return QStringLiteral("the folder was not taken: ") + messages.lastText();
@@ -371,28 +367,13 @@ private slots:
         shell::Places places = installation("guida");
         places.chosen = at(QStringLiteral("catalogo"));
         QVERIFY(QDir().mkpath(places.chosen));
-        const QByteArray lockFile = QFile::encodeName(places.chosen + QLatin1Char('/') + storage::folderLockName);
+        const QString lockFile = places.chosen + QLatin1Char('/') + storage::folderLockName;
         const QByteArray content = "Lumivo\ncomputer=" + computer.toUtf8() + "\nprocesso=1\n";
 
-        int ready[2], release[2];
-        QVERIFY(::pipe(ready) == 0 && ::pipe(release) == 0);
-        const pid_t holder = ::fork();
-        QVERIFY(holder >= 0);
-        if (holder == 0) {
-            // Only system calls here: the holder takes the lock, says so, and
-            // keeps it until it is told to end.
-            const int fd = ::open(lockFile.constData(), O_RDWR | O_CREAT, 0644);
-            const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-                              && ::write(fd, content.constData(), size_t(content.size())) == content.size();
-            const char answer = held ? 'y' : 'n';
-            (void)!::write(ready[1], &answer, 1);
-            char end;
-            (void)!::read(release[0], &end, 1);
-            ::_exit(0);
-        }
-        char answer = 0;
-        QCOMPARE(::read(ready[0], &answer, 1), ssize_t(1));
-        QCOMPARE(answer, 'y');
+        // The holder takes the lock, says so, and keeps it until it is told to end.
+        testsupport::LockHolder holder;
+        const QString why = holder.holdFile(lockFile, content);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         {
             testing::ScriptedMessages messages;
             QVERIFY(!shell::open(places));
@@ -401,11 +382,7 @@ private slots:
             QCOMPARE(messages.lastText(), message);
         }
         // Once the holder has gone, however it went, the folder opens.
-        QVERIFY(::write(release[1], "x", 1) == 1);
-        int status = 0;
-        QCOMPARE(::waitpid(holder, &status, 0), holder);
-        for (int fd : {ready[0], ready[1], release[0], release[1]})
-            ::close(fd);
+        QVERIFY(holder.release());
         testing::ScriptedMessages messages;
         const std::unique_ptr<storage::FolderLock> lock = shell::open(places);
         QVERIFY(lock && lock->held());

@@ -23,11 +23,16 @@ private slots:
     {
         QVERIFY(dir_.isValid());
         storage::setProgramFolder(dir_.path());
-        QTemporaryFile crashed(storage::programPath(storage::temporaryNameTemplate()));
-        crashed.setAutoRemove(false);
-        QVERIFY(crashed.open());
-        const QString left = crashed.fileName(); // the name is given to the file here
-        crashed.close();
+        QString left;
+        {
+            // Its program crashed: the file is left, and nothing holds it open
+            // (a closed QTemporaryFile keeps its handle, which on Windows keeps
+            // the file from being removed).
+            QTemporaryFile crashed(storage::programPath(storage::temporaryNameTemplate()));
+            crashed.setAutoRemove(false);
+            QVERIFY(crashed.open());
+            left = crashed.fileName(); // the name is given to the file here
+        }
         QVERIFY(QFileInfo::exists(left));
 
         testing::ScriptedMessages messages;

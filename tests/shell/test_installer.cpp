@@ -80,6 +80,7 @@ private slots:
     {
         // A short password file would lock the user out; better none, and the
         // installer can be run again.
+        SKIP_UNLESS_FILE_SIZE_LIMIT();
         QTemporaryDir dir;
         installer::Result result;
         {

@@ -129,6 +129,7 @@ private slots:
     {
         const QByteArray old("[Accesso]\r\nValore=0D69\r\n");
         put(passwordfile::path(), old);
+        SKIP_UNLESS_FILE_SIZE_LIMIT();
         {
             FileSizeLimit noRoom;
             QVERIFY(!passwordfile::write(QStringLiteral("00771994F451")));

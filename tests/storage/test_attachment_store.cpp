@@ -6,6 +6,7 @@
 #include "storage/AttachmentStore.h"
 #include "storage/ProgramFolder.h"
 #include "support/Bytes.h"
+#include "support/Links.h"
 #include "support/TemporaryProgramFolder.h"
 
 #include <QDir>
@@ -133,8 +134,8 @@ private slots:
         QVERIFY(writeBytes(victim, "nota"));
         QVERIFY(QDir().mkpath(storage::attachmentFolderPath()));
         const QString link = storage::attachmentFolderPath() + "note.txt";
-        QVERIFY(QFile::link(victim, link));
-        QVERIFY(QFile::link(outside_->filePath("nothing"), storage::attachmentFolderPath() + "note (2).txt"));
+        MAKE_LINK(victim, link);
+        MAKE_LINK(outside_->filePath("nothing"), storage::attachmentFolderPath() + "note (2).txt");
         const QString source = outside_->filePath("note.txt");
         QVERIFY(writeBytes(source, "nota"));
         const auto result = storage::attachFile(source, "note.txt");
@@ -252,7 +253,7 @@ private slots:
         QCOMPARE(numbered, expected);
         if (!numbered.isEmpty()) {
             QCOMPARE(storage::classifyAttachmentName(numbered), storage::AttachmentName::Plain);
-            QVERIFY(QFile::encodeName(numbered).size() <= 255);
+            QVERIFY(numbered.toUtf8().size() <= 255);
         }
     }
 
@@ -311,15 +312,15 @@ private slots:
             QVERIFY(QDir().mkpath(target));
         } else if (setup == "link-inside") {
             QVERIFY(writeBytes(folder + "vero.pdf", "PDF"));
-            QVERIFY(QFile::link(folder + "vero.pdf", target));
+            MAKE_LINK(folder + "vero.pdf", target);
         } else if (setup == "link-outside") {
             QVERIFY(writeBytes(outside_->filePath("segreto.pdf"), "PDF"));
-            QVERIFY(QFile::link(outside_->filePath("segreto.pdf"), target));
+            MAKE_LINK(outside_->filePath("segreto.pdf"), target);
         } else if (setup == "link-program") {
             QVERIFY(writeBytes(program_->filePath("Archivio_Attori.pro"), "PDF"));
-            QVERIFY(QFile::link("../Archivio_Attori.pro", target));
+            MAKE_LINK("../Archivio_Attori.pro", target);
         } else if (setup == "link-dangling") {
-            QVERIFY(QFile::link(outside_->filePath("nulla.pdf"), target));
+            MAKE_LINK(outside_->filePath("nulla.pdf"), target);
         }
         const storage::AttachmentLocation where = storage::locateAttachment(stored);
         QCOMPARE(int(where.state), state);

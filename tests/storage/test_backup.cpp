@@ -7,7 +7,10 @@
 #include "storage/FolderLock.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Restore.h"
+#include "support/Links.h"
+#include "support/RawNames.h"
 #include "support/Unprivileged.h"
+#include "support/UnreadableFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,8 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <optional>
+
 #include <zip.h>
 
 using namespace storage;
@@ -227,14 +230,43 @@ private slots:
         QCOMPARE(copy.manifest.files.size(), catalogueOnly(targetBefore).size());
     }
 
+    // A link to a file inside the folder is stored as that file; one to a file
+    // outside is left out and named.
+    void aLinkInsideIsStoredAndOneOutsideIsLeftOut()
+    {
+        const QString source = catalogueA();
+        MAKE_LINK(source + "Western.prestiti", source + "Documenti_Allegati/collegamento.txt");
+        QVERIFY(put(dir_.filePath("fuori.txt"), "outside"));
+        MAKE_LINK(dir_.filePath("fuori.txt"), source + "Documenti_Allegati/fuori.txt");
+        const QString zip = dir_.filePath("collegamenti.zip");
+        const BackupResult r = writeBackup(source, zip);
+        QVERIFY(r.ok());
+        QCOMPARE(r.leftOut, (QList<LeftOutFile> {{"Documenti_Allegati/fuori.txt", LeftOutFile::Reason::LinkOutside}}));
+        QStringList names;
+        for (const ZipEntry& e : centralDirectory(bytesOf(zip)))
+            names << e.name;
+        QStringList expected = catalogueOnly(snapshot(source)).keys();
+        expected.removeAll("Documenti_Allegati/fuori.txt");
+        expected << manifestName;
+        names.sort();
+        expected.sort();
+        QCOMPARE(names, expected);
+        // Stored as the file it leads to.
+        const VerifyResult v = verifyBackup(zip);
+        QVERIFY(v.ok());
+        QCOMPARE(summarise(v.manifest).attachments, 3);
+        bool stored = false;
+        for (const ManifestEntry& e : v.manifest.files)
+            if (e.name == "Documenti_Allegati/collegamento.txt") {
+                QCOMPARE(e.size, qint64(10));
+                stored = true;
+            }
+        QVERIFY(stored);
+    }
+
     void zipForm()
     {
         const QString source = catalogueA();
-        // A link to a file inside the folder is stored as that file; one to a
-        // file outside is left out and named.
-        QVERIFY(QFile::link(source + "Western.prestiti", source + "Documenti_Allegati/collegamento.txt"));
-        QVERIFY(put(dir_.filePath("fuori.txt"), "outside"));
-        QVERIFY(QFile::link(dir_.filePath("fuori.txt"), source + "Documenti_Allegati/fuori.txt"));
         // Each file keeps its own time in the zip; the manifest has the backup's.
         const QDateTime westernTime(QDate(2024, 5, 6), QTime(7, 8, 10));
         {
@@ -245,14 +277,13 @@ private slots:
         const QString zip = dir_.filePath("forma.zip");
         const BackupResult r = writeBackup(source, zip);
         QVERIFY(r.ok());
-        QCOMPARE(r.leftOut, (QList<LeftOutFile> {{"Documenti_Allegati/fuori.txt", LeftOutFile::Reason::LinkOutside}}));
+        QVERIFY(r.leftOut.isEmpty());
 
         const QList<ZipEntry> entries = centralDirectory(bytesOf(zip));
         QHash<QString, ZipEntry> byName;
         for (const ZipEntry& e : entries)
             byName.insert(e.name, e);
         QStringList expected = catalogueOnly(snapshot(source)).keys();
-        expected.removeAll("Documenti_Allegati/fuori.txt");
         expected << manifestName;
         QStringList names = byName.keys();
         names.sort();
@@ -277,10 +308,7 @@ private slots:
         QCOMPARE(s.actors, 2);
         QCOMPARE(s.directors, 1);
         QCOMPARE(s.photos, 3);
-        QCOMPARE(s.attachments, 3);
-        for (const ManifestEntry& e : v.manifest.files)
-            if (e.name == "Documenti_Allegati/collegamento.txt")
-                QCOMPARE(e.size, qint64(10));
+        QCOMPARE(s.attachments, 2);
     }
 
     void damagedZipRefused_data()
@@ -428,7 +456,7 @@ private slots:
     void brokenLinkAndFolderAreLeftOut()
     {
         const QString source = catalogueA();
-        QVERIFY(QFile::link(source + "manca.dvd", source + "Rotto.dvd")); // a link to nothing
+        MAKE_LINK(source + "manca.dvd", source + "Rotto.dvd"); // a link to nothing
         QFile::remove(source + "Western.dvd");
         QVERIFY(QDir().mkdir(source + "Western.dvd")); // a folder where a collection should be: not a file
         const QString zip = dir_.filePath("parziale.zip");
@@ -446,11 +474,11 @@ private slots:
         const QString disc = newFolder();
         QVERIFY(QDir(source + "Collezione_DVD").removeRecursively());
         QVERIFY(put(disc + "Western_Foto_1.jpg", "poster"));
-        QVERIFY(QFile::link(disc + "Western_Foto_1.jpg", disc + "Western_Foto_2.jpg")); // a link inside it
-        QVERIFY(QFile::link(disc, source + "Collezione_DVD"));
+        MAKE_LINK(disc + "Western_Foto_1.jpg", disc + "Western_Foto_2.jpg"); // a link inside it
+        MAKE_LINK(disc, source + "Collezione_DVD");
         const QString elsewhere = newFolder();
         QVERIFY(put(elsewhere + "segreto.txt", "not the catalogue's"));
-        QVERIFY(QFile::link(elsewhere, disc + "altro"));
+        MAKE_LINK(elsewhere, disc + "altro");
 
         const QString zip = dir_.filePath("collegata.zip");
         const BackupResult r = writeBackup(source, zip);
@@ -477,19 +505,17 @@ private slots:
     // through a text path, so the copy names it instead of passing over it.
     void aNameNoTextCanHoldIsNamedAsLeftOut()
     {
+        SKIP_UNLESS_RAW_NAMES();
         const QString source = catalogueA();
-        const QByteArray raw = QFile::encodeName(source) + "Poliziesco_\xe8.dvd";
-        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::write(fd, "cards", 5), ssize_t(5));
-        ::close(fd);
+        const QByteArray raw = "Poliziesco_\xe8.dvd";
+        QVERIFY(testsupport::makeFileUnderRawName(source, raw, "cards"));
         const BackupResult r = writeBackup(source, dir_.filePath("nomi.zip"));
         QVERIFY(r.ok());
         QCOMPARE(r.leftOut,
                  (QList<LeftOutFile> {{QStringLiteral("Poliziesco_è.dvd"), LeftOutFile::Reason::UnreadableName}}));
         // A restore leaves it where it is.
         QVERIFY(restoreBackup(source, dir_.filePath("nomi.zip")).ok());
-        QVERIFY(::access(raw.constData(), F_OK) == 0);
+        QVERIFY(testsupport::rawNameExists(source, raw));
     }
 
     // A file the copy cannot open is named; a restore, which would replace
@@ -499,10 +525,10 @@ private slots:
         const QString source = catalogueA();
         const QString zip = backupOf(source);
         QVERIFY(!zip.isEmpty());
-        QVERIFY(QFile::setPermissions(source + "Archivio_Registi.pro", QFileDevice::Permissions()));
         testsupport::openToEveryone(source);
         testsupport::openToEveryone(QFileInfo(zip).absolutePath());
-        QVERIFY(QFile::setPermissions(source + "Archivio_Registi.pro", QFileDevice::Permissions()));
+        std::optional<testsupport::UnreadableFile> unreadable(std::in_place, source + "Archivio_Registi.pro");
+        QVERIFY(unreadable->made());
         const QString partial = dir_.filePath("senza_registi.zip");
         const auto tryIt = [source, zip, partial]() -> QString {
             const BackupResult r = writeBackup(source, partial);
@@ -516,8 +542,7 @@ private slots:
             return {};
         };
         RUN_UNPRIVILEGED(tryIt);
-        QVERIFY(
-            QFile::setPermissions(source + "Archivio_Registi.pro", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        unreadable.reset();
         QCOMPARE(bytesOf(source + "Archivio_Registi.pro"), records(1, personCardLayout().recordSize(), 'A'));
     }
 

@@ -3,6 +3,7 @@
 // leads nowhere) keeps it, and the file to be renamed stays where it was.
 #include "storage/FileSystem.h"
 #include "support/Bytes.h"
+#include "support/Links.h"
 #include "support/TemporaryProgramFolder.h"
 
 #include <QDir>
@@ -42,8 +43,7 @@ private slots:
         } else if (there == QLatin1String("folder")) {
             QVERIFY(QDir().mkdir(to));
         } else if (there == QLatin1String("link")) {
-            if (!QFile::link(folder_ + QStringLiteral("gone"), to) || !QFileInfo(to).isSymLink())
-                QSKIP("this system makes no links here");
+            MAKE_LINK(folder_ + QStringLiteral("gone"), to);
         }
 
         const Renamed result = renameWithoutReplacing(from, to);

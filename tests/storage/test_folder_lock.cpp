@@ -6,6 +6,8 @@
 #include "storage/CardLayouts.h"
 #include "storage/FolderLock.h"
 #include "storage/ProgramFolder.h"
+#include "support/Links.h"
+#include "support/LockHolder.h"
 #include "support/TemporaryProgramFolder.h"
 #include "support/Unprivileged.h"
 
@@ -15,9 +17,6 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace storage;
 
@@ -68,16 +67,13 @@ private slots:
 
     void theLockOfACrashedProgramIsTakenOver()
     {
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            // Takes the lock and dies without giving it back, as a crash would.
-            auto* lock = new FolderLock(folder_);
-            _exit(lock->held() ? 0 : 1);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        // Another process takes the lock and dies without giving it back, as a
+        // crash would.
+        testsupport::LockHolder crashed;
+        const QString why = crashed.holdFolder(folder_);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QCOMPARE(FolderLock(folder_).state(), FolderLock::State::InUse);
+        QVERIFY(crashed.kill());
         QVERIFY(QFileInfo::exists(folder_ + QLatin1Char('/') + folderLockName));
         QCOMPARE(FolderLock(folder_).state(), FolderLock::State::Held);
     }
@@ -108,8 +104,6 @@ private slots:
         QVERIFY(QDir().mkpath(folder_ + QStringLiteral("/Anagrafica/.lumivo~Folder.tmp")));
         QVERIFY(QDir().mkpath(folder_ + QStringLiteral("/Altro")));
         const QString deeper = leftover(folder_ + QStringLiteral("/Altro"));
-        const QString link = folder_ + QStringLiteral("/.lumivo~Linked.tmp");
-        QVERIFY(QFile::link(folder_ + QStringLiteral("/Western.dvd"), link));
 
         {
             FolderLock holder(folder_);
@@ -128,11 +122,28 @@ private slots:
             QVERIFY2(QFileInfo::exists(folder_ + QLatin1Char('/') + name), qPrintable(name));
         QVERIFY(QFileInfo(folder_ + QStringLiteral("/Anagrafica/.lumivo~Folder.tmp")).isDir());
         QVERIFY(QFileInfo::exists(deeper));
+    }
+
+    // A link under a marked name is no file the program made: it stays, and
+    // so does the file it leads to.
+    void aLinkUnderAMarkedNameIsKept()
+    {
+        QVERIFY(put(folder_ + QStringLiteral("/Western.dvd")));
+        const QString link = folder_ + QStringLiteral("/.lumivo~Linked.tmp");
+        MAKE_LINK(folder_ + QStringLiteral("/Western.dvd"), link);
+        const QString marked = leftover(folder_);
+        QVERIFY(!marked.isEmpty());
+        FolderLock holder(folder_);
+        QVERIFY(holder.held());
+        QCOMPARE(removeLeftovers(holder), 1);
+        QVERIFY(!QFileInfo::exists(marked));
         QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(QFileInfo::exists(folder_ + QStringLiteral("/Western.dvd")));
     }
 
     void aFolderThatMayNotBeWrittenIsUsedWithoutALock()
     {
+        SKIP_UNLESS_READ_ONLY_FOLDERS();
         testsupport::openToEveryone(folder_);
         QVERIFY(QFile::setPermissions(folder_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                                                    | QFile::ReadOther | QFile::ExeOther));

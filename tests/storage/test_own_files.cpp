@@ -3,6 +3,7 @@
 // links either way and in another letter case; and the names that only look
 // like them, which stay free.
 #include "storage/OwnFiles.h"
+#include "support/Links.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,16 +43,20 @@ private slots:
         for (const char* name : {"altrove/Western.dvd", "altrove/dati/Esterno.dvd", "altrove/allegati/locandina.jpg"})
             QVERIFY(put(at(QLatin1String(name))));
 
+        // The links, where links can be made; elsewhere the rows that need
+        // them skip.
+        if (!testsupport::whyNoLinks().isEmpty())
+            return;
         // The program folder reached through a link, and a link from elsewhere
         // into its photo folder.
-        QVERIFY(QFile::link(at("programma"), at("collegamento")));
-        QVERIFY(QFile::link(at("programma/Collezione_DVD"), at("altrove/foto")));
+        QVERIFY(testsupport::makeLink(at("programma"), at("collegamento")));
+        QVERIFY(testsupport::makeLink(at("programma/Collezione_DVD"), at("altrove/foto")));
         // Links from elsewhere to one of its files, and to one it does not have yet.
-        QVERIFY(QFile::link(at("programma/Archivio_Attori.pro"), at("altrove/scorciatoia.xlsx")));
-        QVERIFY(QFile::link(at("programma/Nuova.dvd"), at("altrove/rotto.xlsx")));
+        QVERIFY(testsupport::makeLink(at("programma/Archivio_Attori.pro"), at("altrove/scorciatoia.xlsx")));
+        QVERIFY(testsupport::makeLink(at("programma/Nuova.dvd"), at("altrove/rotto.xlsx")));
         // Links in the program folder to files and folders kept elsewhere.
-        QVERIFY(QFile::link(at("altrove/dati/Esterno.dvd"), at("programma/Esterno.dvd")));
-        QVERIFY(QFile::link(at("altrove/allegati"), at("programma/Documenti_Allegati")));
+        QVERIFY(testsupport::makeLink(at("altrove/dati/Esterno.dvd"), at("programma/Esterno.dvd")));
+        QVERIFY(testsupport::makeLink(at("altrove/allegati"), at("programma/Documenti_Allegati")));
     }
 
     void judgedByPlace_data()
@@ -59,6 +64,7 @@ private slots:
         QTest::addColumn<QString>("folder"); // how the program folder is spelled
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("own");
+        QTest::addColumn<bool>("throughLinks"); // the row needs the links made above
 
         const QString p = QStringLiteral("programma/");
         // Each kind of file of the catalogue and of the program, straight.
@@ -67,43 +73,48 @@ private slots:
                                  "Collezione_DVD/Western_Foto_1.jpg", "Anagrafica/Scheda_Attore_1.jpg",
                                  "Documenti_Allegati/locandina.jpg", ".lumivo.lock", ".lumivo~ripristino",
                                  ".lumivo~ripristino/Western.dvd", ".lumivo~ripristino.piano", ".lumivo~AbC123.tmp"})
-            QTest::newRow(name) << p << p + QLatin1String(name) << true;
+            QTest::newRow(name) << p << p + QLatin1String(name) << true << false;
         // Names the catalogue would take, not there yet.
-        QTest::newRow("new collection") << p << p + "Nuova.dvd" << true;
-        QTest::newRow("new filmography") << p << p + "Filmografia_Attore_40.pro" << true;
-        QTest::newRow("missing photo") << p << p + "Collezione_DVD/Western_Foto_99.jpg" << true;
-        QTest::newRow("missing folder in a photo folder") << p << p + "Anagrafica/nuova/x.jpg" << true;
-        QTest::newRow("temporary file in a photo folder") << p << p + "Collezione_DVD/.lumivo~Zz9Yy8.tmp" << true;
-        QTest::newRow("the photo folder itself") << p << p + "Collezione_DVD" << true;
+        QTest::newRow("new collection") << p << p + "Nuova.dvd" << true << false;
+        QTest::newRow("new filmography") << p << p + "Filmografia_Attore_40.pro" << true << false;
+        QTest::newRow("missing photo") << p << p + "Collezione_DVD/Western_Foto_99.jpg" << true << false;
+        QTest::newRow("missing folder in a photo folder") << p << p + "Anagrafica/nuova/x.jpg" << true << false;
+        QTest::newRow("temporary file in a photo folder")
+            << p << p + "Collezione_DVD/.lumivo~Zz9Yy8.tmp" << true << false;
+        QTest::newRow("the photo folder itself") << p << p + "Collezione_DVD" << true << false;
         // The same files by other ways.
-        QTest::newRow("through ..") << p << p + "Collezione_DVD/../Western.dvd" << true;
-        QTest::newRow(".. after a link into the folder") << p << QStringLiteral("altrove/foto/../Western.dvd") << true;
+        QTest::newRow("through ..") << p << p + "Collezione_DVD/../Western.dvd" << true << false;
+        QTest::newRow(".. after a link into the folder")
+            << p << QStringLiteral("altrove/foto/../Western.dvd") << true << true;
         QTest::newRow("through a link to the folder")
-            << p << QStringLiteral("collegamento/Archivio_Attori.pro") << true;
+            << p << QStringLiteral("collegamento/Archivio_Attori.pro") << true << true;
         QTest::newRow("through a link to the photo folder")
-            << p << QStringLiteral("altrove/foto/Western_Foto_1.jpg") << true;
-        QTest::newRow("program folder through a link") << QStringLiteral("collegamento/") << p + "Western.dvd" << true;
+            << p << QStringLiteral("altrove/foto/Western_Foto_1.jpg") << true << true;
+        QTest::newRow("program folder through a link")
+            << QStringLiteral("collegamento/") << p + "Western.dvd" << true << true;
         QTest::newRow("both through links")
-            << QStringLiteral("collegamento/") << QStringLiteral("altrove/foto/../unins000.dll") << true;
-        QTest::newRow("a link to an archive") << p << QStringLiteral("altrove/scorciatoia.xlsx") << true;
-        QTest::newRow("a dangling link to a new collection") << p << QStringLiteral("altrove/rotto.xlsx") << true;
-        QTest::newRow("collection linked from elsewhere") << p << p + "Esterno.dvd" << true;
-        QTest::newRow("the file a collection links to") << p << QStringLiteral("altrove/dati/Esterno.dvd") << true;
+            << QStringLiteral("collegamento/") << QStringLiteral("altrove/foto/../unins000.dll") << true << true;
+        QTest::newRow("a link to an archive") << p << QStringLiteral("altrove/scorciatoia.xlsx") << true << true;
+        QTest::newRow("a dangling link to a new collection")
+            << p << QStringLiteral("altrove/rotto.xlsx") << true << true;
+        QTest::newRow("collection linked from elsewhere") << p << p + "Esterno.dvd" << true << true;
+        QTest::newRow("the file a collection links to")
+            << p << QStringLiteral("altrove/dati/Esterno.dvd") << true << true;
         QTest::newRow("attachment folder linked elsewhere")
-            << p << QStringLiteral("altrove/allegati/locandina.jpg") << true;
+            << p << QStringLiteral("altrove/allegati/locandina.jpg") << true << true;
         QTest::newRow("new file in a linked attachment folder")
-            << p << QStringLiteral("altrove/allegati/nuovo.pdf") << true;
+            << p << QStringLiteral("altrove/allegati/nuovo.pdf") << true << true;
 
         // Names that only look like them, and files elsewhere.
         for (const char* name :
              {"Western.dvd.xlsx", "Archivio_Attori.pro.bak", "Collezione_DVD.xls", "Esportazioni/Western.dvd",
               "Filmografia_Attore_x.pro", ".lumivo.lock.bak", "Lumivo_copia_2024-01-31.zip", ".dvd"})
-            QTest::newRow(name) << p << p + QLatin1String(name) << false;
-        QTest::newRow("same name in another folder") << p << QStringLiteral("altrove/Western.dvd") << false;
-        QTest::newRow("out through ..") << p << p + "../altrove/Western.dvd" << false;
+            QTest::newRow(name) << p << p + QLatin1String(name) << false << false;
+        QTest::newRow("same name in another folder") << p << QStringLiteral("altrove/Western.dvd") << false << false;
+        QTest::newRow("out through ..") << p << p + "../altrove/Western.dvd" << false << false;
         QTest::newRow("new file through a link to the folder")
-            << p << QStringLiteral("collegamento/Western.xlsx") << false;
-        QTest::newRow("the program folder itself") << p << QStringLiteral("programma") << false;
+            << p << QStringLiteral("collegamento/Western.xlsx") << false << true;
+        QTest::newRow("the program folder itself") << p << QStringLiteral("programma") << false << false;
     }
 
     void judgedByPlace()
@@ -111,6 +122,9 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, path);
         QFETCH(bool, own);
+        QFETCH(bool, throughLinks);
+        if (throughLinks)
+            SKIP_UNLESS_LINKS();
         QCOMPARE(isCatalogueFile(at(folder), at(path)), own);
     }
 

@@ -4,6 +4,7 @@
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "support/FileSizeLimit.h"
+#include "support/Links.h"
 #include "support/TemporaryProgramFolder.h"
 
 #include <QDir>
@@ -156,9 +157,13 @@ private slots:
         const QString p = PhotoNaming::dvdCollection(QStringLiteral("Western")).path(2);
         QVERIFY(!QDir(root() + QStringLiteral("Collezione_DVD")).exists());
         QVERIFY(writePhoto(p, sample(640, 360)));
-        QImageReader reader(p);
-        reader.setDecideFormatFromContent(true);
-        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        {
+            // The reader keeps the file open while it lives, and on Windows an
+            // open file cannot be replaced.
+            QImageReader reader(p);
+            reader.setDecideFormatFromContent(true);
+            QCOMPARE(reader.format(), QByteArray("jpeg"));
+        }
         const std::optional<QImage> back = readPhoto(p);
         QVERIFY(back);
         QCOMPARE(back->size(), QSize(640, 360));
@@ -335,6 +340,7 @@ private slots:
         QVERIFY(stored.open(QIODevice::ReadOnly));
         const QByteArray storedBefore = stored.readAll();
         stored.close();
+        SKIP_UNLESS_FILE_SIZE_LIMIT();
         {
             FileSizeLimit noRoom;
             QVERIFY(!writePhoto(photo, sample(400, 400)));
@@ -388,7 +394,7 @@ private slots:
         f.close();
         QVERIFY(readStoredPhoto(p).undecodable());
         QVERIFY(QFile::remove(p));
-        QVERIFY(QFile::link(root() + QStringLiteral("altrove.jpg"), p)); // a dangling link is there too
+        MAKE_LINK(root() + QStringLiteral("altrove.jpg"), p); // a dangling link is there too
         QVERIFY(readStoredPhoto(p).undecodable());
     }
 
@@ -403,7 +409,7 @@ private slots:
         f.close();
         const QString p = PhotoNaming::actors().path(3);
         QVERIFY(QDir().mkpath(QFileInfo(p).absolutePath()));
-        QVERIFY(QFile::link(own, p));
+        MAKE_LINK(own, p);
         QVERIFY(writePhoto(p, sample(8, 4)));
         QVERIFY(!QFileInfo(p).isSymLink());
         QCOMPARE(readStoredPhoto(p).picture.size(), QSize(8, 4));

@@ -12,6 +12,7 @@
 #include "storage/ProgramFolder.h"
 #include "storage/RecordFile.h"
 #include "storage/WholeFile.h"
+#include "support/FileModes.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>
@@ -22,18 +23,11 @@
 
 #include <functional>
 
-#include <sys/stat.h>
-
 using namespace storage;
 
 namespace {
 
-// The mode bits of `path`, or -1 when it is not there.
-int modeOf(const QString& path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
+using testsupport::modeOf;
 
 bool put(const QString& path, const QByteArray& bytes)
 {
@@ -119,11 +113,12 @@ private slots:
         QFETCH(Maker, make);
         QFETCH(QString, made);
         QFETCH(int, mode);
+        SKIP_UNLESS_FILE_MODES();
         const QString folder = dir_.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
         QVERIFY(QDir().mkpath(folder + "/programma"));
         testsupport::openToEveryone(folder); // the program folder is there already, open to its user
         const auto body = [folder, make, made, mode]() -> QString {
-            ::umask(022);
+            testsupport::setUmask(022);
             setProgramFolder(folder + "/programma");
             if (!make(folder))
                 return QStringLiteral("could not be made");

@@ -42,16 +42,6 @@ void put(QByteArray& bytes, int offset, quint8 length, const QByteArray& text)
         bytes[offset + 1 + i] = text.at(i);
 }
 
-// Within a FileSizeLimit: a file may grow to `bytes` and no further, so a write
-// that crosses that length takes only the bytes below it, and the next fails.
-void roomUpTo(qint64 bytes)
-{
-    rlimit limit {};
-    getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = rlim_t(bytes);
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
-
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
@@ -248,6 +238,7 @@ private slots:
     {
         QFETCH(int, records);
         QFETCH(int, tail);
+        SKIP_UNLESS_FILE_SIZE_LIMIT();
         QFETCH(int, position);
         QFETCH(int, room);
         constexpr int size = 226;
@@ -269,8 +260,9 @@ private slots:
         QVERIFY(file.open());
         bool written = true;
         {
-            FileSizeLimit full;
-            roomUpTo(room);
+            // The disc takes the file up to `room` bytes: a write that crosses
+            // that length takes only the bytes below it, and the next fails.
+            FileSizeLimit full(room);
             written = position == 0 ? file.append(record) > 0 : file.overwrite(position, record);
         }
         QVERIFY(!written);

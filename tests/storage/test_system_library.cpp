@@ -3,45 +3,17 @@
 // a bare name is never looked for in the current folder.
 #include "storage/SystemLibrary.h"
 #include "storage/ZipLibrary.h"
+#include "support/LoadedLibraries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#include <link.h>
-#endif
-
 using namespace storage;
+using testsupport::loadedFrom;
 
 namespace {
-
-// The file a library of the process was loaded from; empty when it is not loaded.
-QString loadedFrom(const QString& fileName)
-{
-#ifdef Q_OS_WIN
-    const HMODULE module = GetModuleHandleW(reinterpret_cast<const wchar_t*>(fileName.utf16()));
-    if (!module)
-        return {};
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
-    return QDir::fromNativeSeparators(QString::fromWCharArray(path, int(length)));
-#else
-    void* const handle = dlopen(QFile::encodeName(fileName).constData(), RTLD_NOW | RTLD_NOLOAD);
-    if (!handle)
-        return {};
-    link_map* map = nullptr;
-    QString path;
-    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map)
-        path = QFile::decodeName(map->l_name);
-    dlclose(handle);
-    return path;
-#endif
-}
 
 bool inProcess(const QString& fileName) { return !loadedFrom(fileName).isEmpty(); }
 
@@ -94,11 +66,7 @@ private slots:
         QVERIFY2(!real.isEmpty(), "the zip library's file is not known");
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
-#ifdef Q_OS_WIN
-        const QString bare = QStringLiteral("lumivo-probe.dll");
-#else
-        const QString bare = QStringLiteral("liblumivo-probe.so");
-#endif
+        const QString bare = testsupport::libraryFileName(QStringLiteral("lumivo-probe"));
         QVERIFY(QFile::copy(real, folder.filePath(bare)));
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(folder.path()));

@@ -2,7 +2,9 @@
 // names as long as a file name may be, the old file kept on every failure,
 // permissions as a replaced file had them, nothing left behind.
 #include "storage/WholeFile.h"
+#include "support/FileModes.h"
 #include "support/FileSizeLimit.h"
+#include "support/Links.h"
 #include "support/TemporaryProgramFolder.h"
 #include "support/Unprivileged.h"
 
@@ -10,8 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <sys/stat.h>
 
 using namespace storage;
 
@@ -76,14 +76,15 @@ private slots:
     // A replaced file keeps its mode; a new one is its user's alone.
     void permissionsAreThoseAReplacedOrNewFileWouldHave()
     {
-        const mode_t previous = umask(022);
+        SKIP_UNLESS_FILE_MODES();
+        const int previous = testsupport::setUmask(022);
         const QString kept = folder_ + QStringLiteral("/kept.txt");
         QVERIFY(put(kept, "old"));
         QVERIFY(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
         QVERIFY(!replace(kept, "new").isEmpty());
         const QString fresh = folder_ + QStringLiteral("/fresh.txt");
         QVERIFY(!replace(fresh, "new").isEmpty());
-        umask(previous);
+        testsupport::setUmask(previous);
         QCOMPARE(QFile::permissions(kept) & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
         QCOMPARE(QFile::permissions(fresh) & 0x0777, QFile::ReadUser | QFile::WriteUser);
     }
@@ -110,6 +111,7 @@ private slots:
             QVERIFY(file.commit());
         }
         QVERIFY(contents(path) == bytes);
+        SKIP_UNLESS_FILE_SIZE_LIMIT();
         {
             WholeFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -122,18 +124,27 @@ private slots:
         QCOMPARE(entries(folder_), QStringList {QStringLiteral("grande.csv")});
     }
 
-    void everyFailureKeepsTheOldFileAndLeavesNothing()
+    // The bytes fit the buffer; only the final flush meets the full disc.
+    void aFullDiscAtTheLastFlushKeepsTheOldFileAndLeavesNothing()
     {
+        SKIP_UNLESS_FILE_SIZE_LIMIT();
         const QString path = folder_ + QStringLiteral("/archivio.xls");
         QVERIFY(put(path, "old"));
         {
-            // The bytes fit the buffer; only the final flush meets the full disc.
             WholeFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             QCOMPARE(file.write("new"), 3);
             FileSizeLimit noRoom;
             QVERIFY(!file.commit());
         }
+        QCOMPARE(contents(path), QByteArray("old"));
+        QCOMPARE(entries(folder_), QStringList {QStringLiteral("archivio.xls")});
+    }
+
+    void everyFailureKeepsTheOldFileAndLeavesNothing()
+    {
+        const QString path = folder_ + QStringLiteral("/archivio.xls");
+        QVERIFY(put(path, "old"));
         {
             WholeFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -177,11 +188,11 @@ private slots:
         QString folder = folder_;
         if (throughLinkedFolder) {
             QVERIFY(QDir().mkpath(folder_ + QStringLiteral("/disco")));
-            QVERIFY(QFile::link(folder_ + QStringLiteral("/disco"), folder_ + QStringLiteral("/Collezione_DVD")));
+            MAKE_LINK(folder_ + QStringLiteral("/disco"), folder_ + QStringLiteral("/Collezione_DVD"));
             folder = folder_ + QStringLiteral("/Collezione_DVD");
         }
         const QString link = folder + QStringLiteral("/collegamento.txt");
-        QVERIFY(QFile::link(real, link));
+        MAKE_LINK(real, link);
         QVERIFY(!replace(link, "new", follow ? WholeFile::Links::Follow : WholeFile::Links::Replace).isEmpty());
         QCOMPARE(QFileInfo(link).isSymLink(), follow);
         QCOMPARE(contents(real), QByteArray(follow ? "new" : "old"));

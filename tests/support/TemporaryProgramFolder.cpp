@@ -9,6 +9,21 @@
 
 namespace testing {
 
+namespace {
+
+// Windows removes no file marked read-only: a test that left one so is
+// cleaned up as QDir::removeRecursively does it.
+bool removeFile(const QString& path)
+{
+    if (QFile::remove(path))
+        return true;
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    return !(permissions & QFileDevice::WriteUser) && QFile::setPermissions(path, permissions | QFileDevice::WriteUser)
+           && QFile::remove(path);
+}
+
+} // namespace
+
 TemporaryProgramFolder::TemporaryProgramFolder()
 {
     if (!dir_.isValid())
@@ -22,7 +37,7 @@ void TemporaryProgramFolder::clear()
     for (const QFileInfo& entry :
          dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
         const bool removed = entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
-                                                                 : QFile::remove(entry.filePath());
+                                                                 : removeFile(entry.filePath());
         if (!removed)
             QTest::qFail(qPrintable(QStringLiteral("cannot empty the program folder: ") + entry.filePath()), __FILE__,
                          __LINE__);

@@ -4,15 +4,95 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#ifndef Q_OS_WIN
+#include <optional>
 
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace testsupport {
 
+namespace {
+
+const auto everything = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// Opens a folder and everything in it to everyone (links stay as they are).
+void openTree(const QString& folder)
+{
+    QFile::setPermissions(folder, everything);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!it.fileInfo().isSymLink())
+            QFile::setPermissions(path, it.fileInfo().isDir() ? everything : everything & ~QFileDevice::ExeOther);
+    }
+}
+
+} // namespace
+
+#ifdef Q_OS_WIN
+
+namespace {
+
+// Whether a file marked read-only may still be opened for writing: so under
+// Wine run as root, which maps the attribute onto permission bits that root
+// ignores. Windows itself refuses even an administrator.
+bool readOnlyFilesAreWritten()
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return true;
+    const QString path = dir.filePath(QStringLiteral("sola-lettura.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return true;
+    file.close();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup
+                                    | QFileDevice::ReadOther);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Append);
+    file.close();
+    QFile::setPermissions(path, everything);
+    return written;
+}
+
+} // namespace
+
+QString whyNoUnprivilegedUser()
+{
+    static const bool ignored = readOnlyFilesAreWritten();
+    if (!ignored)
+        return {};
+    return QStringLiteral("Wine run as an administrator ignores the read-only attribute: "
+                          "run the suite as an ordinary user");
+}
+
+QString runUnprivileged(const std::function<QString()>& body) { return body(); }
+
+void openToEveryone(const QString& folder) { openTree(folder); }
+
+// The suite's user is the only one there is.
+bool giveToUnprivilegedUser(const QString& path) { return QFileInfo::exists(path); }
+
+QString whyNoReadOnlyFolders()
+{
+    return QStringLiteral("Windows ignores the read-only attribute of a folder: "
+                          "there is no folder that may not be written");
+}
+
+#else
+
+namespace {
+
+// The user a root test drops to, or nullopt when there is none. A test that is
+// not run as root keeps its own user.
 std::optional<uid_t> unprivilegedUser()
 {
     if (geteuid() != 0)
@@ -21,16 +101,6 @@ std::optional<uid_t> unprivilegedUser()
         return nobody->pw_uid;
     return std::nullopt;
 }
-
-QString whyNoUnprivilegedUser()
-{
-    if (unprivilegedUser())
-        return {};
-    return QStringLiteral("running as root and no user \"nobody\" exists to drop to: "
-                          "file permissions cannot be tried here");
-}
-
-namespace {
 
 bool dropPrivileges()
 {
@@ -56,6 +126,14 @@ void writeAll(int fd, const QByteArray& bytes)
 }
 
 } // namespace
+
+QString whyNoUnprivilegedUser()
+{
+    if (unprivilegedUser())
+        return {};
+    return QStringLiteral("running as root and no user \"nobody\" exists to drop to: "
+                          "file permissions cannot be tried here");
+}
 
 QString runUnprivileged(const std::function<QString()>& body)
 {
@@ -101,17 +179,7 @@ QString runUnprivileged(const std::function<QString()>& body)
 
 void openToEveryone(const QString& folder)
 {
-    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                     | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-                     | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    QFile::setPermissions(folder, all);
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (!it.fileInfo().isSymLink())
-            QFile::setPermissions(path, it.fileInfo().isDir() ? all : all & ~QFileDevice::ExeOther);
-    }
-    // The folders above need only be passable.
+    openTree(folder);
     // The folders above need only be passable; their other bits (the sticky
     // bit of /tmp among them) stay as they are.
     QDir up(folder);
@@ -122,5 +190,17 @@ void openToEveryone(const QString& folder)
             ::chmod(path.constData(), (info.st_mode & 07777) | S_IXOTH);
     }
 }
+
+bool giveToUnprivilegedUser(const QString& path)
+{
+    const std::optional<uid_t> user = unprivilegedUser();
+    if (!user)
+        return true; // nobody to give it to: the unprivileged piece is skipped
+    return ::chown(QFile::encodeName(path).constData(), *user, gid_t(-1)) == 0;
+}
+
+QString whyNoReadOnlyFolders() { return {}; }
+
+#endif
 
 } // namespace testsupport

@@ -10,11 +10,18 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSvgRenderer>
 #include <QtTest>
+
+// A build without Qt Svg (Windows) has compiled the pixels in and draws from
+// them alone: there is no SVG to hold them against.
+#if __has_include(<QSvgRenderer>)
+#include <QSvgRenderer>
+#define LUMIVO_TEST_HAS_SVG 1
+#endif
 
 namespace {
 
+#ifdef LUMIVO_TEST_HAS_SVG
 const QColor background(0x46, 0x82, 0xB4);
 
 // The artwork drawn onto a coloured card of `size` at `ratio`, so that a fault
@@ -43,6 +50,7 @@ QImage fromSvg(const QString& artwork, QSizeF size, qreal ratio)
     const QSizeF whole = QSizeF((size * ratio).toSize()) / ratio;
     return drawnOnColour([&](QPainter& p) { svg.render(&p, QRectF(QPointF(), whole)); }, size, ratio);
 }
+#endif
 
 struct Difference {
     int largest = 0; // of any channel of any pixel
@@ -69,6 +77,11 @@ Difference differenceOf(const QImage& a, const QImage& b)
     return d;
 }
 
+#ifndef LUMIVO_TEST_HAS_SVG
+const char noSvg[] = "this build has no Qt Svg (none is built for Windows): the SVG the pixels are held against "
+                     "cannot be drawn";
+#endif
+
 QByteArray describe(const Difference& d)
 {
     return "largest " + QByteArray::number(d.largest) + ", mean " + QByteArray::number(d.mean, 'f', 3);
@@ -82,9 +95,11 @@ class TestArtwork : public QObject {
 private slots:
     void initTestCase()
     {
+#ifdef LUMIVO_TEST_HAS_SVG
         const QString pixels = QCoreApplication::applicationDirPath() + QStringLiteral("/lumivo-artwork.rcc");
         QVERIFY2(ui::drawArtworkFromPixels(pixels),
                  qPrintable(pixels + QStringLiteral(" is missing: build the target lumivo_artwork_pixels")));
+#endif
     }
 
     // Sizes from resources/artwork-sizes.txt, each at a ratio the build drew it at.
@@ -106,6 +121,9 @@ private slots:
     }
     void atASizeTheBuildDrewThePixelsLookAsTheSvg()
     {
+#ifndef LUMIVO_TEST_HAS_SVG
+        QSKIP(noSvg);
+#else
         QFETCH(QString, artwork);
         QFETCH(QSizeF, size);
         QFETCH(qreal, ratio);
@@ -121,6 +139,7 @@ private slots:
         // The artwork is there at all.
         const Difference fromBackground = differenceOf(drawn, drawnOnColour([](QPainter&) {}, size, ratio));
         QVERIFY2(fromBackground.largest > 100, describe(fromBackground));
+#endif
     }
 
     // A size the build did not draw: from the nearest larger it drew, scaled
@@ -162,6 +181,9 @@ private slots:
     // proportions, the SVG's proportions.
     void anImageOfTheArtworkHasTheSizeAskedAndTheArtworksProportions()
     {
+#ifndef LUMIVO_TEST_HAS_SVG
+        QSKIP(noSvg);
+#else
         const QString portrait = QStringLiteral(":/people/ritratto_attore.svg");
         const QSize device(461, 614); // 307 x 409 at 1.5
         const QImage image = ui::artworkImage(portrait, device);
@@ -180,6 +202,7 @@ private slots:
         QVERIFY(!drawn.isEmpty());
         QVERIFY2(std::abs(double(drawn.width()) / drawn.height() - double(own.width()) / own.height()) < 0.002,
                  qPrintable(QStringLiteral("%1x%2").arg(drawn.width()).arg(drawn.height())));
+#endif
     }
 };
 

@@ -11,11 +11,18 @@
 #include <QLocale>
 #include <QPainter>
 #include <QResource>
-#include <QSvgRenderer>
 #include <QtTest>
+
+// The Windows build may have no Qt Svg: the logo is then drawn from the
+// build's pixels alone, and there is no SVG to hold them against.
+#if __has_include(<QSvgRenderer>)
+#include <QSvgRenderer>
+#define LUMIVO_TEST_HAS_SVG 1
+#endif
 
 namespace {
 
+#ifdef LUMIVO_TEST_HAS_SVG
 // The artwork drawn onto the access windows' steel blue, as a window draws it.
 QImage drawnOnBlue(const std::function<void(QPainter&)>& draw, QSize size, qreal devicePixelRatio)
 {
@@ -40,6 +47,7 @@ int largestChannelDifference(const QImage& a, const QImage& b)
         }
     return largest;
 }
+#endif
 
 } // namespace
 
@@ -82,6 +90,10 @@ private slots:
     }
     void theLogoLooksTheSameFromThePixelsTheBuildDrew()
     {
+#ifndef LUMIVO_TEST_HAS_SVG
+        QSKIP("this build has no Qt Svg (none is built for Windows): the SVG the pixels are held against cannot "
+              "be drawn");
+#else
         QFETCH(QPointF, offset);
         QFETCH(qreal, devicePixelRatio);
         const QString logo = QStringLiteral(":/shell/logo.svg");
@@ -97,6 +109,7 @@ private slots:
         // The logo is there at all: its white card differs from the blue.
         const QImage blue = drawnOnBlue([](QPainter&) {}, area, devicePixelRatio);
         QVERIFY(largestChannelDifference(drawn, blue) > 100);
+#endif
     }
 
     void theShortDateHasFourDigitsOfYear()

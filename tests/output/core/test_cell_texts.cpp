@@ -9,14 +9,12 @@
 #include "output/core/SpreadsheetWriter.h"
 #include "output/core/WorkbookWriters.h"
 #include "storage/TextCodec.h"
+#include "support/GuardedPage.h"
 
 #include <QBuffer>
 #include <QByteArrayList>
 #include <QRandomGenerator>
 #include <QtTest>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -122,43 +120,6 @@ QByteArray expectedHtml(const QByteArray& text)
 // by the reader above).
 QByteArray expectedCsv(const QByteArray& text) { return storage::fromCodePage(trimmed(text)).toUtf8(); }
 
-// A page of memory followed by one the process may not touch: a text copied
-// to the end of the first is followed by nothing readable.
-class GuardedPage {
-public:
-    GuardedPage() : size_(size_t(sysconf(_SC_PAGESIZE)))
-    {
-        void* pages = mmap(nullptr, size_ * 2, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (pages == MAP_FAILED)
-            return;
-        base_ = static_cast<char*>(pages);
-        if (mprotect(base_ + size_, size_, PROT_NONE) != 0) {
-            munmap(base_, size_ * 2);
-            base_ = nullptr;
-        }
-    }
-    ~GuardedPage()
-    {
-        if (base_)
-            munmap(base_, size_ * 2);
-    }
-    GuardedPage(const GuardedPage&) = delete;
-    GuardedPage& operator=(const GuardedPage&) = delete;
-
-    bool ready() const { return base_ != nullptr; }
-    // `text` copied so that its last byte is the page's last.
-    QByteArrayView atEnd(const QByteArray& text)
-    {
-        char* at = base_ + size_ - size_t(text.size());
-        std::memcpy(at, text.constData(), size_t(text.size()));
-        return QByteArrayView(at, text.size());
-    }
-
-private:
-    size_t size_;
-    char* base_ = nullptr;
-};
-
 } // namespace
 
 class TestCellTexts : public QObject {
@@ -242,7 +203,7 @@ private slots:
                 texts.append(text);
             }
         }
-        GuardedPage page;
+        testsupport::GuardedPage page;
         QVERIFY(page.ready());
         output::SheetContent content = oneColumn(texts);
         content.row = [&](qint64 row, QByteArrayView* cells) { cells[0] = page.atEnd(texts.at(row)); };
