@@ -29,10 +29,12 @@ bool ensureFolder(const QString& folder)
     return makePrivateFolder(folder);
 }
 
-// A name the record, the code page and every file system can hold.
+// A name the record, the code page and every file system can hold: Linux's
+// count UTF-8 bytes, Windows' UTF-16 units, never more than the bytes, so a
+// name measured in UTF-8 fits both, and a catalogue moves between them whole.
 bool fitsEverywhere(const QString& name)
 {
-    return classifyAttachmentName(name) == AttachmentName::Plain && QFile::encodeName(name).size() <= fileNameBytes;
+    return classifyAttachmentName(name) == AttachmentName::Plain && name.toUtf8().size() <= fileNameBytes;
 }
 
 // The part before the extension, cut from its end until "stem (n)ext" fits.

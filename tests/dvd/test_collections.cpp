@@ -26,6 +26,14 @@ using ui::MessageKind;
 
 namespace {
 
+// True when a file of this name can be made in a scratch folder here.
+bool fileSystemTakes(const QString& name)
+{
+    QTemporaryDir scratch;
+    QFile file(scratch.filePath(name));
+    return scratch.isValid() && file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
 const QString msgNomeVuoto = QStringLiteral(
     "Attenzione: per creare il nuovo archivio è necessario indicare il nome della nuova collezione di DVD.");
 const QString msgNomeEsistente = QStringLiteral(
@@ -230,8 +238,17 @@ private slots:
         txtFile()->paste();
         QCOMPARE(txtFile()->text(), QStringLiteral("Anni | Ottanta, città! #2 (copia)"));
         click(crea_, "btnApplica");
-        QCOMPARE(messages->lastText(), msgCreata);
-        QCOMPARE(dvdFiles(), QStringList({QStringLiteral("Anni | Ottanta, città! #2 (copia).dvd")}));
+        // The box lets the bar through; whether the file may bear it is the
+        // file system's to say (Windows' refuses it), and a refusal is told
+        // with the system's own words and lists nothing.
+        if (fileSystemTakes(QStringLiteral("a|b"))) {
+            QCOMPARE(messages->lastText(), msgCreata);
+            QCOMPARE(dvdFiles(), QStringList({QStringLiteral("Anni | Ottanta, città! #2 (copia).dvd")}));
+        } else {
+            QCOMPARE(messages->lastKind(), MessageKind::Error);
+            QVERIFY(!messages->lastText().isEmpty());
+            QCOMPARE(dvdFiles(), QStringList());
+        }
     }
 
     void nameIsAtMost250Characters()
