@@ -419,48 +419,72 @@ current_test_programs() {
   done
 }
 
-# Runs each current test program. Wine hands Windows programs none of the QT_*
-# variables of its own environment, but it does hand them those of the Wine
-# prefix's registry: the offscreen platform is set there (a -platform argument
-# would be refused by the tests that make no QGuiApplication). A program
-# without a console prints nothing, so Qt Test writes its report to a file.
+# Runs each current test program, as an ordinary user: Wine run as root
+# ignores the read-only attribute, so the tests of read-only files need
+# someone it binds (and the ordinary user gets every result root gets). Wine
+# hands Windows programs none of the QT_* variables of its own environment,
+# but it does hand them those of the Wine prefix's registry: the offscreen
+# platform is set there (a -platform argument would be refused by the tests
+# that make no QGuiApplication). A program without a console prints nothing,
+# so Qt Test writes its report to a file. Any failing program fails the run.
+# CI is not handed on: the spreadsheet and page readers (LibreOffice,
+# Gnumeric, poppler) are Linux programs, whose read-backs the Linux suite runs
+# and demands; under Wine they skip.
+WINE_USER=nobody
+as_wine_user() {
+  runuser -u "$WINE_USER" -- env -u CI HOME="$WINE_HOME" WINEPREFIX="$WINE_HOME/wine" WINEDEBUG=-all \
+    WINELOADER="$WINE" WINEDLLOVERRIDES="mscoree,mshtml=" LUMIVO_FAIL_UNSCRIPTED_MODALS=1 "$@"
+}
+
 run_tests_under_wine() {
   local bin="$BUILD/bin" results="$BUILD/wine-results"
   local tests=()
   mapfile -t tests < <(current_test_programs)
   if [ ${#tests[@]} -eq 0 ]; then
     log "no test program is current"
+    TESTS_FAILED=1
     return
   fi
   deploy_runtime "$bin"
+  WINE_HOME="$CACHE/wine-user"
   rm -rf "$results"
-  mkdir -p "$results"
-  export WINEPREFIX="$CACHE/wine" WINEDEBUG=-all WINELOADER="$WINE"
-  # Mono and Gecko are never needed, and their installers would ask.
-  export WINEDLLOVERRIDES="mscoree,mshtml="
-  export LUMIVO_FAIL_UNSCRIPTED_MODALS=1
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    log "making the Wine prefix $WINEPREFIX"
-    "$WINE" wineboot --init >/dev/null 2>&1 || fail "wineboot failed"
+  install -d -o "$WINE_USER" -g "$(id -gn "$WINE_USER")" "$WINE_HOME" "$results"
+  # The ordinary user reads the programs where the clone is, and passes
+  # through the folders above it (their other bits stay as they are).
+  chmod -R a+rX "$bin"
+  local up="$BUILD"
+  while [ "$up" != "/" ]; do
+    chmod o+x "$up"
+    up="$(dirname "$up")"
+  done
+  if [ ! -f "$WINE_HOME/wine/system.reg" ]; then
+    log "making the Wine prefix $WINE_HOME/wine"
+    as_wine_user "$WINE" wineboot --init >/dev/null 2>&1 || fail "wineboot failed"
   fi
-  "$WINE" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1 ||
+  as_wine_user "$WINE" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1 ||
     fail "the Wine prefix's environment cannot be set"
   local t name rc passed=0 failed=0
   for t in "${tests[@]}"; do
     name="$(basename "$t" .exe)"
     rc=0
-    (cd "$results" && timeout 600 "$WINE" "$t" -o "$name.txt,txt" >/dev/null 2>&1) || rc=$?
+    (cd "$results" && timeout 600 runuser -u "$WINE_USER" -- env -u CI HOME="$WINE_HOME" WINEPREFIX="$WINE_HOME/wine" \
+      WINEDEBUG=-all WINELOADER="$WINE" WINEDLLOVERRIDES="mscoree,mshtml=" LUMIVO_FAIL_UNSCRIPTED_MODALS=1 \
+      "$WINE" "$t" -o "$name.txt,txt" >/dev/null 2>&1) || rc=$?
     if [ "$rc" -eq 0 ]; then
       passed=$((passed + 1))
     else
       failed=$((failed + 1))
+      grep -h -A3 '^FAIL!' "$results/$name.txt" 2>/dev/null || true
     fi
     printf '%-45s exit %3d  %s\n' "$name" "$rc" "$(grep -h '^Totals:' "$results/$name.txt" 2>/dev/null || echo 'no report')"
   done
   log "test programs: $passed passed, $failed failed (reports: $results)"
+  [ "$failed" -eq 0 ] || TESTS_FAILED=1
 }
 
 # ---------------------------------------------------------------------------
+
+TESTS_FAILED=0
 
 main() {
   [ "$(id -u)" -eq 0 ] || fail "run as root: it installs packages and writes $CACHE"
@@ -474,6 +498,7 @@ main() {
   log "== times"
   printf '%s\n' "${STAGE_TIMES[@]}"
   [ "$LUMIVO_BUILT" -eq 1 ] || fail "Lumivo did not build for Windows"
+  [ "$TESTS_FAILED" -eq 0 ] || fail "a Windows test failed"
 }
 
 main "$@"
