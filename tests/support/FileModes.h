@@ -3,6 +3,8 @@
 // there each user's files are private by the folder they are in (the user's
 // profile), and a file is at most marked read-only. A test of modes skips on
 // Windows (SKIP_UNLESS_FILE_MODES), naming why.
+#include "support/SkipFor.h"
+
 #include <QString>
 
 namespace testsupport {
@@ -19,9 +21,4 @@ int setUmask(int mask);
 
 } // namespace testsupport
 
-#define SKIP_UNLESS_FILE_MODES()                                                                                       \
-    do {                                                                                                               \
-        const QString whyNoModes_ = testsupport::whyNoFileModes();                                                     \
-        if (!whyNoModes_.isEmpty())                                                                                    \
-            QSKIP(qPrintable(whyNoModes_));                                                                            \
-    } while (false)
+#define SKIP_UNLESS_FILE_MODES() SKIP_FOR(testsupport::whyNoFileModes())

@@ -8,6 +8,8 @@
 // Windows has no limit on the size of the files a process writes: there the
 // limit does nothing, and a test that needs one skips first
 // (SKIP_UNLESS_FILE_SIZE_LIMIT).
+#include "support/SkipFor.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -59,9 +61,4 @@ private:
 };
 
 // Skips a test that needs a full disc where no file size limit can make one.
-#define SKIP_UNLESS_FILE_SIZE_LIMIT()                                                                                  \
-    do {                                                                                                               \
-        const QString whyNoLimit_ = FileSizeLimit::whyNot();                                                           \
-        if (!whyNoLimit_.isEmpty())                                                                                    \
-            QSKIP(qPrintable(whyNoLimit_));                                                                            \
-    } while (false)
+#define SKIP_UNLESS_FILE_SIZE_LIMIT() SKIP_FOR(FileSizeLimit::whyNot())

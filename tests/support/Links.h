@@ -4,6 +4,8 @@
 // which is no link at all; a real one (CreateSymbolicLinkW) needs developer
 // mode or the right to make links, and Wine makes none. A test that needs a
 // link makes it with MAKE_LINK, which skips, naming why, where none can be made.
+#include "support/SkipFor.h"
+
 #include <QString>
 
 namespace testsupport {
@@ -21,16 +23,9 @@ bool makeLink(const QString& target, const QString& link);
 // made and failing it when this one is not made.
 #define MAKE_LINK(target, link)                                                                                        \
     do {                                                                                                               \
-        const QString whyNoLink_ = testsupport::whyNoLinks();                                                          \
-        if (!whyNoLink_.isEmpty())                                                                                     \
-            QSKIP(qPrintable(whyNoLink_));                                                                             \
+        SKIP_FOR(testsupport::whyNoLinks());                                                                           \
         QVERIFY(testsupport::makeLink((target), (link)));                                                              \
     } while (false)
 
 // Skips a test (or a row) that needs links before it lays anything down.
-#define SKIP_UNLESS_LINKS()                                                                                            \
-    do {                                                                                                               \
-        const QString whyNoLink_ = testsupport::whyNoLinks();                                                          \
-        if (!whyNoLink_.isEmpty())                                                                                     \
-            QSKIP(qPrintable(whyNoLink_));                                                                             \
-    } while (false)
+#define SKIP_UNLESS_LINKS() SKIP_FOR(testsupport::whyNoLinks())

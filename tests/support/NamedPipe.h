@@ -2,6 +2,8 @@
 // A named pipe in a folder, which a reader that opens it would wait on for
 // ever: Linux has them (mkfifo); Windows has none in the file system (its
 // named pipes live apart, under \\.\pipe\), so a test of them skips there.
+#include "support/SkipFor.h"
+
 #include <QString>
 
 namespace testsupport {
@@ -17,8 +19,6 @@ bool makeNamedPipe(const QString& path);
 // Makes a pipe inside a test function, skipping where there are none.
 #define MAKE_NAMED_PIPE(path)                                                                                          \
     do {                                                                                                               \
-        const QString whyNoPipe_ = testsupport::whyNoNamedPipes();                                                     \
-        if (!whyNoPipe_.isEmpty())                                                                                     \
-            QSKIP(qPrintable(whyNoPipe_));                                                                             \
+        SKIP_FOR(testsupport::whyNoNamedPipes());                                                                      \
         QVERIFY(testsupport::makeNamedPipe(path));                                                                     \
     } while (false)

@@ -3,6 +3,8 @@
 // Latin-1 name on a UTF-8 system). Linux names files in bytes, so such a name
 // can be made and must be dealt with; Windows names them in UTF-16, so every
 // name there is text, and a test of such names skips (SKIP_UNLESS_RAW_NAMES).
+#include "support/SkipFor.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,16 +26,6 @@ bool rawNameExists(const QString& folder, const QByteArray& name);
 
 } // namespace testsupport
 
-#define SKIP_UNLESS_CONTROL_CHARACTERS_IN_NAMES()                                                                      \
-    do {                                                                                                               \
-        const QString whyNoControls_ = testsupport::whyNoControlCharactersInNames();                                   \
-        if (!whyNoControls_.isEmpty())                                                                                 \
-            QSKIP(qPrintable(whyNoControls_));                                                                         \
-    } while (false)
+#define SKIP_UNLESS_CONTROL_CHARACTERS_IN_NAMES() SKIP_FOR(testsupport::whyNoControlCharactersInNames())
 
-#define SKIP_UNLESS_RAW_NAMES()                                                                                        \
-    do {                                                                                                               \
-        const QString whyNoRawNames_ = testsupport::whyNoRawNames();                                                   \
-        if (!whyNoRawNames_.isEmpty())                                                                                 \
-            QSKIP(qPrintable(whyNoRawNames_));                                                                         \
-    } while (false)
+#define SKIP_UNLESS_RAW_NAMES() SKIP_FOR(testsupport::whyNoRawNames())

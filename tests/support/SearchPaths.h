@@ -4,6 +4,8 @@
 // libraries are looked for along LD_LIBRARY_PATH first. Windows has no data
 // search path, and looks for a library beside the program first, whatever
 // the environment says.
+#include "support/SkipFor.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -30,9 +32,4 @@ BrokenLibraryRun withBrokenLibrary(const QString& program, const QString& librar
 
 } // namespace testsupport
 
-#define SKIP_UNLESS_DATA_SEARCH_PATH()                                                                                 \
-    do {                                                                                                               \
-        const QString whyNoSearchPath_ = testsupport::whyNoDataSearchPath();                                           \
-        if (!whyNoSearchPath_.isEmpty())                                                                               \
-            QSKIP(qPrintable(whyNoSearchPath_));                                                                       \
-    } while (false)
+#define SKIP_UNLESS_DATA_SEARCH_PATH() SKIP_FOR(testsupport::whyNoDataSearchPath())

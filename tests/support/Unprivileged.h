@@ -6,6 +6,8 @@
 // as root) and reports back through a pipe. Windows has no such drop: the
 // suite itself is run as an ordinary user there, and the piece runs in the
 // test's own process.
+#include "support/SkipFor.h"
+
 #include <QString>
 
 #include <functional>
@@ -41,18 +43,11 @@ QString whyNoReadOnlyFolders();
 // when no such user exists and failing with the child's report.
 #define RUN_UNPRIVILEGED(body)                                                                                         \
     do {                                                                                                               \
-        const QString why_ = testsupport::whyNoUnprivilegedUser();                                                     \
-        if (!why_.isEmpty())                                                                                           \
-            QSKIP(qPrintable(why_));                                                                                   \
+        SKIP_FOR(testsupport::whyNoUnprivilegedUser());                                                                \
         const QString report_ = testsupport::runUnprivileged(body);                                                    \
         if (!report_.isEmpty())                                                                                        \
             QFAIL(qPrintable(report_));                                                                                \
     } while (false)
 
 // Skips a test that needs a folder that may not be written where there is none.
-#define SKIP_UNLESS_READ_ONLY_FOLDERS()                                                                                \
-    do {                                                                                                               \
-        const QString whyNot_ = testsupport::whyNoReadOnlyFolders();                                                   \
-        if (!whyNot_.isEmpty())                                                                                        \
-            QSKIP(qPrintable(whyNot_));                                                                                \
-    } while (false)
+#define SKIP_UNLESS_READ_ONLY_FOLDERS() SKIP_FOR(testsupport::whyNoReadOnlyFolders())
