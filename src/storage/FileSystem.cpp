@@ -57,7 +57,8 @@ Renamed renameWithoutReplacing(const QString& from, const QString& to)
 
 Replaced replaceByRename(const QString& from, const QString& to)
 {
-    if (MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(nativePath(from).c_str(), nativePath(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return Replaced::Done;
     return GetLastError() == ERROR_NOT_SAME_DEVICE ? Replaced::OtherDisc : Replaced::Failed;
 }
