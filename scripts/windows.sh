@@ -39,6 +39,7 @@ APT_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   fonts-dejavu-core fonts-liberation2
+  nsis zip xdotool imagemagick
 )
 
 MINGW_ROOT=/usr/x86_64-w64-mingw32
@@ -483,6 +484,134 @@ run_tests_under_wine() {
 }
 
 # ---------------------------------------------------------------------------
+# Packages: a portable zip and an installer
+
+# What the program loads, and nothing of the tests': its libraries, the
+# MinGW runtime, zlib, the print module, and the Qt plugins it uses (the
+# Windows platform, the image formats, the native style).
+PROGRAM_DLLS=(Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll libzip.dll libxlsxwriter.dll)
+PROGRAM_PLUGINS=(platforms/qwindows.dll imageformats styles)
+
+# Lays the program folder down in $1: stripped copies, and the icon.
+stage_program() {
+  local dir=$1 f plugin
+  mkdir -p "$dir"
+  cp "$BUILD/bin/lumivo.exe" "$BUILD/bin/liblumivo_print.dll" "$dir/"
+  for f in "${PROGRAM_DLLS[@]}"; do cp "$PREFIX/bin/$f" "$dir/"; done
+  cp "$MINGW_GCC_LIBS"/libstdc++-6.dll "$MINGW_GCC_LIBS"/libgcc_s_seh-1.dll \
+    "$MINGW_ROOT"/lib/libwinpthread-1.dll "$MINGW_ROOT"/lib/zlib1.dll "$dir/"
+  for plugin in "${PROGRAM_PLUGINS[@]}"; do
+    mkdir -p "$dir/$(dirname "$plugin")"
+    cp -r "$PREFIX/plugins/$plugin" "$dir/$(dirname "$plugin")/"
+  done
+  find "$dir" \( -name '*.dll' -o -name '*.exe' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+  cp "$PACKAGE_WORK/lumivo.ico" "$dir/"
+}
+
+# The icon: the clapperboard of the hub on a square canvas, drawn at the
+# sizes Windows asks for, as the Linux package draws it.
+make_icon() {
+  local work=$PACKAGE_WORK s pngs=()
+  sed 's/width="96" height="80" viewBox="0 0 96 80"/width="96" height="96" viewBox="0 -8 96 96"/' \
+    "$REPO/resources/shell/clapperboard.svg" >"$work/lumivo.svg"
+  grep -q 'viewBox="0 -8 96 96"' "$work/lumivo.svg" || fail "clapperboard.svg is no longer 96 x 80: adjust the icon"
+  for s in 16 24 32 48 64 256; do
+    XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=offscreen "$BUILD/host-tools/lumivo-prerender" \
+      "$work/lumivo.svg" "$s" "$s" "$work/icon-$s.png" >/dev/null 2>&1 || fail "the icon was not drawn at $s px"
+    pngs+=("$work/icon-$s.png")
+  done
+  convert "${pngs[@]}" "$work/lumivo.ico"
+}
+
+# The password file and the guide, laid down by the program's own installer
+# under Wine, in a Wine prefix of its own.
+make_package_data() {
+  local data=$1
+  mkdir -p "$data"
+  WINEPREFIX="$PACKAGE_WORK/wine" WINEDEBUG=-all WINELOADER="$WINE" WINEDLLOVERRIDES="mscoree,mshtml=" \
+    xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '"$1" wineboot --init && "$1" "$2" "$3"; rc=$?; wineserver -w; exit $rc' \
+    sh "$WINE" "$BUILD/bin/lumivo-install.exe" "Z:${data//\//\\}" >"$PACKAGE_WORK/install-data.log" 2>&1 ||
+    {
+      cat "$PACKAGE_WORK/install-data.log" >&2
+      fail "lumivo-install.exe did not lay down the package data"
+    }
+  if [ ! -s "$data/unins000.dll" ] || [ ! -s "$data/Guida.pdf" ]; then
+    fail "no password file or guide in $data"
+  fi
+}
+
+# The lists of what the installer lays down and what its uninstaller takes
+# away: every file by name, so that uninstalling leaves what the user put in.
+write_nsis_lists() {
+  local root=$1 lists=$2 d f
+  {
+    (cd "$root" && find . -type d | sort) | while read -r d; do
+      printf 'SetOutPath "$INSTDIR%s"\n' "$(printf '%s' "${d#.}" | tr / '\\')"
+      (cd "$root/$d" && find . -maxdepth 1 -type f | sort) | while read -r f; do
+        printf 'File "%s/%s/%s"\n' "$root" "${d#./}" "${f#./}"
+      done
+    done
+  } >"$lists/files.nsh"
+  {
+    (cd "$root" && find . -type f | sort) | while read -r f; do
+      printf 'Delete "$INSTDIR%s"\n' "$(printf '%s' "${f#.}" | tr / '\\')"
+    done
+    (cd "$root" && find . -mindepth 1 -type d | sort -r) | while read -r d; do
+      printf 'RMDir "$INSTDIR%s"\n' "$(printf '%s' "${d#.}" | tr / '\\')"
+    done
+  } >"$lists/unfiles.nsh"
+}
+
+# build-windows/package/Lumivo-<version>-portable.zip: a folder that runs where
+# it is unpacked and keeps its catalogue beside the program (the password file
+# beside lumivo.exe makes it portable). Lumivo-<version>-setup.exe: the
+# installer, which lays the program under bin\ and the data that seeds a new
+# user's data folder under share\lumivo\, where the program looks for it.
+make_packages() {
+  local version out=$BUILD/package
+  version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")"
+  [ -n "$version" ] || fail "no project version in $BUILD/CMakeCache.txt"
+  PACKAGE_WORK="$(mktemp -d /tmp/ship-package.XXXXXX)"
+  rm -rf "$out"
+  mkdir -p "$out"
+  make_icon
+  make_package_data "$PACKAGE_WORK/data"
+
+  local portable="$PACKAGE_WORK/portable/Lumivo-$version"
+  stage_program "$portable"
+  cp "$PACKAGE_WORK/data/unins000.dll" "$PACKAGE_WORK/data/Guida.pdf" "$portable/"
+  (cd "$PACKAGE_WORK/portable" && zip -q -r -X -9 "$out/Lumivo-$version-portable.zip" "Lumivo-$version")
+
+  local tree="$PACKAGE_WORK/installer/tree"
+  stage_program "$tree/bin"
+  mkdir -p "$tree/share/lumivo"
+  cp "$PACKAGE_WORK/data/unins000.dll" "$PACKAGE_WORK/data/Guida.pdf" "$tree/share/lumivo/"
+  write_nsis_lists "$tree" "$PACKAGE_WORK/installer"
+  makensis -V2 -DVERSION="$version" -DSTAGE="$tree" -DLISTS="$PACKAGE_WORK/installer" \
+    -DOUTFILE="$out/Lumivo-$version-setup.exe" "$REPO/packaging/windows/lumivo.nsi" >"$PACKAGE_WORK/makensis.log" 2>&1 ||
+    {
+      cat "$PACKAGE_WORK/makensis.log" >&2
+      fail "makensis failed"
+    }
+  rm -rf "$PACKAGE_WORK"
+  log "$(cd "$out" && du -h ./*.zip ./*.exe)"
+}
+
+# Each package used as a new user would, under Wine on a virtual display.
+# They are made and checked only after a build that succeeded: what a failed
+# one left is no program to ship.
+PACKAGES_FAILED=0
+check_packages() {
+  if [ "$LUMIVO_BUILT" -ne 1 ]; then
+    log "skipped: Lumivo did not build"
+    return
+  fi
+  make_packages
+  "$REPO/packaging/windows/check-windows-packages.sh" "$BUILD/package" \
+    "$(sed -n 's/^LUMIVO_INITIAL_PASSWORD:STRING=//p' "$BUILD/CMakeCache.txt")" || PACKAGES_FAILED=1
+}
+
+# ---------------------------------------------------------------------------
 
 TESTS_FAILED=0
 
@@ -495,10 +624,12 @@ main() {
   stage "Lumivo configure" configure_lumivo
   stage "Lumivo build" build_lumivo
   stage "tests under Wine" run_tests_under_wine
+  stage "packages under Wine" check_packages
   log "== times"
   printf '%s\n' "${STAGE_TIMES[@]}"
   [ "$LUMIVO_BUILT" -eq 1 ] || fail "Lumivo did not build for Windows"
   [ "$TESTS_FAILED" -eq 0 ] || fail "a Windows test failed"
+  [ "$PACKAGES_FAILED" -eq 0 ] || fail "a Windows package failed its check under Wine"
 }
 
 main "$@"
