@@ -1,4 +1,5 @@
 #include "storage/Backup.h"
+#include "storage/Paths.h"
 
 #include "storage/CatalogueFiles.h"
 #include "storage/ZipLibrary.h"
@@ -247,7 +248,7 @@ VerifyResult verifyBackup(const QString& zipPath, const BackupProgress& progress
     if (!zipLibrary())
         return refused(VerifyError::NoLibrary, zipLibraryName());
     int code = 0;
-    ZipHandle za(zip().zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    ZipHandle za(zip().zip_open(libraryPath(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
     if (!za)
         return refused(VerifyError::CannotOpen);
 

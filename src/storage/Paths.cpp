@@ -3,6 +3,11 @@
 #include <QDir>
 #include <QFile>
 
+#ifdef Q_OS_WIN
+#include <string>
+#include <windows.h>
+#endif
+
 namespace storage {
 
 QString withSeparator(QString path)
@@ -19,6 +24,35 @@ std::filesystem::path fsPath(const QString& path)
     return std::filesystem::path(path.toStdWString());
 #else
     return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+QByteArray libraryPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(path).toUtf8();
+#else
+    return QFile::encodeName(path);
+#endif
+}
+
+QByteArray narrowPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    const QString native = QDir::toNativeSeparators(path);
+    const QByteArray narrow = native.toLocal8Bit();
+    if (QString::fromLocal8Bit(narrow) == native)
+        return narrow;
+    const std::wstring wide = native.toStdWString();
+    const DWORD needed = GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (needed == 0)
+        return narrow; // no short form: the library is told the name it can hold, and fails
+    std::wstring shortForm(needed, L'\0');
+    const DWORD length = GetShortPathNameW(wide.c_str(), shortForm.data(), needed);
+    shortForm.resize(length);
+    return QString::fromStdWString(shortForm).toLocal8Bit();
+#else
+    return QFile::encodeName(path);
 #endif
 }
 

@@ -380,7 +380,7 @@ RestoreResult restoreBackup(const QString& folderIn, const QString& zipPath, con
     if (!removeStaging(folder) || !makePrivateFolder(staging))
         return result(RestoreStatus::Failed, stagingFolderName);
     int code = 0;
-    ZipHandle za(zip().zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code));
+    ZipHandle za(zip().zip_open(libraryPath(zipPath).constData(), ZIP_RDONLY, &code));
     if (!za) {
         removeStaging(folder);
         return result(RestoreStatus::Failed, zipPath);

@@ -654,6 +654,9 @@ private slots:
         QTest::newRow("CSV chosen, no extension") << "elenco" << 1 << "elenco.csv" << csv;
         QTest::newRow(".xls chosen, no extension") << "elenco" << 2 << "elenco.xls" << xls;
         QTest::newRow("workbook chosen, no extension") << "elenco" << 0 << "elenco.xlsx" << workbook;
+        // The workbook library takes the name whole, whatever its letters.
+        QTest::newRow("workbook named in any letters")
+            << QStringLiteral("Коллекция ★") << 0 << QStringLiteral("Коллекция ★.xlsx") << workbook;
         QTest::newRow("the extension over the type") << "elenco.CSV" << 0 << "elenco.CSV" << csv;
         QTest::newRow("an extension of no type") << "elenco.2024" << 1 << "elenco.2024" << csv;
     }

@@ -230,6 +230,23 @@ private slots:
         QCOMPARE(copy.manifest.files.size(), catalogueOnly(targetBefore).size());
     }
 
+    // A backup written to, checked and restored from a place whose name holds
+    // letters of no single code page: the zip library gets the name whole.
+    void aZipNamedInAnyLettersIsWrittenCheckedAndRestored()
+    {
+        const QString source = catalogueA();
+        const QString place = dir_.filePath(QStringLiteral("Копии ★ €"));
+        QVERIFY(QDir().mkpath(place));
+        const QString zip = place + QStringLiteral("/Суббота.zip");
+        const BackupResult written = writeBackup(source, zip);
+        QVERIFY2(written.ok(), qPrintable(written.name));
+        QVERIFY(verifyBackup(zip).ok());
+        const QString target = newFolder();
+        const RestoreResult r = restoreBackup(target, zip);
+        QVERIFY2(r.ok(), qPrintable(r.name));
+        QCOMPARE(catalogueOnly(snapshot(target)), catalogueOnly(snapshot(source)));
+    }
+
     // A link to a file inside the folder is stored as that file; one to a file
     // outside is left out and named.
     void aLinkInsideIsStoredAndOneOutsideIsLeftOut()

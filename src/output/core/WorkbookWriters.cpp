@@ -4,6 +4,7 @@
 #include "output/core/ByteSink.h"
 #include "output/core/WorkbookLibrary.h"
 #include "storage/CodePageBytes.h"
+#include "storage/Paths.h"
 #include "storage/TextCodec.h"
 
 #include <QFile>
@@ -129,8 +130,9 @@ bool writeWorkbook(const QString& path, const QString& workFolder, const SheetCo
         return false;
     const WorkbookFunctions& lib = *loaded;
 
-    const QByteArray fileName = QFile::encodeName(path);
-    QByteArray folder = QFile::encodeName(workFolder);
+    // Both are there already: the target is the temporary file made for it.
+    const QByteArray fileName = storage::narrowPath(path);
+    QByteArray folder = storage::narrowPath(workFolder);
     lxw_workbook_options options {};
     // Rows go to a work file as they are written, so memory does not grow with
     // the archive; the work file lives beside the target, where there is room

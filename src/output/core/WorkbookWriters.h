@@ -17,8 +17,8 @@ class QIODevice;
 
 namespace output {
 
-// Writes the workbook to the file `path`, which should be a temporary file
-// beside the target (the caller renames it over the target). The library's
+// Writes the workbook to the file `path`, which must exist: a temporary file
+// just made beside the target (the caller renames it over the target). The library's
 // own work files go into `workFolder` and are gone when it returns. Rows are
 // streamed: memory stays the same however many there are. False on any failure.
 bool writeWorkbook(const QString& path, const QString& workFolder, const SheetContent& content,

@@ -13,7 +13,9 @@
 
 #include <QBuffer>
 #include <QByteArrayList>
+#include <QDir>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -126,6 +128,25 @@ class TestCellTexts : public QObject {
     Q_OBJECT
 
 private slots:
+    // A workbook written into a folder whose name holds letters of no single
+    // code page: the workbook library gets the names whole.
+    void aWorkbookIsWrittenWhereverItsFolderIsNamed()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("Копии ★ €"));
+        QVERIFY(QDir().mkpath(folder));
+        // The export writes into a temporary file it has just made.
+        const QString path = folder + QStringLiteral("/Коллекция.xlsx");
+        QFile made(path);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.close();
+        if (!output::writeWorkbook(path, folder, oneColumn({"Il sorpasso"}), {}))
+            QFAIL("the workbook was not written");
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.read(4) == QByteArrayLiteral("PK\x03\x04"));
+    }
+
     void trickyTexts_data()
     {
         QTest::addColumn<QByteArray>("text");
