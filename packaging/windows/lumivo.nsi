@@ -50,6 +50,9 @@ Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 
+; The pages speak Italian, as the program does.
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\Italian.nlf"
+
 ; 1 when installing (or installed) for all users.
 Var AllUsers
 
