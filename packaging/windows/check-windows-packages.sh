@@ -63,7 +63,7 @@ drive_card() {
   printf '#!/bin/sh\nexec "%s" "%s"\n' "$WINE" "$exe" >"$launcher"
   chmod +x "$launcher"
   mkdir -p "$out"
-  timeout 180 "$here/drive-first-card.sh" "$launcher" "$password" "$name" "$out" ||
+  timeout 180 "$here/../drive-first-card.sh" "$launcher" "$password" "$name" "$out" ||
     fail "the drive of $exe failed (screenshots: $out)"
   # The program is ended with the drive; whatever Wine keeps running with it too.
   sleep 1

@@ -18,27 +18,16 @@ QString withSeparator(QString path)
     return path;
 }
 
-std::filesystem::path fsPath(const QString& path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
+// How each system's libraries take a name: the one place that knows.
 
-QByteArray libraryPath(const QString& path)
-{
 #ifdef Q_OS_WIN
-    return QDir::toNativeSeparators(path).toUtf8();
-#else
-    return QFile::encodeName(path);
-#endif
-}
+
+std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdWString()); }
+
+QByteArray libraryPath(const QString& path) { return QDir::toNativeSeparators(path).toUtf8(); }
 
 QByteArray narrowPath(const QString& path)
 {
-#ifdef Q_OS_WIN
     const QString native = QDir::toNativeSeparators(path);
     const QByteArray narrow = native.toLocal8Bit();
     if (QString::fromLocal8Bit(narrow) == native)
@@ -51,9 +40,19 @@ QByteArray narrowPath(const QString& path)
     const DWORD length = GetShortPathNameW(wide.c_str(), shortForm.data(), needed);
     shortForm.resize(length);
     return QString::fromStdWString(shortForm).toLocal8Bit();
-#else
-    return QFile::encodeName(path);
-#endif
 }
+
+#else
+
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QByteArray libraryPath(const QString& path) { return QFile::encodeName(path); }
+
+QByteArray narrowPath(const QString& path) { return QFile::encodeName(path); }
+
+#endif
 
 } // namespace storage
