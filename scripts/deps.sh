@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   poppler-utils libreoffice-calc-nogui
   dpkg-dev fakeroot file lintian desktop-file-utils appstream xdotool util-linux
-  libxlsxwriter-dev gnumeric python3
+  libxlsxwriter-dev libcsv-dev gnumeric python3
 )
 
 missing=()

@@ -1,0 +1,210 @@
+#include "exchange/ImportPlan.h"
+
+#include "exchange/TableSource.h"
+#include "storage/RecordLayout.h"
+#include "storage/TextCodec.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace exchange {
+namespace {
+
+bool isControl(char32_t code) { return code < 32 || code == 127 || code == 0x2028 || code == 0x2029; }
+
+// The letter a character outside the code page stands for, when it is an
+// accented form of one the code page has ("ś" -> "s"); 0 otherwise.
+char32_t baseLetter(char32_t code)
+{
+    while (!storage::inCodePage(code) && QChar::decompositionTag(code) == QChar::Canonical) {
+        const QString parts = QChar::decomposition(code);
+        if (parts.isEmpty())
+            break;
+        code = parts.at(0).isHighSurrogate() && parts.size() > 1 ? QChar::surrogateToUcs4(parts.at(0), parts.at(1))
+                                                                 : char32_t(parts.at(0).unicode());
+    }
+    return storage::inCodePage(code) ? code : 0;
+}
+
+// True when every character is printable ASCII: such a text goes in as it is,
+// trimmed, which is what almost every cell of a real sheet is.
+bool isPlainAscii(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 32 || c.unicode() > 126)
+            return false;
+    return true;
+}
+
+// The text as typing would store it (see ImportPlan.h); the characters made
+// their base letter or '?' are counted in `counts` when it is given.
+QString fitted(const QString& raw, ImportCounts* counts)
+{
+    if (isPlainAscii(raw))
+        return storage::trimmed(raw);
+    // Characters below U+0300 never compose with what precedes them: a text
+    // made only of them is already composed.
+    bool composed = true;
+    for (const QChar c : raw)
+        composed = composed && c.unicode() < 0x300;
+    const QString text = composed ? raw : raw.normalized(QString::NormalizationForm_C);
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t code = text.at(i).unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        if (isControl(code)) {
+            // A line break inside a cell becomes one blank; CR LF is one break.
+            if (code == '\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            out += QLatin1Char(' ');
+        } else if (storage::inCodePage(code)) {
+            out += QChar(char16_t(code));
+        } else if (const char32_t base = baseLetter(code)) {
+            out += QChar(char16_t(base));
+            if (counts)
+                ++counts->folded[code];
+        } else {
+            out += QLatin1Char('?');
+            if (counts)
+                ++counts->replaced[code];
+        }
+    }
+    return storage::trimmed(out);
+}
+
+} // namespace
+
+RowConverter::RowConverter(const ImportTarget& target, const ColumnMapping& mapping)
+    : target_(target), mapping_(mapping)
+{
+    const storage::RecordLayout& layout = *target.layout;
+    counts_.cuts.assign(size_t(layout.fieldCount()), 0);
+    for (int c = 0; c < int(mapping.fields.size()); ++c) {
+        const int f = mapping.fields.at(c);
+        layoutFieldOf_.push_back(f >= 0 && f < int(target.fields.size()) ? layout.indexOf(target.fields.at(f).field)
+                                                                         : -1);
+        QString header = fitted(c < int(mapping.headers.size()) ? mapping.headers.at(c) : QString(), nullptr);
+        headers_.append(header.isEmpty() ? QStringLiteral("Colonna %1").arg(c + 1) : header);
+    }
+    required_ = layout.indexOf(target.requiredField);
+    notes_ = layout.indexOf(target.notesField);
+}
+
+QByteArray RowConverter::fieldBytes(const QString& value, int capacity, int layoutField)
+{
+    QByteArray bytes = storage::toCodePage(value);
+    if (bytes.size() > capacity) {
+        // As a box of that length would hold it: the first `capacity`
+        // characters, stored without the blanks the cut leaves at the end.
+        bytes.truncate(capacity);
+        while (!bytes.isEmpty() && static_cast<unsigned char>(bytes.back()) <= 32)
+            bytes.chop(1);
+        ++counts_.cuts[size_t(layoutField)];
+    }
+    return bytes;
+}
+
+bool RowConverter::convert(const QStringList& cells, qint64 rowNumber, char* record)
+{
+    const storage::RecordLayout& layout = *target_.layout;
+    bool blank = true;
+    for (const QString& cell : cells)
+        blank = blank && storage::isBlank(cell);
+    if (blank) {
+        ++counts_.blankRows;
+        return false;
+    }
+    const auto cellOf = [&cells](int column) { return column < int(cells.size()) ? cells.at(column) : QString(); };
+
+    // The title first, without counting: a row without one is not taken, and
+    // what it holds is not counted as changed.
+    if (required_ >= 0) {
+        const int column =
+            int(std::find(layoutFieldOf_.begin(), layoutFieldOf_.end(), required_) - layoutFieldOf_.begin());
+        if (column >= int(layoutFieldOf_.size()) || fitted(cellOf(column), nullptr).isEmpty()) {
+            ++counts_.skipped;
+            if (counts_.skippedRows.size() < ImportCounts::maxListed)
+                counts_.skippedRows.append(rowNumber);
+            return false;
+        }
+    }
+
+    values_.assign(size_t(layout.fieldCount()), QString());
+    QStringList notes;
+    for (int c = 0; c < int(cells.size()); ++c) {
+        const int field = c < int(layoutFieldOf_.size()) ? layoutFieldOf_[size_t(c)] : -1;
+        if (field >= 0) {
+            values_[size_t(field)] = fitted(cells.at(c), &counts_);
+            continue;
+        }
+        if (storage::isBlank(cells.at(c)))
+            continue;
+        if (c >= int(layoutFieldOf_.size()))
+            ++counts_.extraCells;
+        if (!mapping_.unmappedToNotes || notes_ < 0) {
+            ++counts_.droppedValues;
+            continue;
+        }
+        const QString name = c < int(headers_.size()) ? headers_.at(c) : QStringLiteral("Colonna %1").arg(c + 1);
+        notes.append(name + QStringLiteral(": ") + fitted(cells.at(c), &counts_));
+        ++counts_.notesValues;
+    }
+    if (!notes.isEmpty()) {
+        QString& note = values_[size_t(notes_)];
+        if (!note.isEmpty())
+            notes.prepend(note);
+        note = notes.join(QStringLiteral("; "));
+    }
+
+    std::memset(record, 0, size_t(layout.recordSize()));
+    for (int f = 0; f < layout.fieldCount(); ++f) {
+        const QString& value = values_[size_t(f)];
+        if (value.isEmpty())
+            continue;
+        const QByteArray bytes = fieldBytes(value, layout.capacity(f), f);
+        char* at = record + layout.offset(f);
+        at[0] = char(static_cast<unsigned char>(bytes.size()));
+        std::memcpy(at + 1, bytes.constData(), size_t(bytes.size()));
+    }
+    ++counts_.cards;
+    return true;
+}
+
+PlanResult planImport(const QString& path, const ImportTarget& target, const ColumnMapping& mapping,
+                      const PassProgress& progress)
+{
+    PlanResult result;
+    OpenedTable opened = openTable(path);
+    if (!opened.source) {
+        result.fault = opened.fault;
+        return result;
+    }
+    TableSource& source = *opened.source;
+    QStringList cells;
+    if (!source.next(cells)) {
+        result.fault = source.fault();
+        if (!result.fault.isFault())
+            result.fault.kind = SourceFault::Kind::Empty;
+        return result;
+    }
+    RowConverter converter(target, mapping);
+    QByteArray record(target.layout->recordSize(), Qt::Uninitialized);
+    qint64 rows = 0;
+    while (source.next(cells)) {
+        converter.convert(cells, source.rowNumber(), record.data());
+        if (progress.report && ++rows % 512 == 0 && !progress.report(source.position(), source.size())) {
+            result.cancelled = true;
+            break;
+        }
+    }
+    if (!result.cancelled)
+        result.fault = source.fault();
+    result.counts = converter.counts();
+    return result;
+}
+
+} // namespace exchange
