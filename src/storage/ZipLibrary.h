@@ -8,8 +8,8 @@
 
 namespace storage {
 
-// The functions of libzip that the backup and the restore use, under the
-// library's own names.
+// The functions of libzip that the backup, the restore and the import of a
+// workbook use, under the library's own names.
 struct ZipFunctions {
     decltype(&::zip_close) zip_close;
     decltype(&::zip_discard) zip_discard;
@@ -28,6 +28,7 @@ struct ZipFunctions {
     decltype(&::zip_open) zip_open;
     decltype(&::zip_open_from_source) zip_open_from_source;
     decltype(&::zip_set_file_compression) zip_set_file_compression;
+    decltype(&::zip_source_buffer) zip_source_buffer;
     decltype(&::zip_source_free) zip_source_free;
     decltype(&::zip_source_function_create) zip_source_function_create;
     decltype(&::zip_source_make_command_bitmap) zip_source_make_command_bitmap;
