@@ -26,22 +26,25 @@ char32_t baseLetter(char32_t code)
     return storage::inCodePage(code) ? code : 0;
 }
 
-// True when every character is printable ASCII: such a text goes in as it is,
-// trimmed, which is what almost every cell of a real sheet is.
-bool isPlainAscii(const QString& text)
+// The characters that stand for themselves in the code page's bytes, need no
+// composing and are no control character: printable ASCII and the printable
+// half of Latin-1. Almost every cell of a real sheet is made only of them.
+bool isPlainLatin(char16_t c) { return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF); }
+
+QString trimmedText(const QString& text)
 {
-    for (const QChar c : text)
-        if (c.unicode() < 32 || c.unicode() > 126)
-            return false;
-    return true;
+    // Most cells need no trimming: the text is shared, never copied.
+    if (text.isEmpty() || (text.front().unicode() > 32 && text.back().unicode() > 32))
+        return text;
+    return storage::trimmed(text);
 }
 
 // The text as typing would store it (see ImportPlan.h); the characters made
 // their base letter or '?' are counted in `counts` when it is given.
 QString fitted(const QString& raw, ImportCounts* counts)
 {
-    if (isPlainAscii(raw))
-        return storage::trimmed(raw);
+    if (std::all_of(raw.cbegin(), raw.cend(), [](QChar c) { return isPlainLatin(c.unicode()); }))
+        return trimmedText(raw);
     // Characters below U+0300 never compose with what precedes them: a text
     // made only of them is already composed.
     bool composed = true;
@@ -94,18 +97,26 @@ RowConverter::RowConverter(const ImportTarget& target, const ColumnMapping& mapp
     notes_ = layout.indexOf(target.notesField);
 }
 
-QByteArray RowConverter::fieldBytes(const QString& value, int capacity, int layoutField)
+void RowConverter::putField(char* at, const QString& value, int capacity, int layoutField)
 {
-    QByteArray bytes = storage::toCodePage(value);
-    if (bytes.size() > capacity) {
+    // A fitted text holds only characters of the code page, one byte each.
+    const qsizetype length = std::min<qsizetype>(value.size(), capacity);
+    auto* const out = reinterpret_cast<unsigned char*>(at + 1);
+    const char16_t* const text = reinterpret_cast<const char16_t*>(value.constData());
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        out[i] = isPlainLatin(c) || c < 0x20 ? static_cast<unsigned char>(c)
+                                             : static_cast<unsigned char>(storage::toCodePage(QString(QChar(c))).at(0));
+    }
+    qsizetype stored = length;
+    if (value.size() > capacity) {
         // As a box of that length would hold it: the first `capacity`
         // characters, stored without the blanks the cut leaves at the end.
-        bytes.truncate(capacity);
-        while (!bytes.isEmpty() && static_cast<unsigned char>(bytes.back()) <= 32)
-            bytes.chop(1);
+        while (stored > 0 && out[stored - 1] <= 32)
+            out[--stored] = 0;
         ++counts_.cuts[size_t(layoutField)];
     }
-    return bytes;
+    at[0] = char(static_cast<unsigned char>(stored));
 }
 
 bool RowConverter::convert(const QStringList& cells, qint64 rowNumber, char* record)
@@ -165,10 +176,7 @@ bool RowConverter::convert(const QStringList& cells, qint64 rowNumber, char* rec
         const QString& value = values_[size_t(f)];
         if (value.isEmpty())
             continue;
-        const QByteArray bytes = fieldBytes(value, layout.capacity(f), f);
-        char* at = record + layout.offset(f);
-        at[0] = char(static_cast<unsigned char>(bytes.size()));
-        std::memcpy(at + 1, bytes.constData(), size_t(bytes.size()));
+        putField(record + layout.offset(f), value, layout.capacity(f), f);
     }
     ++counts_.cards;
     return true;

@@ -46,7 +46,9 @@ public:
     const ImportCounts& counts() const { return counts_; }
 
 private:
-    QByteArray fieldBytes(const QString& value, int capacity, int layoutField);
+    // Writes a fitted value into its field at `at` (the length byte), cut at
+    // the capacity.
+    void putField(char* at, const QString& value, int capacity, int layoutField);
 
     const ImportTarget& target_;
     const ColumnMapping& mapping_;
