@@ -2,36 +2,77 @@
 
 #include "dvd/CollectionFiles.h"
 #include "dvd/CollectionLook.h"
+#include "dvd/CollectionTexts.h"
+#include "dvd/DVD.h"
+#include "dvd/DvdImport.h"
+#include "output/ImportWindow.h"
 #include "storage/TextCodec.h"
 #include "ui/FieldHighlight.h"
+#include "ui/FileDialogs.h"
 #include "ui/Guida.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/PictureButton.h"
+#include "ui/StatusLine.h"
 #include "ui/TextSettings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QValidator>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-const QString msgNomeVuoto = QStringLiteral(
-    "Attenzione: per creare il nuovo archivio è necessario indicare il nome della nuova collezione di DVD.");
-const QString msgNomeEsistente =
-    QStringLiteral("Attenzione: una collezione di DVD con il nome indicato già esiste.\r\n\r\n"
-                   "Inserire un nome diverso oppure, se si desidera aprire la collezione di DVD già creata, "
-                   "premere il pulsante Apri collezione esistente.");
-// A name whose photo file names would be longer than the file system allows.
-const QString msgNomeLungo =
-    QStringLiteral("Attenzione: il nome indicato è troppo lungo per i file delle foto della collezione.\r\n\r\n"
-                   "Indicare un nome più breve per la nuova collezione di DVD.");
+const QString& msgNomeVuoto = dvd::texts::nameEmpty;
+const QString& msgNomeEsistente = dvd::texts::nameExists;
+const QString& msgNomeLungo = dvd::texts::nameTooLong;
 const QString msgCreata =
     QStringLiteral("Il file di archivio relativo alla nuova collezione di DVD è stato creato con successo.\r\n\r\n"
                    "E' ora possibile visualizzarlo nell'elenco delle collezioni esistenti.");
+const QString msgNonCreata = dvd::texts::notCreated + QStringLiteral("\r\n\r\n");
+
+const QString hintImporta = QStringLiteral(
+    "Crea la nuova collezione con i film di un foglio di calcolo o di un altro programma di catalogazione.");
+const QString importTitle = QStringLiteral("Importa da file");
+const QString importFilter =
+    QStringLiteral("Fogli di calcolo (*.csv; *.txt; *.xlsx)|*.csv;*.txt;*.xlsx|Tutti i file (*.*)|*.*");
+
+// The name a collection takes from the file it is imported from, when the box
+// gives none: the file's name without its extension, as the box would take it.
+QString nameFromFile(const QString& source)
+{
+    QString name = dvd::withoutRefusedChars(storage::trimmed(QFileInfo(source).completeBaseName()));
+    if (name.size() > dvd::maxCollectionNameLength) {
+        name.truncate(dvd::maxCollectionNameLength);
+        if (name.back().isHighSurrogate())
+            name.chop(1);
+    }
+    return storage::trimmed(name);
+}
+
+// The folder the import's file dialog last chose, in this session.
+QString& lastImportFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// The folder the import's file dialog opens on: the last one chosen, at first
+// the user's documents, the home folder where either is gone.
+QString importFolder()
+{
+    for (const QString& folder :
+         {lastImportFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
+}
 
 // Every change of the name box passes through here, whether typed, pasted,
 // dropped or set: the refused characters are taken out before the text is
@@ -108,7 +149,21 @@ TfrmCreaDVD::TfrmCreaDVD(QWidget* parent) : ui::Form(parent)
     btnAnnulla =
         dvd::look::makeCommand(panel, QStringLiteral("btnAnnulla"), QStringLiteral(":/dvd/coll_btn_annulla.svg"),
                                QStringLiteral("Annulla"), QRect(670, 430, 200, 52));
+    btnImporta =
+        dvd::look::makeCommand(panel, QStringLiteral("btnImporta"), QStringLiteral(":/dvd/coll_btn_importa.svg"),
+                               QStringLiteral("Importa da file..."), QRect(70, 430, 260, 52));
     imgGuida = dvd::look::makeHelpIcon(panel);
+
+    panInfo = new QLabel(panel);
+    panInfo->setObjectName(QStringLiteral("panInfo"));
+    panInfo->setGeometry(QRect(0, 556, dvd::look::panelWidth, 28));
+    panInfo->setAlignment(Qt::AlignCenter);
+    panInfo->setTextFormat(Qt::PlainText);
+    panInfo->setStyleSheet(QStringLiteral("QLabel { color: #0B2E59; background: #EAF2F9; border: 1px solid #C9DCEC;"
+                                          " border-radius: 6px; font: 12px 'Verdana'; }"));
+    auto* statusLine = new ui::StatusLine(panInfo);
+    statusLine->addBackground(panel);
+    statusLine->addHint(btnImporta, hintImporta);
 
     lblFile = new QLabel(panel);
     lblFile->setObjectName(QStringLiteral("lblFile"));
@@ -116,6 +171,7 @@ TfrmCreaDVD::TfrmCreaDVD(QWidget* parent) : ui::Form(parent)
 
     connect(btnApplica, &QAbstractButton::clicked, this, &TfrmCreaDVD::btnApplicaClick);
     connect(btnAnnulla, &QAbstractButton::clicked, this, &TfrmCreaDVD::btnAnnullaClick);
+    connect(btnImporta, &QAbstractButton::clicked, this, &TfrmCreaDVD::btnImportaClick);
     connect(imgGuida, &QAbstractButton::clicked, this, &TfrmCreaDVD::imgGuidaClick);
 
     FormCreate();
@@ -133,21 +189,18 @@ void TfrmCreaDVD::FormShow()
     txtFile->setFocus();
 }
 
-void TfrmCreaDVD::btnApplicaClick()
+bool TfrmCreaDVD::checkNewName(const QString& name)
 {
-    lblFile->clear();
-
-    const QString name = storage::trimmed(txtFile->text());
     // The name box lets no refused character in, so only a blank name fails here.
     if (!dvd::isUsableCollectionName(name)) {
         ui::Messages::warning(this, msgNomeVuoto);
         txtFile->setFocus();
-        return;
+        return false;
     }
     if (!dvd::collectionNameFits(name)) {
         ui::Messages::warning(this, msgNomeLungo);
         txtFile->setFocus();
-        return;
+        return false;
     }
 
     const QString path = dvd::collectionPath(name);
@@ -155,10 +208,20 @@ void TfrmCreaDVD::btnApplicaClick()
 
     if (dvd::collectionExists(path)) {
         ui::Messages::warning(this, msgNomeEsistente);
-        return;
+        return false;
     }
+    return true;
+}
 
-    const dvd::CreateResult created = dvd::createEmptyCollection(path);
+void TfrmCreaDVD::btnApplicaClick()
+{
+    lblFile->clear();
+
+    const QString name = storage::trimmed(txtFile->text());
+    if (!checkNewName(name))
+        return;
+
+    const dvd::CreateResult created = dvd::createEmptyCollection(lblFile->text());
     if (!created.ok) {
         ui::Messages::error(this, created.error);
         return;
@@ -168,6 +231,68 @@ void TfrmCreaDVD::btnApplicaClick()
     close();
 }
 
+void TfrmCreaDVD::btnImportaClick()
+{
+    lblFile->clear();
+
+    // A name already typed is checked before the file is chosen, so that a
+    // refusal comes before any choosing.
+    const QString typed = storage::trimmed(txtFile->text());
+    if (!typed.isEmpty() && !checkNewName(typed))
+        return;
+
+    ui::FileDialogRequest request;
+    request.kind = ui::FileDialogRequest::Kind::Open;
+    request.title = importTitle;
+    request.filter = importFilter;
+    request.directory = importFolder();
+    const QString source = ui::FileDialogs::open(this, request);
+    if (source.isEmpty())
+        return;
+    lastImportFolder() = QFileInfo(source).absolutePath();
+
+    // The name proposed from the file is put into the box, where the user
+    // sees it and can change it should it be refused.
+    QString name = typed;
+    if (name.isEmpty()) {
+        name = nameFromFile(source);
+        txtFile->setText(name);
+        if (!checkNewName(name))
+            return;
+    }
+
+    const QString path = lblFile->text();
+    const output::ImportResult imported = output::importCollection(this, dvd::dvdImportTarget(), source, path, name);
+    switch (imported.kind) {
+    case output::ImportResult::Kind::Done:
+        importedPath_ = imported.path;
+        importedName_ = name;
+        close();
+        return;
+    case output::ImportResult::Kind::Exists:
+        ui::Messages::warning(this, msgNomeEsistente);
+        return;
+    case output::ImportResult::Kind::WriteFailed:
+        ui::Messages::error(this, msgNonCreata + imported.error);
+        return;
+    case output::ImportResult::Kind::Cancelled:
+    case output::ImportResult::Kind::Unreadable: // told by the import
+        return;
+    }
+}
+
 void TfrmCreaDVD::btnAnnullaClick() { close(); }
+
+void TfrmCreaDVD::FormClose()
+{
+    const QString path = std::exchange(importedPath_, QString());
+    const QString name = std::exchange(importedName_, QString());
+    if (!path.isEmpty() && editor_) {
+        editor_->openCollection(path, name);
+        ui::showWindow(editor_);
+        return;
+    }
+    ui::Form::FormClose();
+}
 
 void TfrmCreaDVD::imgGuidaClick() { ui::showHelp(this, ui::HelpTopic::Dvd); }

@@ -63,7 +63,13 @@ template <typename Window> Window* WindowSet::working(std::unique_ptr<Window>& w
     return window.get();
 }
 
-TfrmCreaDVD* WindowSet::creaDVD() { return working(creaDVD_); }
+TfrmCreaDVD* WindowSet::creaDVD()
+{
+    // An imported collection opens in the card editor, built with this window.
+    if (!creaDVD_)
+        working(creaDVD_)->setEditor(dvd());
+    return creaDVD_.get();
+}
 TfrmAnagrafica* WindowSet::anagrafica() { return working(anagrafica_); }
 TfrmRegisti* WindowSet::registi() { return working(registi_); }
 TfrmDVD* WindowSet::dvd() { return working(dvd_); }

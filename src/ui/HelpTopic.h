@@ -12,6 +12,7 @@ enum class HelpTopic {
     ExportDirectors,
     Backup, // the hub's backup and restore of the whole catalogue
     Loans, // the DVD editor's loan window and the list of open loans
+    Import, // the windows that make a collection from a spreadsheet
 };
 
 } // namespace ui

@@ -128,6 +128,8 @@ QString helpTopicName(HelpTopic topic)
         return QStringLiteral("copia");
     case HelpTopic::Loans:
         return QStringLiteral("prestiti");
+    case HelpTopic::Import:
+        return QStringLiteral("importa");
     }
     return {};
 }

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,16 +112,17 @@ std::unique_ptr<TfrmDVD> westernEditor()
 QString chosenFile; // what the next file-open dialog answers
 QString sourceFolder; // the user's own files, outside the program folder
 
-// What the user does in the next dialog of our own that opens.
-std::function<void(QDialog&)> dialogScript;
+// What the user does in the dialogs of our own that open next, one script
+// each, in the order they open.
+QList<std::function<void(QDialog&)>> dialogScripts;
 
 void inDialog(const char* name, const std::function<void(QDialog&)>& script)
 {
-    dialogScript = [name, script](QDialog& dialog) {
+    dialogScripts.append([name, script](QDialog& dialog) {
         if (dialog.objectName() != QLatin1String(name))
             qFatal("expected dialog %s, got %s", name, qPrintable(dialog.objectName()));
         script(dialog);
-    };
+    });
 }
 
 // The person card 1 of the fixture with its filmography window.
@@ -447,6 +449,32 @@ std::map<QString, Action> actions()
              arm();
              click(&crea, "btnApplica");
          }},
+        {"collection-import",
+         [] {
+             // A spreadsheet of the user's, made into the collection "Importati"
+             // through every window, each answered by going ahead.
+             TfrmDVD editor;
+             TfrmCreaDVD crea;
+             crea.setEditor(&editor);
+             crea.show();
+             type(&crea, "txtFile", QStringLiteral("Importati"));
+             chosenFile = QDir(sourceFolder).filePath(QStringLiteral("film da importare.csv"));
+             inDialog("TfrmImportaColonne", [](QDialog& d) { click(&d, "btnAvanti"); });
+             inDialog("TfrmImportaRiepilogo", [](QDialog& d) {
+                 // The summary's pass over the file starts once the window is shown.
+                 auto* importa = d.findChild<QPushButton*>(QStringLiteral("btnImporta"));
+                 QElapsedTimer waited;
+                 waited.start();
+                 while (importa && !importa->isEnabled() && d.isVisible() && waited.elapsed() < 20000)
+                     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                 if (!importa || !importa->isEnabled())
+                     qFatal("the summary never became ready");
+                 arm();
+                 click(&d, "btnImporta");
+             });
+             inDialog("TfrmImportaRapporto", [](QDialog& d) { click(&d, "btnChiudi"); });
+             click(&crea, "btnImporta");
+         }},
         {"loan-return",
          [] {
              onLoan(2, [](QDialog& d) {
@@ -506,9 +534,9 @@ int main(int argc, char** argv)
     });
 
     ui::Dialogs::setResponder([](QDialog& dialog) {
-        if (!dialogScript)
+        if (dialogScripts.isEmpty())
             qFatal("unscripted dialog %s", qPrintable(dialog.objectName()));
-        const auto script = std::exchange(dialogScript, {});
+        const auto script = dialogScripts.takeFirst();
         script(dialog);
         return dialog.result();
     });

@@ -255,6 +255,14 @@ public:
         QFile notes(QDir(base_).filePath(QStringLiteral("scheda.txt")));
         if (notes.open(QIODevice::WriteOnly))
             notes.write(QByteArray("Appunti sul film.\n").repeated(2000));
+        // The spreadsheet a collection is imported from.
+        QFile films(QDir(base_).filePath(QStringLiteral("film da importare.csv")));
+        if (films.open(QIODevice::WriteOnly))
+            films.write("Titolo;Regia;Anno;Genere;Colore\n"
+                        "La vita \xC3\xA8 bella;Roberto Benigni;1997;Commedia;colore\n"
+                        "Am\xC3\xA9lie;Jean-Pierre Jeunet;2001;Commedia;colore\n"
+                        "Ladri di biciclette;Vittorio De Sica;1948;Neorealismo;bianco e nero\n"
+                        "\xC5\x81\xC3\xB3\x64\xC5\xBA noc\xC4\x85;Jan Kowalski;1965;Dramma;bianco e nero\n");
     }
 
     QString fixture() const { return QDir(base_).filePath(QStringLiteral("fixture")); }
@@ -431,6 +439,7 @@ const QStringList allActions = {
     QStringLiteral("collection-create"),
     QStringLiteral("collection-delete"),
     QStringLiteral("collection-over-loans"),
+    QStringLiteral("collection-import"), // through the import's windows
     QStringLiteral("film-save"),
     QStringLiteral("film-change"),
     QStringLiteral("attach-new"),
