@@ -10,8 +10,8 @@
 int main(int argc, char** argv)
 {
     // The command line is read before the window system starts: the options,
-    // the version, a scheduled copy and a wrong command line end here, and need
-    // no display.
+    // the version, a scheduled copy, an import and a wrong command line end
+    // here, and need no display.
     QString chosenFolder;
     if (const std::optional<int> code = shell::runWithoutWindows(argc, argv, &chosenFolder))
         return *code;

@@ -89,6 +89,7 @@ Run runLumivo(const QStringList& args, const QProcessEnvironment& env = headless
 const QString helpText =
     QStringLiteral("Uso: lumivo [--cartella DIR]\n"
                    "     lumivo --copia-di-sicurezza FILE [--cartella DIR]\n"
+                   "     lumivo --importa FILE --collezione NOME [--cartella DIR]\n"
                    "     lumivo --help | --version\n"
                    "\n"
                    "Lumivo, catalogo di una collezione privata di film.\n"
@@ -100,6 +101,12 @@ const QString helpText =
                    "                              del catalogo, senza aprire finestre e senza\n"
                    "                              chiedere la password; la cartella dei dati deve\n"
                    "                              esistere già\n"
+                   "  --importa FILE              crea una nuova collezione di DVD con i film del\n"
+                   "                              foglio di calcolo FILE (CSV o .xlsx) senza aprire\n"
+                   "                              finestre e senza chiedere la password; il nome è\n"
+                   "                              dato da --collezione e la cartella dei dati deve\n"
+                   "                              esistere già\n"
+                   "  --collezione NOME           il nome della nuova collezione di DVD\n"
                    "  -h, --help                  mostra queste informazioni ed esce\n"
                    "  -v, --version               mostra la versione ed esce\n"
                    "\n"
@@ -107,7 +114,9 @@ const QString helpText =
                    "catalogo, altrimenti nella cartella dei dati dell'utente.\n"
                    "\n"
                    "La copia di sicurezza termina con 0 se è completa, con 2 se è parziale (i file\n"
-                   "non copiati sono elencati sullo standard error), con 1 se non è stata scritta.\n");
+                   "non copiati sono elencati sullo standard error), con 1 se non è stata scritta.\n"
+                   "L'importazione termina con 0 se la collezione è stata creata (il rapporto è\n"
+                   "scritto sullo standard output), con 1 se non è stata creata.\n");
 
 const QString outsideLink =
     QStringLiteral("(collegamento a un file esterno alla cartella del programma o inesistente)");
