@@ -2,12 +2,12 @@
 # Cross-builds Lumivo for 64-bit Windows on Debian, with MinGW-w64, and runs
 # its tests under Wine. Run as root, with no input; safe to run again.
 #
-# The libraries the Windows program needs (Qt's base, libzip, libxlsxwriter)
-# are built from Debian's own source packages into a prefix kept outside the
-# clone, in a folder named by what went into it: the source versions and the
-# text of the functions that build them. A run with nothing changed finds the
-# folder and goes straight to Lumivo; a change of version or of a build flag
-# makes a new one.
+# The libraries the Windows program needs (Qt's base, libzip, libxlsxwriter,
+# libcsv) are built from Debian's own source packages into a prefix kept
+# outside the clone, in a folder named by what went into it: the source
+# versions and the text of the functions that build them. A run with nothing
+# changed finds the folder and goes straight to Lumivo; a change of version or
+# of a build flag makes a new one.
 #
 #   LUMIVO_WINDOWS_CACHE  where the prefixes are kept (/var/cache/lumivo-windows)
 #   LUMIVO_WINDOWS_JOBS   parallel jobs (the cores, at most 8)
@@ -24,7 +24,7 @@ BUILD="$REPO/build-windows"
 
 # The Debian source packages built for Windows, in build order; each has a
 # function build_<name> (dashes become underscores) below.
-SOURCE_PACKAGES=(qt6-base libzip libxlsxwriter)
+SOURCE_PACKAGES=(qt6-base libzip libxlsxwriter libcsv)
 
 # The cross compiler and the Windows zlib; Wine (wine64 is the loader, wine
 # the launcher that finds it), and Xvfb for runs that want a display; dpkg-dev to
@@ -184,6 +184,22 @@ build_libxlsxwriter() {
   cmake_cross "$1" "$2" \
     -DUSE_SYSTEM_MINIZIP=OFF -DUSE_OPENSSL_MD5=OFF \
     -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
+}
+
+# libcsv with its own autotools build, as libcsv-3.dll. Its configure script
+# is older than this machine, whose kind it cannot guess, so it is told;
+# libtool makes a DLL only of a library that says it leaves no symbol
+# undefined. The libtool archive is left out, as Debian's package leaves it.
+# Each step waits on the one before: the caller's test turns off set -e here.
+build_libcsv() {
+  local src=$1 build=$2
+  mkdir -p "$build" &&
+    (cd "$build" &&
+      "$src/configure" --build="$(dpkg-architecture -qDEB_BUILD_GNU_TYPE)" --host=x86_64-w64-mingw32 \
+        CC=x86_64-w64-mingw32-gcc-posix --prefix="$PREFIX" --enable-shared --disable-static &&
+      make -j"$JOBS" libcsv_la_LDFLAGS="-version-info 3:2:0 -no-undefined" &&
+      make install DESTDIR="$DESTDIR") &&
+    rm -f "$DESTDIR$PREFIX/lib/libcsv.la"
 }
 
 build_function() { printf 'build_%s\n' "${1//-/_}"; }
@@ -387,9 +403,9 @@ build_lumivo() {
 # Tests under Wine
 
 # Lays beside the executables what they load: the prefix's DLLs (Qt, libzip,
-# libxlsxwriter), the MinGW runtime and zlib, and Qt's plugins in their folders
-# (platforms/qwindows.dll and qoffscreen.dll, image formats, styles), where Qt
-# looks for them next to the program.
+# libxlsxwriter, libcsv), the MinGW runtime and zlib, and Qt's plugins in
+# their folders (platforms/qwindows.dll and qoffscreen.dll, image formats,
+# styles), where Qt looks for them next to the program.
 deploy_runtime() {
   local bin=$1
   cp -u "$PREFIX"/bin/*.dll "$bin"/
@@ -489,7 +505,7 @@ run_tests_under_wine() {
 # What the program loads, and nothing of the tests': its libraries, the
 # MinGW runtime, zlib, the print module, and the Qt plugins it uses (the
 # Windows platform, the image formats, the native style).
-PROGRAM_DLLS=(Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll libzip.dll libxlsxwriter.dll)
+PROGRAM_DLLS=(Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6PrintSupport.dll libzip.dll libxlsxwriter.dll libcsv-3.dll)
 PROGRAM_PLUGINS=(platforms/qwindows.dll imageformats styles)
 
 # Lays the program folder down in $1: stripped copies, and the icon.
