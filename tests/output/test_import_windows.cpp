@@ -460,11 +460,12 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("proposed");
         QTest::addColumn<QString>("refusal"); // empty: imported under the name proposed
-        QTest::newRow("refused characters taken out") << "Noir: il meglio?.csv"
-                                                      << "Noir il meglio" << QString();
+        // Characters every file system takes in a name, and a collection name refuses.
+        QTest::newRow("refused characters taken out")
+            << QString::fromUtf8("Noir\xC2\xB0 il meglio \xC3\xB1.csv") << "Noir il meglio" << QString();
         QTest::newRow("blanks and the last extension only") << " Vecchi film.2019.csv"
                                                             << "Vecchi film.2019" << QString();
-        QTest::newRow("nothing left") << "?*.csv" << QString() << msgNomeVuoto;
+        QTest::newRow("nothing left") << QString::fromUtf8("\xC2\xB0\xC3\xB1\xC3\x87.csv") << QString() << msgNomeVuoto;
         QTest::newRow("cut at 250, too long for its photos") << QString(251, QLatin1Char('x')) + QStringLiteral(".csv")
                                                              << QString(250, QLatin1Char('x')) << msgNomeLungo;
     }
@@ -586,6 +587,7 @@ private slots:
     // system's words, and nothing left there.
     void aCollectionThatCannotBeWrittenIsTold()
     {
+        SKIP_UNLESS_READ_ONLY_FOLDERS();
         const QString file = source(QStringLiteral("film.csv"), "Titolo film\nOmbre rosse\n");
         dialogs->next([](QDialog& d) { return goOnInSummary(d); });
         testsupport::openToEveryone(sources_->path());
