@@ -10,22 +10,6 @@
 namespace exchange {
 namespace {
 
-bool isControl(char32_t code) { return code < 32 || code == 127 || code == 0x2028 || code == 0x2029; }
-
-// The letter a character outside the code page stands for, when it is an
-// accented form of one the code page has ("ś" -> "s"); 0 otherwise.
-char32_t baseLetter(char32_t code)
-{
-    while (!storage::inCodePage(code) && QChar::decompositionTag(code) == QChar::Canonical) {
-        const QString parts = QChar::decomposition(code);
-        if (parts.isEmpty())
-            break;
-        code = parts.at(0).isHighSurrogate() && parts.size() > 1 ? QChar::surrogateToUcs4(parts.at(0), parts.at(1))
-                                                                 : char32_t(parts.at(0).unicode());
-    }
-    return storage::inCodePage(code) ? code : 0;
-}
-
 // The characters that stand for themselves in the code page's bytes, need no
 // composing and are no control character: printable ASCII and the printable
 // half of Latin-1. Almost every cell of a real sheet is made only of them.
@@ -45,38 +29,11 @@ QString fitted(const QString& raw, ImportCounts* counts)
 {
     if (std::all_of(raw.cbegin(), raw.cend(), [](QChar c) { return isPlainLatin(c.unicode()); }))
         return trimmedText(raw);
-    // Characters below U+0300 never compose with what precedes them: a text
-    // made only of them is already composed.
-    bool composed = true;
-    for (const QChar c : raw)
-        composed = composed && c.unicode() < 0x300;
-    const QString text = composed ? raw : raw.normalized(QString::NormalizationForm_C);
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t code = text.at(i).unicode();
-        if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            ++i;
-        }
-        if (isControl(code)) {
-            // A line break inside a cell becomes one blank; CR LF is one break.
-            if (code == '\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            out += QLatin1Char(' ');
-        } else if (storage::inCodePage(code)) {
-            out += QChar(char16_t(code));
-        } else if (const char32_t base = baseLetter(code)) {
-            out += QChar(char16_t(base));
-            if (counts)
-                ++counts->folded[code];
-        } else {
-            out += QLatin1Char('?');
-            if (counts)
-                ++counts->replaced[code];
-        }
-    }
-    return storage::trimmed(out);
+    const QString text = storage::fitCodePage(raw, storage::Missing::Question, [counts](char32_t code, bool folded) {
+        if (counts)
+            ++(folded ? counts->folded : counts->replaced)[code];
+    });
+    return storage::trimmed(text);
 }
 
 } // namespace

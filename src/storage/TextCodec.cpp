@@ -146,7 +146,7 @@ namespace {
 bool isControl(char32_t code) { return code < 32 || code == 127 || code == 0x2028 || code == 0x2029; }
 } // namespace
 
-QString fitCodePage(const QString& typed)
+QString fitCodePage(const QString& typed, Missing missing, const FitWatcher& watch)
 {
     // Composed first, so that "a" followed by a combining grave stays one "à".
     const QString text = typed.normalized(QString::NormalizationForm_C);
@@ -165,20 +165,32 @@ QString fitCodePage(const QString& typed)
             out += QLatin1Char(' ');
             continue;
         }
+        if (inCodePage(code)) {
+            out += QChar(char16_t(code));
+            continue;
+        }
         // Canonical decomposition only, one level at a time: the letter stays the
         // same letter, only its accents go.
-        while (!inCodePage(code) && QChar::decompositionTag(code) == QChar::Canonical) {
-            const QString parts = QChar::decomposition(code);
+        char32_t base = code;
+        while (!inCodePage(base) && QChar::decompositionTag(base) == QChar::Canonical) {
+            const QString parts = QChar::decomposition(base);
             if (parts.isEmpty())
                 break;
-            code = parts.at(0).isHighSurrogate() && parts.size() > 1 ? QChar::surrogateToUcs4(parts.at(0), parts.at(1))
+            base = parts.at(0).isHighSurrogate() && parts.size() > 1 ? QChar::surrogateToUcs4(parts.at(0), parts.at(1))
                                                                      : char32_t(parts.at(0).unicode());
         }
-        if (inCodePage(code))
-            out += QChar(char16_t(code));
+        const bool folded = inCodePage(base);
+        if (folded)
+            out += QChar(char16_t(base));
+        else if (missing == Missing::Question)
+            out += QLatin1Char('?');
+        if (watch)
+            watch(code, folded);
     }
     return out;
 }
+
+QString fitCodePage(const QString& typed) { return fitCodePage(typed, Missing::Drop, {}); }
 
 QString fromCodePage(const char* data, qsizetype size)
 {

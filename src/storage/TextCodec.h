@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace storage {
 
 // Removes all leading and trailing characters whose code is 32 or less.
@@ -28,6 +30,13 @@ QByteArray toCodePage(const QString& text, int maxBytes = -1);
 // every control character (below 32, 127, U+2028, U+2029; CR LF counted as one)
 // becomes one blank, so a pasted line break never hides half a list row.
 QString fitCodePage(const QString& typed);
+// The same fitting, with the choice of what becomes of a character that has no
+// base letter in the code page (left out, or '?' where a text is taken in
+// whole), and a watcher told of each character outside the code page and
+// whether it became its base letter.
+enum class Missing { Drop, Question };
+using FitWatcher = std::function<void(char32_t character, bool folded)>;
+QString fitCodePage(const QString& typed, Missing missing, const FitWatcher& watch);
 bool inCodePage(char32_t character);
 // Windows-1252 bytes -> Unicode. Does not trim.
 QString fromCodePage(const QByteArray& bytes);
