@@ -76,6 +76,37 @@ exchange::ImportTarget build()
     }
     target.requiredField = QStringLiteral("txtTitolo");
     target.notesField = QStringLiteral("txtNote");
+
+    // The one place of each of a catalogue's roles on the card.
+    using exchange::CardRole;
+    const std::pair<CardRole, const char16_t*> roles[] = {
+        {CardRole::Title, u"txtTitolo"},
+        {CardRole::OriginalTitle, u"txtOriginale"},
+        {CardRole::Directors, u"txtRegista"},
+        {CardRole::Countries, u"txtNazione"},
+        {CardRole::Year, u"txtAnno"},
+        {CardRole::LeadActor, u"txtProtagonista"},
+        {CardRole::Cast, u"txtCast"},
+        {CardRole::Genres, u"txtGenere"},
+        {CardRole::Studios, u"txtDistribuzione"},
+        {CardRole::Languages, u"txtLingua"},
+        {CardRole::OtherLanguages, u"txtAltreLingue"},
+        {CardRole::Series, u"txtCollana"},
+        {CardRole::Subtitles, u"txtSottotitoli"},
+        {CardRole::Location, u"txtPosizione"},
+        {CardRole::Label, u"txtEtichetta"},
+        {CardRole::Awards, u"txtPremi"},
+        {CardRole::RunningTime, u"txtDurata"},
+        {CardRole::Price, u"txtPrezzo"},
+        {CardRole::Rating, u"txtGiudizio"},
+        {CardRole::Comments, u"txtNote"},
+    };
+    for (const auto& [role, field] : roles) {
+        target.roleFields[size_t(role)] = QString::fromUtf16(field);
+        for (const exchange::ImportField& f : std::as_const(target.fields))
+            if (f.field == target.roleFields[size_t(role)])
+                target.roleLabels[size_t(role)] = f.label;
+    }
     return target;
 }
 

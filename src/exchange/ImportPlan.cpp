@@ -52,6 +52,29 @@ RowConverter::RowConverter(const ImportTarget& target, const ColumnMapping& mapp
     }
     required_ = layout.indexOf(target.requiredField);
     notes_ = layout.indexOf(target.notesField);
+    for (int r = 0; r < cardRoleCount; ++r)
+        roleField_[size_t(r)] =
+            target.roleFields[size_t(r)].isEmpty() ? -1 : layout.indexOf(target.roleFields[size_t(r)]);
+}
+
+void RowConverter::skip(qint64 number)
+{
+    ++counts_.skipped;
+    if (counts_.skippedRows.size() < ImportCounts::maxListed)
+        counts_.skippedRows.append(number);
+}
+
+void RowConverter::writeRecord(char* record)
+{
+    const storage::RecordLayout& layout = *target_.layout;
+    std::memset(record, 0, size_t(layout.recordSize()));
+    for (int f = 0; f < layout.fieldCount(); ++f) {
+        const QString& value = values_[size_t(f)];
+        if (value.isEmpty())
+            continue;
+        putField(record + layout.offset(f), value, layout.capacity(f), f);
+    }
+    ++counts_.cards;
 }
 
 void RowConverter::putField(char* at, const QString& value, int capacity, int layoutField)
@@ -94,9 +117,7 @@ bool RowConverter::convert(const QStringList& cells, qint64 rowNumber, char* rec
         const int column =
             int(std::find(layoutFieldOf_.begin(), layoutFieldOf_.end(), required_) - layoutFieldOf_.begin());
         if (column >= int(layoutFieldOf_.size()) || fitted(cellOf(column), nullptr).isEmpty()) {
-            ++counts_.skipped;
-            if (counts_.skippedRows.size() < ImportCounts::maxListed)
-                counts_.skippedRows.append(rowNumber);
+            skip(rowNumber);
             return false;
         }
     }
@@ -127,15 +148,78 @@ bool RowConverter::convert(const QStringList& cells, qint64 rowNumber, char* rec
             notes.prepend(note);
         note = notes.join(QStringLiteral("; "));
     }
+    writeRecord(record);
+    return true;
+}
 
-    std::memset(record, 0, size_t(layout.recordSize()));
-    for (int f = 0; f < layout.fieldCount(); ++f) {
-        const QString& value = values_[size_t(f)];
-        if (value.isEmpty())
-            continue;
-        putField(record + layout.offset(f), value, layout.capacity(f), f);
+bool RowConverter::convert(const CatalogueEntry& entry, char* record)
+{
+    const storage::RecordLayout& layout = *target_.layout;
+    const auto joined = [](const QStringList& values) {
+        return values.size() == 1 ? values.front() : values.join(QStringLiteral(", "));
+    };
+    const int title = roleField_[size_t(CardRole::Title)];
+    if (title >= 0 && fitted(joined(entry[CardRole::Title]), nullptr).isEmpty()) {
+        skip(entry.number);
+        return false;
     }
-    ++counts_.cards;
+
+    // The roles the import makes itself: the lead actor and the cast, the
+    // language and the others.
+    std::array<QStringList, cardRoleCount> values = entry.values;
+    QStringList& cast = values[size_t(CardRole::Cast)];
+    for (const CastMember& member : entry.cast) {
+        if (storage::isBlank(member.actor))
+            continue;
+        if (values[size_t(CardRole::LeadActor)].isEmpty())
+            values[size_t(CardRole::LeadActor)].append(member.actor);
+        else if (storage::isBlank(member.role))
+            cast.append(member.actor);
+        else
+            cast.append(member.actor + QStringLiteral(" (") + member.role + QLatin1Char(')'));
+    }
+    QStringList& languages = values[size_t(CardRole::Languages)];
+    if (languages.size() > 1) {
+        values[size_t(CardRole::OtherLanguages)] = languages.mid(1) + values[size_t(CardRole::OtherLanguages)];
+        languages = languages.mid(0, 1);
+    }
+
+    values_.assign(size_t(layout.fieldCount()), QString());
+    QList<NamedValue> others;
+    for (int r = 0; r < cardRoleCount; ++r) {
+        if (values[size_t(r)].isEmpty())
+            continue;
+        const int field = roleField_[size_t(r)];
+        if (field < 0) {
+            others.append({target_.roleLabels[size_t(r)], joined(values[size_t(r)])});
+            continue;
+        }
+        QString& value = values_[size_t(field)];
+        const QString text = fitted(joined(values[size_t(r)]), &counts_);
+        value = value.isEmpty() ? text : value + QStringLiteral(", ") + text;
+    }
+    others.append(entry.others);
+
+    QStringList notes;
+    for (const NamedValue& other : others) {
+        if (storage::isBlank(other.value))
+            continue;
+        const QString name = fitted(other.name, nullptr);
+        ++counts_.otherFields[name];
+        if (!mapping_.unmappedToNotes || notes_ < 0) {
+            ++counts_.droppedValues;
+            continue;
+        }
+        notes.append(name + QStringLiteral(": ") + fitted(other.value, &counts_));
+        ++counts_.notesValues;
+    }
+    if (!notes.isEmpty()) {
+        QString& note = values_[size_t(notes_)];
+        if (!note.isEmpty())
+            notes.prepend(note);
+        note = notes.join(QStringLiteral("; "));
+    }
+    writeRecord(record);
     return true;
 }
 

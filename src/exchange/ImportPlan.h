@@ -5,6 +5,7 @@
 // character one blank, a character outside the code page its base letter where
 // it is an accented form of one the code page has and '?' otherwise, trimmed,
 // cut at the field's capacity.
+#include "exchange/CatalogueSource.h"
 #include "exchange/ColumnMapping.h"
 #include "exchange/ImportTarget.h"
 #include "exchange/SourceFault.h"
@@ -31,6 +32,28 @@ struct ImportCounts {
     qint64 skipped = 0; // all of them
     qint64 blankRows = 0; // rows with nothing in any cell: nothing to take
 
+    // A catalogue's fields with no place on the card, by the name the notes
+    // give them: how many values each had (put into the notes, or left out
+    // with the option off: notesValues and droppedValues tell which).
+    std::map<QString, qint64> otherFields;
+    // A catalogue's pictures: the photos made (the summary: the pictures
+    // found readable), and the cards left without one because theirs could
+    // not be read, the first maxListed by card position and the picture's name.
+    qint64 photos = 0;
+    qint64 photosUnreadable = 0;
+    struct MissingPhoto {
+        qint64 card = 0;
+        QString picture;
+    };
+    QList<MissingPhoto> unreadablePhotos;
+    // A catalogue's loans still out: those taken, and those left out because
+    // they name no card that is imported (or no borrower), the first maxListed
+    // by borrower.
+    qint64 loans = 0;
+    qint64 loansUndated = 0; // taken without a loan date, which the file did not give readably
+    qint64 loansSkipped = 0;
+    QStringList skippedLoans;
+
     static constexpr int maxListed = 200;
 };
 
@@ -43,12 +66,19 @@ public:
     // and counts it. False when the row gives no card (blank, or without the
     // required field): it is counted as such and `record` is not written.
     bool convert(const QStringList& cells, qint64 rowNumber, char* record);
+    // The same for an entry of a catalogue, by the target's role fields; its
+    // fields with no role go to the notes as the mapping's option says. A
+    // skipped entry is counted by its number among the entries.
+    bool convert(const CatalogueEntry& entry, char* record);
     const ImportCounts& counts() const { return counts_; }
 
 private:
     // Writes a fitted value into its field at `at` (the length byte), cut at
     // the capacity.
     void putField(char* at, const QString& value, int capacity, int layoutField);
+    // Writes values_ into `record` and counts the card.
+    void writeRecord(char* record);
+    void skip(qint64 number);
 
     const ImportTarget& target_;
     const ColumnMapping& mapping_;
@@ -57,6 +87,7 @@ private:
     std::vector<QString> values_; // per layout field, reused from row to row
     int required_ = -1;
     int notes_ = -1;
+    std::array<int, cardRoleCount> roleField_ {}; // per role: layout field index, or -1
     ImportCounts counts_;
 };
 

@@ -43,7 +43,62 @@ QString characters(const std::map<char32_t, qint64>& found)
     return text;
 }
 
-QStringList lines(const ImportCounts& counts, const ImportTarget& target, const ColumnMapping& mapping, bool after)
+// What is said of a table's columns without a field, or of a catalogue's
+// fields without a place: the one part of the lines that differs.
+struct Source {
+    const ColumnMapping* mapping = nullptr; // a table's
+    bool othersToNotes = true; // a catalogue's
+};
+
+QString listed(const QStringList& named, qint64 all)
+{
+    QString text = named.join(QStringLiteral(", "));
+    if (all > named.size())
+        text += QStringLiteral(" e altri %1").arg(all - named.size());
+    return text;
+}
+
+QStringList catalogueLines(const ImportCounts& counts, bool othersToNotes, bool after)
+{
+    QStringList out;
+    QStringList fields;
+    for (const auto& [name, times] : counts.otherFields)
+        fields << QStringLiteral("%1 (%2)").arg(quoted(name)).arg(times);
+    if (!fields.isEmpty())
+        out << (othersToNotes ? QStringLiteral(
+                    "Campi senza un posto nella scheda, riportati nelle note come «Nome campo: valore»: ")
+                              : QStringLiteral("Campi senza un posto nella scheda, non importati: "))
+                   + fields.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (counts.photos > 0 || counts.photosUnreadable > 0)
+        out << (after ? QStringLiteral("Foto caricate: %1.") : QStringLiteral("Foto che saranno caricate: %1."))
+                   .arg(counts.photos);
+    if (counts.photosUnreadable > 0) {
+        QStringList named;
+        for (const ImportCounts::MissingPhoto& missing : counts.unreadablePhotos.mid(0, maxNamed))
+            named << QStringLiteral("scheda %1: %2").arg(missing.card).arg(quoted(missing.picture));
+        out << (after ? QStringLiteral("Schede rimaste senza foto perché la loro immagine non si può leggere: %1 (%2).")
+                      : QStringLiteral("Schede che resteranno senza foto perché la loro immagine non si può leggere: "
+                                       "%1 (%2)."))
+                   .arg(counts.photosUnreadable)
+                   .arg(listed(named, counts.photosUnreadable));
+    }
+    if (counts.loans > 0)
+        out << (after ? QStringLiteral("Prestiti in corso registrati: %1.")
+                      : QStringLiteral("Prestiti in corso che saranno registrati: %1."))
+                   .arg(counts.loans);
+    if (counts.loansUndated > 0)
+        out << QStringLiteral("  Senza la data del prestito, che il file non indica: %1.").arg(counts.loansUndated);
+    if (counts.loansSkipped > 0)
+        out << (after
+                    ? QStringLiteral("Prestiti non registrati perché non riguardano nessuna scheda importata: %1 (%2).")
+                    : QStringLiteral("Prestiti che non saranno registrati perché non riguardano nessuna scheda "
+                                     "importata: %1 (%2)."))
+                   .arg(counts.loansSkipped)
+                   .arg(listed(counts.skippedLoans.mid(0, maxNamed), counts.loansSkipped));
+    return out;
+}
+
+QStringList lines(const ImportCounts& counts, const ImportTarget& target, const Source& source, bool after)
 {
     QStringList out;
     if (after)
@@ -75,6 +130,10 @@ QStringList lines(const ImportCounts& counts, const ImportTarget& target, const 
         out << QStringLiteral("Caratteri assenti dalla tabella di caratteri, sostituiti da «?»: ")
                    + characters(counts.replaced) + QLatin1Char('.');
 
+    if (!source.mapping)
+        out << catalogueLines(counts, source.othersToNotes, after);
+    const ColumnMapping empty;
+    const ColumnMapping& mapping = source.mapping ? *source.mapping : empty;
     QStringList unmapped;
     for (const int c : mapping.unmappedColumns()) {
         const QString header = c < int(mapping.headers.size()) ? mapping.headers.at(c).trimmed() : QString();
@@ -90,9 +149,9 @@ QStringList lines(const ImportCounts& counts, const ImportTarget& target, const 
     }
     if (counts.extraCells > 0)
         out << QStringLiteral("Celle oltre l'ultima colonna dell'intestazione: %1.").arg(counts.extraCells);
-    if (counts.notesValues > 0)
+    if (source.mapping && counts.notesValues > 0)
         out << QStringLiteral("  Valori riportati nelle note: %1.").arg(counts.notesValues);
-    if (counts.droppedValues > 0)
+    if (source.mapping && counts.droppedValues > 0)
         out << QStringLiteral("  Valori non importati: %1.").arg(counts.droppedValues);
 
     if (counts.skipped > 0) {
@@ -102,10 +161,17 @@ QStringList lines(const ImportCounts& counts, const ImportTarget& target, const 
         QString named = rows.join(QStringLiteral(", "));
         if (counts.skipped > rows.size())
             named += QStringLiteral(" e altre %1").arg(counts.skipped - rows.size());
-        out << (after ? QStringLiteral("Righe saltate perché senza titolo: %1 (righe %2).")
-                      : QStringLiteral("Righe che saranno saltate perché senza titolo: %1 (righe %2)."))
-                   .arg(counts.skipped)
-                   .arg(named);
+        if (!source.mapping)
+            out << (after
+                        ? QStringLiteral("Film saltati perché senza titolo: %1 (numeri %2 nel catalogo).")
+                        : QStringLiteral("Film che saranno saltati perché senza titolo: %1 (numeri %2 nel catalogo)."))
+                       .arg(counts.skipped)
+                       .arg(named);
+        else
+            out << (after ? QStringLiteral("Righe saltate perché senza titolo: %1 (righe %2).")
+                          : QStringLiteral("Righe che saranno saltate perché senza titolo: %1 (righe %2)."))
+                       .arg(counts.skipped)
+                       .arg(named);
     }
     if (counts.blankRows > 0)
         out << QStringLiteral("Righe vuote, senza alcun valore: %1.").arg(counts.blankRows);
@@ -153,6 +219,11 @@ QString faultText(const SourceFault& fault, const QString& fileName)
         return QStringLiteral("Attenzione: il file %1 è danneggiato%2.\r\n\r\nNon è stato importato nulla.")
             .arg(file, place.isEmpty() ? QString() : QStringLiteral(": errore ") + place);
     }
+    case SourceFault::Kind::NotFilms:
+        return QStringLiteral("Attenzione: il file %1 è un catalogo, ma non di film%2.\r\n\r\n"
+                              "Si possono importare solo cataloghi di film.")
+            .arg(file, fault.detail.isEmpty() ? QString()
+                                              : QStringLiteral(" (tipo ") + quoted(fault.detail) + QLatin1Char(')'));
     case SourceFault::Kind::TooLarge: {
         const QString place = placeInSheet(fault);
         return QStringLiteral("Attenzione: il file %1 contiene%2 un valore troppo grande per essere importato.\r\n\r\n"
@@ -163,14 +234,45 @@ QString faultText(const SourceFault& fault, const QString& fileName)
     return {};
 }
 
+QString catalogueFaultText(const SourceFault& fault, const QString& fileName)
+{
+    const QString file = quoted(fileName);
+    const QString where = fault.line > 0 ? QStringLiteral(" alla riga %1").arg(fault.line) : QString();
+    const QString of = fault.sheet.isEmpty() ? QString() : QStringLiteral(" di ") + quoted(fault.sheet);
+    switch (fault.kind) {
+    case SourceFault::Kind::XmlError:
+        return QStringLiteral("Attenzione: il file %1 è danneggiato: errore%2%3.\r\n\r\nNon è stato importato nulla.")
+            .arg(file, where, of);
+    case SourceFault::Kind::TooLarge:
+        return QStringLiteral(
+                   "Attenzione: il file %1 contiene%2%3 un valore troppo grande per essere importato.\r\n\r\n"
+                   "Non è stato importato nulla.")
+            .arg(file, where, of);
+    case SourceFault::Kind::Empty:
+        return QStringLiteral("Attenzione: il file %1 è vuoto.").arg(file);
+    default:
+        return faultText(fault, fileName);
+    }
+}
+
 QStringList summaryLines(const ImportCounts& counts, const ImportTarget& target, const ColumnMapping& mapping)
 {
-    return lines(counts, target, mapping, false);
+    return lines(counts, target, {&mapping, true}, false);
 }
 
 QStringList reportLines(const ImportCounts& counts, const ImportTarget& target, const ColumnMapping& mapping)
 {
-    return lines(counts, target, mapping, true);
+    return lines(counts, target, {&mapping, true}, true);
+}
+
+QStringList catalogueSummaryLines(const ImportCounts& counts, const ImportTarget& target, bool othersToNotes)
+{
+    return lines(counts, target, {nullptr, othersToNotes}, false);
+}
+
+QStringList catalogueReportLines(const ImportCounts& counts, const ImportTarget& target, bool othersToNotes)
+{
+    return lines(counts, target, {nullptr, othersToNotes}, true);
 }
 
 QString importedText(qint64 cards, const QString& collection)

@@ -17,10 +17,13 @@ struct SourceFault {
         NoSheet, // a workbook without a first sheet
         XmlError, // a part of a workbook that is not well-formed XML (sheet, cell when known)
         TooLarge, // a part or a cell beyond what any real file holds (sheet, cell when known)
+        NotFilms, // a catalogue of something other than films: detail names what it holds
     };
     Kind kind = Kind::None;
-    qint64 line = 0; // CSV: the line of the fault, from 1; workbook: the row, from 1, when known
-    QString sheet; // workbook: the sheet's name, when the fault lies in it
+    // CSV and a catalogue's XML: the line of the fault, from 1; workbook: the
+    // row, from 1, when known
+    qint64 line = 0;
+    QString sheet; // workbook: the sheet's name, when the fault lies in it; a .tc: the zip's member
     QString cell; // workbook: the cell's reference ("C12"), when known
     QString detail; // the system's or the parser's own words, or the part of the zip
 

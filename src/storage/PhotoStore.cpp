@@ -5,6 +5,7 @@
 #include "storage/ProgramFolder.h"
 #include "storage/WholeFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -119,6 +120,24 @@ QString PhotoNaming::fileName(qint64 position) const
 
 QString PhotoNaming::path(qint64 position) const { return folderPath() + fileName(position); }
 
+QStringList photoFilesOf(const PhotoNaming& naming)
+{
+    QStringList paths;
+    const QString folder = naming.folderPath();
+    const QDir dir(folder);
+    const QString suffix = QStringLiteral(".jpg");
+    for (const QString& name : dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!name.startsWith(naming.prefix) || !name.endsWith(suffix)
+            || name.size() <= naming.prefix.size() + suffix.size())
+            continue;
+        const QStringView digits =
+            QStringView(name).mid(naming.prefix.size(), name.size() - naming.prefix.size() - suffix.size());
+        if (std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            paths.append(folder + name);
+    }
+    return paths;
+}
+
 std::optional<QImage> readPhoto(const QString& path)
 {
     ensureFolderOf(path);
@@ -162,13 +181,14 @@ bool writeJpegFile(const QString& path, const QImage& picture)
     return saveWhole(path, opaque(picture), "JPEG", jpegQuality, WholeFile::Links::Follow);
 }
 
-PictureFile loadPictureFile(const QString& path)
+namespace {
+
+// Reads a picture as the card editor takes it, from a reader over a file or
+// over bytes in memory.
+PictureFile loadPicture(QImageReader& reader)
 {
     PictureFile loaded;
-    if (!QFileInfo(path).isFile())
-        return loaded;
     holdReadsToTheMemoryLimit();
-    QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     // The header tells the size before anything is decoded.
     const QSize full = reader.size();
@@ -192,6 +212,60 @@ PictureFile loadPictureFile(const QString& path)
     loaded.result = PictureFile::Result::Loaded;
     loaded.picture = std::move(picture);
     return loaded;
+}
+
+bool looksLoadable(QImageReader& reader)
+{
+    holdReadsToTheMemoryLimit();
+    reader.setDecideFormatFromContent(true);
+    return reader.canRead();
+}
+
+} // namespace
+
+PictureFile loadPictureFile(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return {};
+    QImageReader reader(path);
+    return loadPicture(reader);
+}
+
+PictureFile loadPictureData(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    return loadPicture(reader);
+}
+
+bool pictureFileLooksLoadable(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QImageReader reader(path);
+    return looksLoadable(reader);
+}
+
+bool pictureDataLooksLoadable(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    QImageReader reader(&buffer);
+    return looksLoadable(reader);
+}
+
+bool writePhotoInto(QIODevice& device, const QImage& picture)
+{
+    if (picture.isNull())
+        return false;
+    QImageWriter writer(&device, "JPEG");
+    writer.setQuality(jpegQuality);
+    return writer.write(opaque(picture));
 }
 
 } // namespace storage

@@ -2,8 +2,11 @@
 // One JPEG photo per card position, in the archive's photo folder under the
 // program folder. The folder is created, with its parents, whenever a photo is
 // read or written and the folder is missing.
+#include <QByteArray>
+#include <QIODevice>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace storage {
@@ -28,6 +31,11 @@ struct PhotoNaming {
 int longestDvdPhotoNameBytes(const QString& collectionName);
 // What file systems allow for one file name, in bytes.
 inline constexpr int maxFileNameBytes = 255;
+
+// Every photo file of `naming` in its folder (prefix, a position, ".jpg"), as
+// full paths, links included: what a new archive of that name must not take
+// up from one that was there before.
+QStringList photoFilesOf(const PhotoNaming& naming);
 
 // nullopt when the file is missing or cannot be decoded as a picture.
 std::optional<QImage> readPhoto(const QString& path);
@@ -72,5 +80,15 @@ struct PictureFile {
 // Loads a JPEG or BMP file (any picture the reader knows, by its content).
 // TooLarge: a picture is there, but more than the limits above allow.
 PictureFile loadPictureFile(const QString& path);
+// The same for a picture's bytes held in memory (a picture inside another
+// program's catalogue).
+PictureFile loadPictureData(const QByteArray& bytes);
+// Whether a picture file, or bytes, look like a picture the reader knows, by
+// their start alone: nothing is decoded.
+bool pictureFileLooksLoadable(const QString& path);
+bool pictureDataLooksLoadable(const QByteArray& bytes);
+// Writes a photo as writePhoto stores it (JPEG, same quality, transparency
+// on white) into an open device. False on failure.
+bool writePhotoInto(QIODevice& device, const QImage& picture);
 
 } // namespace storage
