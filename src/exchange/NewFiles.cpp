@@ -1,11 +1,11 @@
 #include "exchange/NewFiles.h"
 
 #include "storage/FileSystem.h"
+#include "storage/PlacementJournal.h"
 #include "storage/PrivateFiles.h"
 #include "storage/WholeFile.h"
 
 #include <QFileInfo>
-#include <QSet>
 
 namespace exchange {
 namespace {
@@ -79,41 +79,22 @@ void NewArchiveFile::discard()
 
 Placed placeFiles(const QStringList& leftovers, const QList<Placement>& placements, QString& error)
 {
-    const auto dropTemporaries = [&placements](qsizetype from) {
-        for (qsizetype i = from; i < placements.size(); ++i)
-            QFile::remove(placements.at(i).from);
-    };
-    // What an earlier archive of this name left goes just before the new
-    // files take their names, so that the new cards never take it up.
-    for (const QString& leftover : leftovers) {
-        QFile old(leftover);
-        if (existsOrLinks(leftover) && !old.remove() && existsOrLinks(leftover)) {
-            error = old.errorString();
-            dropTemporaries(0);
-            return Placed::Failed;
-        }
+    QList<storage::Move> moves;
+    for (const Placement& placement : placements)
+        moves.append({placement.from, placement.to});
+    // The journal lies in the folder of the archive, which takes its name
+    // last; the photos lie in a folder below it.
+    const QString folder = QFileInfo(placements.back().to).absolutePath() + QLatin1Char('/');
+    switch (storage::carryOutPlan(folder, leftovers, moves, error)) {
+    case storage::PlanResult::Done:
+        return Placed::Done;
+    case storage::PlanResult::Taken:
+        return Placed::Taken;
+    case storage::PlanResult::Failed:
+    case storage::PlanResult::Unfinished:
+        break;
     }
-    QSet<QString> folders;
-    for (qsizetype i = 0; i < placements.size(); ++i) {
-        const Placement& placement = placements.at(i);
-        switch (storage::renameWithoutReplacing(placement.from, placement.to)) {
-        case storage::Renamed::Done:
-            folders.insert(QFileInfo(placement.to).absolutePath() + QLatin1Char('/'));
-            continue;
-        case storage::Renamed::Taken:
-            dropTemporaries(i);
-            return Placed::Taken;
-        case storage::Renamed::Failed:
-            error = QFile(placement.from).errorString();
-            dropTemporaries(i);
-            return Placed::Failed;
-        }
-    }
-    // The new names are kept through a power cut; should a folder's sync fail,
-    // the files are there all the same, and a later save syncs it again.
-    for (const QString& folder : std::as_const(folders))
-        storage::syncFolder(folder);
-    return Placed::Done;
+    return Placed::Failed;
 }
 
 } // namespace exchange

@@ -51,10 +51,10 @@ struct Placement {
 enum class Placed { Done, Taken, Failed };
 
 // Removes `leftovers` (what an earlier archive of that name left), then gives
-// each temporary file its name in order, never replacing, and syncs the
-// folders. `error` holds the system's words on Failed. What a failure leaves
-// is only ever temporary files, removed here, or files the next import of the
-// name removes as leftovers.
+// each temporary file its name in order, never replacing, through a journal
+// that the next start carries through should this be cut short
+// (storage/PlacementJournal.h); the archive is the last placement. `error`
+// holds the system's words on Failed.
 Placed placeFiles(const QStringList& leftovers, const QList<Placement>& placements, QString& error);
 
 bool existsOrLinks(const QString& path);

@@ -4,6 +4,7 @@
 #include "shell/Installer.h"
 #include "storage/Catalogue.h"
 #include "storage/Paths.h"
+#include "storage/PlacementJournal.h"
 #include "storage/PrivateFiles.h"
 #include "ui/Messages.h"
 
@@ -68,6 +69,9 @@ ClaimedFolder claimFolder(const QString& folder)
     // of the lock may do either.
     if (claimed.lock->held()) {
         claimed.restore = storage::finishPendingRestore(claimed.lock->folder());
+        // An import cut short while its files took their names is carried
+        // through before the sweep, which would take its temporary files.
+        storage::finishPendingPlacement(claimed.lock->folder());
         storage::removeLeftovers(*claimed.lock);
     }
     return claimed;

@@ -59,6 +59,7 @@ QList<CatalogueRow> makeRows()
     rows.append({Role::Lock, Shape::Exact, folderLockName, std::nullopt, false, true, false, false});
     rows.append({Role::RestoreJournal, Shape::Exact, restoreJournalName, std::nullopt, false, true, false, false});
     rows.append({Role::RestoreStaging, Shape::Folder, stagingFolderName, std::nullopt, false, true, false, false});
+    rows.append({Role::ImportJournal, Shape::Exact, importJournalName, std::nullopt, false, true, false, false});
     rows.append({Role::Temporary, Shape::Marked, QString(), std::nullopt, false, true, false, false});
     return rows;
 }

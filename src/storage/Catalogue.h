@@ -33,6 +33,7 @@ inline const QString temporaryMarker = QStringLiteral(".lumivo~");
 inline const QString folderLockName = QStringLiteral(".lumivo.lock");
 inline const QString stagingFolderName = QStringLiteral(".lumivo~ripristino");
 inline const QString restoreJournalName = QStringLiteral(".lumivo~ripristino.piano");
+inline const QString importJournalName = QStringLiteral(".lumivo~importazione.piano");
 // Beside the guide the program laid down, the fingerprint of that guide.
 inline const QString seededGuideRecordName = QStringLiteral(".lumivo-guida");
 
@@ -49,6 +50,7 @@ enum class CatalogueRole {
     Lock, // ".lumivo.lock"
     RestoreJournal, // ".lumivo~ripristino.piano"
     RestoreStaging, // everything in ".lumivo~ripristino"
+    ImportJournal, // ".lumivo~importazione.piano"
     Temporary, // ".lumivo~XXXXXX.tmp", in the folder and in the catalogue's folders
 };
 
