@@ -40,8 +40,11 @@ const QString msgNonCreata = dvd::texts::notCreated + QStringLiteral("\r\n\r\n")
 const QString hintImporta = QStringLiteral(
     "Crea la nuova collezione con i film di un foglio di calcolo o di un altro programma di catalogazione.");
 const QString importTitle = QStringLiteral("Importa da file");
-const QString importFilter =
-    QStringLiteral("Fogli di calcolo (*.csv; *.txt; *.xlsx)|*.csv;*.txt;*.xlsx|Tutti i file (*.*)|*.*");
+const QString importFilter = QStringLiteral(
+    "Fogli di calcolo e cataloghi (*.csv; *.txt; *.xlsx; *.tc; *.gcs; *.xml)|*.csv;*.txt;*.xlsx;*.tc;*.gcs;*.xml|"
+    "Fogli di calcolo (*.csv; *.txt; *.xlsx)|*.csv;*.txt;*.xlsx|"
+    "Cataloghi di Tellico, GCstar e Ant Movie Catalog (*.tc; *.gcs; *.xml)|*.tc;*.gcs;*.xml|"
+    "Tutti i file (*.*)|*.*");
 
 // The name a collection takes from the file it is imported from, when the box
 // gives none: the file's name without its extension, as the box would take it.

@@ -109,14 +109,8 @@ ImportColumnsWindow::ImportColumnsWindow(const exchange::ImportTarget& target, c
     }
     showMapping();
 
-    chkNote_ = new QCheckBox(notesOption, this);
-    chkNote_->setObjectName(QStringLiteral("chkNote"));
-    chkNote_->setFont(ui::look::verdana(10, true));
-    QPalette ink = chkNote_->palette();
-    ink.setColor(QPalette::WindowText, ui::look::colour(ui::look::navyInk));
-    chkNote_->setPalette(ink);
+    chkNote_ = importlook::notesCheckBox(this, notesOption, QRect(20, 626, 620, 30));
     chkNote_->setChecked(mapping_.unmappedToNotes);
-    chkNote_->setGeometry(20, 626, 620, 30);
 
     QPushButton* annulla = ui::kit::button(this, QStringLiteral("btnAnnulla"), QStringLiteral("Annulla"),
                                            QRect(clientSize.width() - 332, 620, 150, 40), ui::kit::ButtonRole::Other);

@@ -6,6 +6,7 @@
 #include "ui/Look.h"
 #include "ui/PictureButton.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -94,6 +95,18 @@ void showLines(QTextEdit* view, const QStringList& lines)
         first = false;
     }
     view->moveCursor(QTextCursor::Start);
+}
+
+QCheckBox* notesCheckBox(QWidget* window, const QString& text, const QRect& geometry)
+{
+    auto* box = new QCheckBox(text, window);
+    box->setObjectName(QStringLiteral("chkNote"));
+    box->setFont(ui::look::verdana(10, true));
+    QPalette ink = box->palette();
+    ink.setColor(QPalette::WindowText, ui::look::colour(ui::look::navyInk));
+    box->setPalette(ink);
+    box->setGeometry(geometry);
+    return box;
 }
 
 QString quoted(const QString& text) { return QStringLiteral("«") + text + QStringLiteral("»"); }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QCheckBox;
 class QLabel;
 class QTextEdit;
 class QWidget;
@@ -31,6 +32,9 @@ QWidget* card(QWidget* window, const QRect& geometry);
 // set in below the one above it.
 QTextEdit* linesView(QWidget* window, const QString& name, const QRect& geometry);
 void showLines(QTextEdit* view, const QStringList& lines);
+
+// The check box chkNote: whether what has no field goes to the notes.
+QCheckBox* notesCheckBox(QWidget* window, const QString& text, const QRect& geometry);
 
 // «text»: how the import's texts quote a name.
 QString quoted(const QString& text);

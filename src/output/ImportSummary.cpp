@@ -5,6 +5,7 @@
 #include "ui/Kit.h"
 #include "ui/Look.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -21,6 +22,8 @@ const QString ImportSummaryWindow::caption = QStringLiteral(" Lumivo - Importazi
 const QString ImportSummaryWindow::readingText = QStringLiteral("Lettura del file in corso...");
 const QString ImportSummaryWindow::readyText =
     QStringLiteral("Premere Importa per creare la collezione, Annulla per uscire senza creare nulla.");
+const QString ImportSummaryWindow::notesOption =
+    QStringLiteral("Riporta nelle note i campi che non hanno un posto nella scheda, come «Nome campo: valore»");
 const QString ImportSummaryWindow::importingText = QStringLiteral("Importazione delle schede in corso...");
 
 namespace {
@@ -30,10 +33,36 @@ constexpr int progressSteps = 1000;
 
 } // namespace
 
+namespace {
+
+ImportPasses tablePasses(const exchange::ImportTarget& target, const exchange::ColumnMapping& mapping,
+                         const exchange::ImportRequest& request)
+{
+    ImportPasses passes;
+    passes.source = request.source;
+    passes.plan = [&target, mapping, request](const exchange::PassProgress& progress) {
+        return exchange::planImport(request.source, target, mapping, progress);
+    };
+    passes.import = [&target, mapping, request](const exchange::PassProgress& progress) {
+        return exchange::importTable(request, target, mapping, progress);
+    };
+    passes.lines = [&target, mapping](const exchange::ImportCounts& counts, bool) {
+        return exchange::summaryLines(counts, target, mapping);
+    };
+    return passes;
+}
+
+} // namespace
+
 ImportSummaryWindow::ImportSummaryWindow(const exchange::ImportTarget& target, const exchange::ColumnMapping& mapping,
                                          const exchange::ImportRequest& request, const QString& collectionName,
                                          QWidget* parent)
-    : ui::DialogForm(parent), target_(target), mapping_(mapping), request_(request)
+    : ImportSummaryWindow(tablePasses(target, mapping, request), collectionName, parent)
+{
+}
+
+ImportSummaryWindow::ImportSummaryWindow(ImportPasses passes, const QString& collectionName, QWidget* parent)
+    : ui::DialogForm(parent), passes_(std::move(passes))
 {
     outcome_.result = exchange::ImportOutcome::Result::Cancelled;
 
@@ -41,9 +70,11 @@ ImportSummaryWindow::ImportSummaryWindow(const exchange::ImportTarget& target, c
     importlook::heading(this, QStringLiteral("Riepilogo dell'importazione"));
     importlook::subheading(
         this, QStringLiteral("Dal file %1 alla nuova collezione %2.")
-                  .arg(importlook::quoted(QFileInfo(request.source).fileName()), importlook::quoted(collectionName)));
+                  .arg(importlook::quoted(QFileInfo(passes_.source).fileName()), importlook::quoted(collectionName)));
 
-    const QWidget* sfondo = importlook::card(this, QRect(12, 104, clientSize.width() - 24, 416));
+    // A catalogue's option takes a line below the summary.
+    const bool offersNotes = bool(passes_.chooseOthersToNotes);
+    const QWidget* sfondo = importlook::card(this, QRect(12, 104, clientSize.width() - 24, offersNotes ? 378 : 416));
     txtRiepilogo_ =
         importlook::linesView(this, QStringLiteral("txtRiepilogo"), sfondo->geometry().adjusted(10, 10, -10, -10));
 
@@ -60,6 +91,11 @@ ImportSummaryWindow::ImportSummaryWindow(const exchange::ImportTarget& target, c
     btnImporta_ = ui::kit::button(this, QStringLiteral("btnImporta"), QStringLiteral("Importa"),
                                   QRect(clientSize.width() - 170, 562, 150, 40));
     btnImporta_->setEnabled(false);
+    if (offersNotes) {
+        chkNote_ = importlook::notesCheckBox(this, notesOption, QRect(20, 488, clientSize.width() - 40, 30));
+        chkNote_->setChecked(true);
+        connect(chkNote_, &QCheckBox::clicked, this, &ImportSummaryWindow::chkNoteClick);
+    }
     connect(annulla, &QPushButton::clicked, this, &ImportSummaryWindow::btnAnnullaClick);
     connect(btnImporta_, &QPushButton::clicked, this, &ImportSummaryWindow::btnImportaClick);
 }
@@ -98,8 +134,8 @@ void ImportSummaryWindow::plan()
     if (stage_ != Stage::Waiting)
         return;
     stage_ = Stage::Planning;
-    const exchange::PlanResult planned = exchange::planImport(
-        request_.source, target_, mapping_, {[this](qint64 done, qint64 total) { return progressed(done, total); }});
+    const exchange::PlanResult planned =
+        passes_.plan({[this](qint64 done, qint64 total) { return progressed(done, total); }});
     stage_ = Stage::Waiting;
     if (planned.cancelled || cancelRequested_) {
         reject();
@@ -112,7 +148,8 @@ void ImportSummaryWindow::plan()
         return;
     }
     stage_ = Stage::Planned;
-    lines_ = exchange::summaryLines(planned.counts, target_, mapping_);
+    planned_ = planned.counts;
+    lines_ = passes_.lines(planned_, !chkNote_ || chkNote_->isChecked());
     importlook::showLines(txtRiepilogo_, lines_);
     prgAvanzamento_->setValue(progressSteps);
     prgAvanzamento_->hide();
@@ -130,8 +167,11 @@ void ImportSummaryWindow::btnImportaClick()
     lblAvanzamento_->setText(importingText);
     prgAvanzamento_->setValue(0);
     prgAvanzamento_->show();
-    outcome_ = exchange::importTable(request_, target_, mapping_,
-                                     {[this](qint64 done, qint64 total) { return progressed(done, total); }});
+    if (chkNote_) {
+        chkNote_->setEnabled(false);
+        passes_.chooseOthersToNotes(chkNote_->isChecked());
+    }
+    outcome_ = passes_.import({[this](qint64 done, qint64 total) { return progressed(done, total); }});
     stage_ = Stage::Planned;
     // An Annulla that came after the last rows were read finds the archive
     // written: what was done stands, and is told.
@@ -139,5 +179,13 @@ void ImportSummaryWindow::btnImportaClick()
 }
 
 void ImportSummaryWindow::btnAnnullaClick() { reject(); }
+
+void ImportSummaryWindow::chkNoteClick()
+{
+    if (stage_ != Stage::Planned)
+        return;
+    lines_ = passes_.lines(planned_, chkNote_->isChecked());
+    importlook::showLines(txtRiepilogo_, lines_);
+}
 
 } // namespace output

@@ -8,6 +8,9 @@
 
 #include <QStringList>
 
+#include <functional>
+
+class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -15,12 +18,28 @@ class QTextEdit;
 
 namespace output {
 
+// The two passes of an import and the words of its summary: a table's or a
+// catalogue's.
+struct ImportPasses {
+    QString source; // the file read
+    std::function<exchange::PlanResult(const exchange::PassProgress&)> plan;
+    std::function<exchange::ImportOutcome(const exchange::PassProgress&)> import;
+    // The summary's lines; `othersToNotes` as the check box stands.
+    std::function<QStringList(const exchange::ImportCounts&, bool othersToNotes)> lines;
+    // A catalogue has no columns window: the choice of putting the fields
+    // with no place into the notes is offered here (chkNote), and handed to
+    // the import through this.
+    std::function<void(bool othersToNotes)> chooseOthersToNotes;
+};
+
 class ImportSummaryWindow : public ui::DialogForm {
     Q_OBJECT
 public:
+    // A table, with the columns already chosen.
     ImportSummaryWindow(const exchange::ImportTarget& target, const exchange::ColumnMapping& mapping,
                         const exchange::ImportRequest& request, const QString& collectionName,
                         QWidget* parent = nullptr);
+    ImportSummaryWindow(ImportPasses passes, const QString& collectionName, QWidget* parent = nullptr);
 
     // How the window ended: Cancelled when Annulla stopped it (or nothing was
     // done yet), SourceFault when the file could not be read to its end, and
@@ -36,10 +55,12 @@ public:
     static const QString readingText;
     static const QString readyText;
     static const QString importingText;
+    static const QString notesOption; // the check box a catalogue's summary offers
 
 public slots:
     void btnImportaClick();
     void btnAnnullaClick();
+    void chkNoteClick();
 
 protected:
     void FormShow() override;
@@ -55,9 +76,8 @@ private:
     bool progressed(qint64 done, qint64 total);
     bool busy() const { return stage_ == Stage::Planning || stage_ == Stage::Importing; }
 
-    const exchange::ImportTarget& target_;
-    const exchange::ColumnMapping mapping_;
-    const exchange::ImportRequest request_;
+    const ImportPasses passes_;
+    exchange::ImportCounts planned_;
     exchange::ImportOutcome outcome_;
     QStringList lines_;
     Stage stage_ = Stage::Waiting;
@@ -67,6 +87,7 @@ private:
     QLabel* lblAvanzamento_ = nullptr;
     QProgressBar* prgAvanzamento_ = nullptr;
     QPushButton* btnImporta_ = nullptr;
+    QCheckBox* chkNote_ = nullptr;
 };
 
 } // namespace output

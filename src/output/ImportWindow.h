@@ -1,7 +1,8 @@
 #pragma once
 // A new collection made from a table: the columns window (unless the file is
 // the program's own export), the summary, the import itself, then what it
-// made is told and reported. The caller has chosen the file and the
+// made is told and reported. Another program's film catalogue needs no
+// columns window: its summary offers the one choice it has. The caller has chosen the file and the
 // collection's name; it words the refusals that are the collection's own.
 #include "exchange/ImportTarget.h"
 
