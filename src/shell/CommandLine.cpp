@@ -3,6 +3,7 @@
 #include "dvd/CollectionFiles.h"
 #include "dvd/CollectionTexts.h"
 #include "dvd/DvdImport.h"
+#include "exchange/CatalogueImport.h"
 #include "exchange/ColumnMapping.h"
 #include "exchange/ImportTexts.h"
 #include "exchange/Importer.h"
@@ -12,7 +13,9 @@
 #include "storage/Backup.h"
 #include "storage/Catalogue.h"
 #include "storage/FolderLock.h"
+#include "storage/Loans.h"
 #include "storage/OwnFiles.h"
+#include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Restore.h"
 #include "storage/TextCodec.h"
@@ -51,7 +54,9 @@ const QString helpText =
                    "                              chiedere la password; la cartella dei dati deve\n"
                    "                              esistere già\n"
                    "  --importa FILE              crea una nuova collezione di DVD con i film del\n"
-                   "                              foglio di calcolo FILE (CSV o .xlsx) senza aprire\n"
+                   "                              foglio di calcolo FILE (CSV o .xlsx) o del\n"
+                   "                              catalogo FILE di Tellico, GCstar o Ant Movie\n"
+                   "                              Catalog, con le foto e i prestiti, senza aprire\n"
                    "                              finestre e senza chiedere la password; il nome è\n"
                    "                              dato da --collezione e la cartella dei dati deve\n"
                    "                              esistere già\n"
@@ -277,9 +282,11 @@ bool mapsTheTitle(const exchange::ColumnMapping& mapping, const exchange::Import
     return false;
 }
 
-// A collection made from a spreadsheet without a window: the columns mapped as
-// the import window proposes them, the values of columns without a field in the
-// notes, and the report the window shows after the import written out. Like a
+// A collection made from a spreadsheet or another program's catalogue without
+// a window: a sheet's columns mapped as the import window proposes them, the
+// values of columns (or a catalogue's fields) without a place in the notes, a
+// catalogue's pictures and loans taken, and the report the window shows after
+// the import written out. Like a
 // scheduled copy it asks for no password. Everything that only reads (the
 // name, the file, its header) is checked before the folder is claimed, so that
 // a refused import writes nothing at all.
@@ -299,11 +306,18 @@ int importCollection(const QString& source, const QString& collection, const std
     const QString absoluteSource = QFileInfo(source).absoluteFilePath();
     const QString fileName = QFileInfo(absoluteSource).fileName();
     const exchange::ImportTarget& target = dvd::dvdImportTarget();
-    const HeaderMapping header = mapHeader(absoluteSource, target);
-    if (header.fault.isFault())
-        return failWith(exchange::faultText(header.fault, fileName));
-    if (!mapsTheTitle(header.mapping, target))
-        return failWith(noTitleColumnText);
+    const bool catalogue = exchange::isCatalogue(absoluteSource);
+    HeaderMapping header;
+    if (catalogue) {
+        if (const exchange::OpenedCatalogue opened = exchange::openCatalogue(absoluteSource); !opened.source)
+            return failWith(exchange::catalogueFaultText(opened.fault, fileName));
+    } else {
+        header = mapHeader(absoluteSource, target);
+        if (header.fault.isFault())
+            return failWith(exchange::faultText(header.fault, fileName));
+        if (!mapsTheTitle(header.mapping, target))
+            return failWith(noTitleColumnText);
+    }
 
     // The import writes into the catalogue: a folder that another running
     // program holds is left to it, as a second program start would.
@@ -323,19 +337,36 @@ int importCollection(const QString& source, const QString& collection, const std
     if (!tellPendingRestore(claimed.restore))
         return 1;
 
-    const exchange::ImportOutcome outcome =
-        exchange::importTable({absoluteSource, path, storage::companionPaths(path)}, target, header.mapping);
+    // What an earlier collection of this name left, its loans and its photos,
+    // is not taken up by the new one.
+    const storage::PhotoNaming photos = storage::PhotoNaming::dvdCollection(name);
+    const QStringList leftovers = storage::companionPaths(path) + storage::photoFilesOf(photos);
+    exchange::ImportOutcome outcome;
+    if (catalogue) {
+        exchange::CatalogueRequest request;
+        request.source = absoluteSource;
+        request.target = path;
+        request.leftovers = leftovers;
+        request.photos = photos;
+        request.loans = storage::loansPath(path);
+        outcome = exchange::importCatalogue(request, target);
+    } else {
+        outcome = exchange::importTable({absoluteSource, path, leftovers}, target, header.mapping);
+    }
     using Result = exchange::ImportOutcome::Result;
     switch (outcome.result) {
     case Result::Done: {
         QTextStream out(stdout);
         out << exchange::importedText(outcome.counts.cards, name) << '\n';
-        for (const QString& line : exchange::reportLines(outcome.counts, target, header.mapping))
+        const QStringList report = catalogue ? exchange::catalogueReportLines(outcome.counts, target, true)
+                                             : exchange::reportLines(outcome.counts, target, header.mapping);
+        for (const QString& line : report)
             out << line << '\n';
         return 0;
     }
     case Result::SourceFault:
-        return failWith(exchange::faultText(outcome.fault, fileName));
+        return failWith(catalogue ? exchange::catalogueFaultText(outcome.fault, fileName)
+                                  : exchange::faultText(outcome.fault, fileName));
     case Result::Exists:
         return failWith(nameExistsText);
     case Result::WriteFailed:
