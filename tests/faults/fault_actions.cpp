@@ -125,6 +125,34 @@ void inDialog(const char* name, const std::function<void(QDialog&)>& script)
     });
 }
 
+// A file of the user's made into a new collection through the import's
+// windows, each answered by going ahead; a table has its columns window.
+void importThroughWindows(const QString& name, const QString& file, bool table)
+{
+    TfrmDVD editor;
+    TfrmCreaDVD crea;
+    crea.setEditor(&editor);
+    crea.show();
+    type(&crea, "txtFile", name);
+    chosenFile = QDir(sourceFolder).filePath(file);
+    if (table)
+        inDialog("TfrmImportaColonne", [](QDialog& d) { click(&d, "btnAvanti"); });
+    inDialog("TfrmImportaRiepilogo", [](QDialog& d) {
+        // The summary's pass over the file starts once the window is shown.
+        auto* importa = d.findChild<QPushButton*>(QStringLiteral("btnImporta"));
+        QElapsedTimer waited;
+        waited.start();
+        while (importa && !importa->isEnabled() && d.isVisible() && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!importa || !importa->isEnabled())
+            qFatal("the summary never became ready");
+        arm();
+        click(&d, "btnImporta");
+    });
+    inDialog("TfrmImportaRapporto", [](QDialog& d) { click(&d, "btnChiudi"); });
+    click(&crea, "btnImporta");
+}
+
 // The person card 1 of the fixture with its filmography window.
 void addFilm()
 {
@@ -453,27 +481,13 @@ std::map<QString, Action> actions()
          [] {
              // A spreadsheet of the user's, made into the collection "Importati"
              // through every window, each answered by going ahead.
-             TfrmDVD editor;
-             TfrmCreaDVD crea;
-             crea.setEditor(&editor);
-             crea.show();
-             type(&crea, "txtFile", QStringLiteral("Importati"));
-             chosenFile = QDir(sourceFolder).filePath(QStringLiteral("film da importare.csv"));
-             inDialog("TfrmImportaColonne", [](QDialog& d) { click(&d, "btnAvanti"); });
-             inDialog("TfrmImportaRiepilogo", [](QDialog& d) {
-                 // The summary's pass over the file starts once the window is shown.
-                 auto* importa = d.findChild<QPushButton*>(QStringLiteral("btnImporta"));
-                 QElapsedTimer waited;
-                 waited.start();
-                 while (importa && !importa->isEnabled() && d.isVisible() && waited.elapsed() < 20000)
-                     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-                 if (!importa || !importa->isEnabled())
-                     qFatal("the summary never became ready");
-                 arm();
-                 click(&d, "btnImporta");
-             });
-             inDialog("TfrmImportaRapporto", [](QDialog& d) { click(&d, "btnChiudi"); });
-             click(&crea, "btnImporta");
+             importThroughWindows(QStringLiteral("Importati"), QStringLiteral("film da importare.csv"), true);
+         }},
+        {"catalogue-import",
+         [] {
+             // Another program's catalogue, with its posters and a loan: the
+             // photos and the loans file are written with the collection.
+             importThroughWindows(QStringLiteral("Dal catalogo"), QStringLiteral("catalogo da importare.xml"), false);
          }},
         {"loan-return",
          [] {

@@ -26,6 +26,7 @@
 #include "storage/RecordFile.h"
 #include "storage/Restore.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
@@ -264,94 +265,124 @@ public:
                         "Ladri di biciclette;Vittorio De Sica;1948;Neorealismo;bianco e nero\n"
                         "\xC5\x81\xC3\xB3\x64\xC5\xBA noc\xC4\x85;Jan Kowalski;1965;Dramma;bianco e nero\n");
     }
+    // A catalogue of another program with two posters inside it and a loan.
+    const auto poster = [](QColor colour) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        solid(colour, QSize(120, 180)).save(&buffer, "PNG");
+        return bytes.toBase64();
+    };
+    QFile catalogue(QDir(base_).filePath(QStringLiteral("catalogo da importare.xml")));
+    if (catalogue.open(QIODevice::WriteOnly))
+        catalogue.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<tellico xmlns=\"http://periapsis.org/tellico/\" syntaxVersion=\"11\">\n"
+                        "<collection title=\"Film\" type=\"3\"><fields><field name=\"_default\"/></fields>\n"
+                        "<entry id=\"1\"><title>Il sorpasso</title><year>1962</year>"
+                        "<directors><director>Dino Risi</director></directors><cover>a.png</cover></entry>\n"
+                        "<entry id=\"2\"><title>Roma citt\xC3\xA0 aperta</title><year>1945</year>"
+                        "<cover>b.png</cover></entry>\n"
+                        "<images><image id=\"a.png\" format=\"PNG\" width=\"120\" height=\"180\">"
+                        + poster(QColor(200, 40, 40))
+                        + "</image><image id=\"b.png\" format=\"PNG\" width=\"120\" height=\"180\">"
+                        + poster(QColor(40, 160, 60))
+                        + "</image></images>\n"
+                          "<borrowers><borrower name=\"Carla Neri\"><loan uid=\"l1\" entryRef=\"2\" "
+                          "loanDate=\"2026-11-20\" dueDate=\"2026-12-20\">Con il libretto</loan></borrower>"
+                          "</borrowers>\n</collection></tellico>\n");
+}
 
-    QString fixture() const { return QDir(base_).filePath(QStringLiteral("fixture")); }
-    QString sandbox() const { return QDir(base_).filePath(QStringLiteral("home")); }
+QString
+fixture() const
+{
+    return QDir(base_).filePath(QStringLiteral("fixture"));
+}
+QString sandbox() const { return QDir(base_).filePath(QStringLiteral("home")); }
 
-    // A fresh program folder with the fixture in it.
-    QString freshFolder()
-    {
-        const QString folder = QDir(base_).filePath(QStringLiteral("run%1").arg(++runs_));
-        copyTree(fixture(), folder);
-        return folder;
-    }
+// A fresh program folder with the fixture in it.
+QString freshFolder()
+{
+    const QString folder = QDir(base_).filePath(QStringLiteral("run%1").arg(++runs_));
+    copyTree(fixture(), folder);
+    return folder;
+}
 
-    Run run(const Trial& trial, const QString& folder, int killAfterMs = -1)
-    {
-        const QString log = QDir(base_).filePath(QStringLiteral("log%1.txt").arg(runs_));
-        QFile::remove(log);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), sandbox());
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), sandbox());
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), sandbox());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), sandbox());
-        env.insert(QStringLiteral("TMPDIR"), sandbox());
-        env.remove(QStringLiteral("LUMIVO_FAIL_UNSCRIPTED_MODALS"));
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAULT_INJECT));
-        env.insert(QStringLiteral("LUMIVO_FAULT_PREFIX"), folder + QLatin1Char('/'));
-        // The toolkit's font cache is the system's business, not the program's.
-        env.insert(QStringLiteral("LUMIVO_FAULT_ALLOW"), sandbox() + QStringLiteral(":/var/cache/fontconfig/:")
-                                                             + QDir(base_).filePath(QStringLiteral("stampa.pdf")));
-        env.insert(QStringLiteral("LUMIVO_FAULT_WAIT_ARM"), QStringLiteral("1"));
-        env.insert(QStringLiteral("LUMIVO_FAULT_LOG"), log);
-        env.insert(QStringLiteral("LUMIVO_FAULT_OP"), trial.op);
-        env.insert(QStringLiteral("LUMIVO_FAULT_MODE"), trial.mode);
-        env.insert(QStringLiteral("LUMIVO_FAULT_ERRNO"), trial.error);
-        env.insert(QStringLiteral("LUMIVO_FAULT_AT"), QString::number(trial.at));
-        env.remove(QStringLiteral("LUMIVO_FAULT_NO_RENAMEAT2"));
-        env.remove(QStringLiteral("LUMIVO_FAULT_NO_LINK"));
-        env.remove(QStringLiteral("LUMIVO_FAULT_OTHER_DISC"));
-        if (trial.variant == QLatin1String("no-renameat2") || trial.variant == QLatin1String("no-link"))
-            env.insert(QStringLiteral("LUMIVO_FAULT_NO_RENAMEAT2"), QStringLiteral("1"));
-        if (trial.variant == QLatin1String("no-link"))
-            env.insert(QStringLiteral("LUMIVO_FAULT_NO_LINK"), QStringLiteral("1"));
-        if (trial.variant == QLatin1String("other-disc"))
-            env.insert(QStringLiteral("LUMIVO_FAULT_OTHER_DISC"), QStringLiteral("1"));
+Run run(const Trial& trial, const QString& folder, int killAfterMs = -1)
+{
+    const QString log = QDir(base_).filePath(QStringLiteral("log%1.txt").arg(runs_));
+    QFile::remove(log);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), sandbox());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), sandbox());
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), sandbox());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), sandbox());
+    env.insert(QStringLiteral("TMPDIR"), sandbox());
+    env.remove(QStringLiteral("LUMIVO_FAIL_UNSCRIPTED_MODALS"));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAULT_INJECT));
+    env.insert(QStringLiteral("LUMIVO_FAULT_PREFIX"), folder + QLatin1Char('/'));
+    // The toolkit's font cache is the system's business, not the program's.
+    env.insert(QStringLiteral("LUMIVO_FAULT_ALLOW"), sandbox() + QStringLiteral(":/var/cache/fontconfig/:")
+                                                         + QDir(base_).filePath(QStringLiteral("stampa.pdf")));
+    env.insert(QStringLiteral("LUMIVO_FAULT_WAIT_ARM"), QStringLiteral("1"));
+    env.insert(QStringLiteral("LUMIVO_FAULT_LOG"), log);
+    env.insert(QStringLiteral("LUMIVO_FAULT_OP"), trial.op);
+    env.insert(QStringLiteral("LUMIVO_FAULT_MODE"), trial.mode);
+    env.insert(QStringLiteral("LUMIVO_FAULT_ERRNO"), trial.error);
+    env.insert(QStringLiteral("LUMIVO_FAULT_AT"), QString::number(trial.at));
+    env.remove(QStringLiteral("LUMIVO_FAULT_NO_RENAMEAT2"));
+    env.remove(QStringLiteral("LUMIVO_FAULT_NO_LINK"));
+    env.remove(QStringLiteral("LUMIVO_FAULT_OTHER_DISC"));
+    if (trial.variant == QLatin1String("no-renameat2") || trial.variant == QLatin1String("no-link"))
+        env.insert(QStringLiteral("LUMIVO_FAULT_NO_RENAMEAT2"), QStringLiteral("1"));
+    if (trial.variant == QLatin1String("no-link"))
+        env.insert(QStringLiteral("LUMIVO_FAULT_NO_LINK"), QStringLiteral("1"));
+    if (trial.variant == QLatin1String("other-disc"))
+        env.insert(QStringLiteral("LUMIVO_FAULT_OTHER_DISC"), QStringLiteral("1"));
 
-        QProcess child;
-        child.setProcessEnvironment(env);
-        child.start(QStringLiteral(FAULT_ACTIONS), {trial.action, folder, picture_});
-        Run result;
-        if (!child.waitForStarted(10000))
-            return result;
-        if (killAfterMs >= 0) {
-            QTest::qSleep(killAfterMs);
-            child.kill();
-        }
-        child.waitForFinished(60000);
-        result.killed = child.exitStatus() == QProcess::CrashExit;
-        result.exitCode = child.exitCode();
-        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-            if (line.startsWith("MSG "))
-                result.messages << QString::fromUtf8(line.mid(4));
-            else if (line == "DONE")
-                result.completed = true;
-        }
-        QFile f(log);
-        if (f.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : f.readAll().split('\n')) {
-                if (line.startsWith("FIRED "))
-                    result.fired = QString::fromUtf8(line.mid(6));
-                else if (line.startsWith("COUNT "))
-                    result.count = line.mid(6).split(' ').value(0).toLong();
-                else if (line.startsWith("TALLY "))
-                    result.tally.insert(QString::fromUtf8(line.split(' ').value(1)), line.split(' ').value(2).toLong());
-                else if (line.startsWith("OUTSIDE "))
-                    result.outside << QString::fromUtf8(line.mid(8));
-                else if (line.startsWith("REFUSED "))
-                    result.refused << QString::fromUtf8(line.mid(8));
-            }
-        }
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(FAULT_ACTIONS), {trial.action, folder, picture_});
+    Run result;
+    if (!child.waitForStarted(10000))
         return result;
+    if (killAfterMs >= 0) {
+        QTest::qSleep(killAfterMs);
+        child.kill();
     }
+    child.waitForFinished(60000);
+    result.killed = child.exitStatus() == QProcess::CrashExit;
+    result.exitCode = child.exitCode();
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("MSG "))
+            result.messages << QString::fromUtf8(line.mid(4));
+        else if (line == "DONE")
+            result.completed = true;
+    }
+    QFile f(log);
+    if (f.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            if (line.startsWith("FIRED "))
+                result.fired = QString::fromUtf8(line.mid(6));
+            else if (line.startsWith("COUNT "))
+                result.count = line.mid(6).split(' ').value(0).toLong();
+            else if (line.startsWith("TALLY "))
+                result.tally.insert(QString::fromUtf8(line.split(' ').value(1)), line.split(' ').value(2).toLong());
+            else if (line.startsWith("OUTSIDE "))
+                result.outside << QString::fromUtf8(line.mid(8));
+            else if (line.startsWith("REFUSED "))
+                result.refused << QString::fromUtf8(line.mid(8));
+        }
+    }
+    return result;
+}
 
-    QString picture() const { return picture_; }
+QString picture() const { return picture_; }
 
 private:
-    QString base_;
-    QString picture_;
-    int runs_ = 0;
+QString base_;
+QString picture_;
+int runs_ = 0;
 };
 
 bool isFailureMessage(const QString& message)
@@ -440,6 +471,7 @@ const QStringList allActions = {
     QStringLiteral("collection-delete"),
     QStringLiteral("collection-over-loans"),
     QStringLiteral("collection-import"), // through the import's windows
+    QStringLiteral("catalogue-import"), // another program's catalogue, with photos and a loan
     QStringLiteral("film-save"),
     QStringLiteral("film-change"),
     QStringLiteral("attach-new"),
