@@ -36,7 +36,7 @@ private:
     // A picture's bytes or file: the photo of `cards`, or counted as unreadable.
     void usePicture(const QByteArray* bytes, const QString& file, const QString& name, const QList<qint64>& cards);
     bool keepPhoto(const QImage& picture, qint64 card);
-    void unreadable(qint64 card, const QString& name);
+    void unreadable(qint64 card, const QString& name, bool outside = false);
     void takeLoans(const QList<CatalogueLoan>& loans);
     bool writeLoans();
     ImportOutcome fail(Result result);
@@ -72,11 +72,22 @@ ImportOutcome CataloguePass::fail(Result result)
     return outcome;
 }
 
-void CataloguePass::unreadable(qint64 card, const QString& name)
+void CataloguePass::unreadable(qint64 card, const QString& name, bool outside)
 {
     ++counts_.photosUnreadable;
     if (counts_.unreadablePhotos.size() < ImportCounts::maxListed)
-        counts_.unreadablePhotos.append({card, name});
+        counts_.unreadablePhotos.append({card, name, outside});
+}
+
+// A member of a catalogue's zip is one of its pictures only under a plain
+// name in a folder of its own ("images/1f3a.jpeg"): a name that climbs out or
+// starts at the root is no picture of the catalogue's.
+bool climbsOut(const QString& member)
+{
+    if (member.startsWith(QLatin1Char('/')) || member.contains(QLatin1Char('\\')) || member.contains(QLatin1Char(':')))
+        return true;
+    const QStringList parts = member.split(QLatin1Char('/'));
+    return std::any_of(parts.cbegin(), parts.cend(), [](const QString& part) { return part == u".."; });
 }
 
 bool CataloguePass::keepPhoto(const QImage& picture, qint64 card)
@@ -131,12 +142,18 @@ void CataloguePass::takePicture(CatalogueSource& source, const CataloguePicture&
         return;
     case CataloguePicture::Kind::Member: {
         QByteArray bytes;
+        if (climbsOut(picture.name))
+            return unreadable(card, picture.name, true);
         if (!source.memberBytes(picture.name, bytes))
             return unreadable(card, picture.name);
         return usePicture(&bytes, {}, picture.name, {card});
     }
-    case CataloguePicture::Kind::File:
-        return usePicture(nullptr, resolveCataloguePicture(request_.source, picture.name), picture.name, {card});
+    case CataloguePicture::Kind::File: {
+        const QString file = resolveCataloguePicture(request_.source, picture.name);
+        if (file.isEmpty())
+            return unreadable(card, picture.name, !storage::isBlank(picture.name));
+        return usePicture(nullptr, file, picture.name, {card});
+    }
     case CataloguePicture::Kind::Data:
         return usePicture(&picture.data, {}, picture.name, {card});
     case CataloguePicture::Kind::Later:

@@ -44,6 +44,9 @@ struct ImportCounts {
     struct MissingPhoto {
         qint64 card = 0;
         QString picture;
+        // The name leads outside the catalogue's folder (or its zip's images):
+        // it is never read.
+        bool outside = false;
     };
     QList<MissingPhoto> unreadablePhotos;
     // A catalogue's loans still out: those taken, and those left out because

@@ -75,7 +75,10 @@ QStringList catalogueLines(const ImportCounts& counts, bool othersToNotes, bool 
     if (counts.photosUnreadable > 0) {
         QStringList named;
         for (const ImportCounts::MissingPhoto& missing : counts.unreadablePhotos.mid(0, maxNamed))
-            named << QStringLiteral("scheda %1: %2").arg(missing.card).arg(quoted(missing.picture));
+            named << QStringLiteral("scheda %1: %2%3")
+                         .arg(missing.card)
+                         .arg(quoted(missing.picture),
+                              missing.outside ? QStringLiteral(", fuori dalla cartella del catalogo") : QString());
         out << (after ? QStringLiteral("Schede rimaste senza foto perché la loro immagine non si può leggere: %1 (%2).")
                       : QStringLiteral("Schede che resteranno senza foto perché la loro immagine non si può leggere: "
                                        "%1 (%2)."))
