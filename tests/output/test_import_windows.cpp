@@ -10,6 +10,7 @@
 #include "output/PdfReader.h"
 #include "storage/CardLayouts.h"
 #include "storage/Catalogue.h"
+#include "storage/Loans.h"
 #include "storage/RecordLayout.h"
 #include "support/Bytes.h"
 #include "support/Unprivileged.h"
@@ -315,8 +316,13 @@ private slots:
 
         QCOMPARE(dialogs->shown(), QStringList({columnsWindow, summaryWindow, reportWindow}));
         QCOMPARE(files->asked().size(), 1);
-        QCOMPARE(files->asked().first().filter,
-                 QStringLiteral("Fogli di calcolo (*.csv; *.txt; *.xlsx)|*.csv;*.txt;*.xlsx|Tutti i file (*.*)|*.*"));
+        QCOMPARE(
+            files->asked().first().filter,
+            QStringLiteral("Fogli di calcolo e cataloghi (*.csv; *.txt; *.xlsx; *.tc; *.gcs; *.xml)|"
+                           "*.csv;*.txt;*.xlsx;*.tc;*.gcs;*.xml|"
+                           "Fogli di calcolo (*.csv; *.txt; *.xlsx)|*.csv;*.txt;*.xlsx|"
+                           "Cataloghi di Tellico, GCstar e Ant Movie Catalog (*.tc; *.gcs; *.xml)|*.tc;*.gcs;*.xml|"
+                           "Tutti i file (*.*)|*.*"));
         QCOMPARE(written(), QStringList {QStringLiteral("Classici.dvd")});
         QCOMPARE(
             values(QStringLiteral("Classici"), "txtTitolo"),
@@ -363,6 +369,67 @@ private slots:
         QCOMPARE(txtFile()->text(), QStringLiteral("Western"));
         QCOMPARE(values(QStringLiteral("Western"), "txtRegista"),
                  QStringList({QStringLiteral("John Ford"), QStringLiteral("Howard Hawks")}));
+        QVERIFY(editor_->isVisible());
+    }
+
+    void aCatalogueGoesStraightToItsSummary_data()
+    {
+        QTest::addColumn<bool>("toNotes");
+        QTest::newRow("fields to the notes") << true;
+        QTest::newRow("fields left out") << false;
+    }
+
+    // Another program's catalogue needs no columns window: its summary offers
+    // the notes option, whose lines follow the box; the posters and the loans
+    // come with the cards.
+    void aCatalogueGoesStraightToItsSummary()
+    {
+        QFETCH(bool, toNotes);
+        const QString file = QFINDTESTDATA("../exchange/data/tellico-peer/made-by-tellico.tc");
+        const QString fields = QStringLiteral("Campi senza un posto nella scheda, riportati nelle note come «Nome "
+                                              "campo: valore»: ");
+        const QString leftOut = QStringLiteral("Campi senza un posto nella scheda, non importati: ");
+        const auto hasLineStarting = [](const QStringList& lines, const QString& start) {
+            return std::any_of(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.startsWith(start); });
+        };
+        dialogs->next([&](QDialog& d) {
+            [&] {
+                QVERIFY(waitForSummary(d));
+                const QStringList lines = viewLines(d, "txtRiepilogo");
+                QVERIFY2(lines.contains(QStringLiteral("Foto che saranno caricate: 4.")), qPrintable(lines.join('|')));
+                QVERIFY2(lines.contains(QStringLiteral("Prestiti in corso che saranno registrati: 3.")),
+                         qPrintable(lines.join('|')));
+                QVERIFY(hasLineStarting(lines, fields));
+                auto* box = d.findChild<QCheckBox*>(QStringLiteral("chkNote"));
+                QVERIFY(box && box->isChecked());
+                if (!toNotes) {
+                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+                    QVERIFY(!box->isChecked());
+                    QVERIFY(hasLineStarting(viewLines(d, "txtRiepilogo"), leftOut));
+                }
+            }();
+            return pressed(d, "btnImporta");
+        });
+        dialogs->next([&](QDialog& d) {
+            [&] {
+                const QStringList lines = viewLines(d, "txtRapporto");
+                QVERIFY2(lines.contains(QStringLiteral("Foto caricate: 4.")), qPrintable(lines.join('|')));
+                QVERIFY(hasLineStarting(lines, toNotes ? fields : leftOut));
+            }();
+            return pressed(d, "btnChiudi");
+        });
+        importFrom(file, QStringLiteral("Da Tellico"));
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(dialogs->shown(), QStringList({summaryWindow, reportWindow}));
+        QCOMPARE(informations(),
+                 QStringList {QStringLiteral("Sono state importate 5 schede nella collezione «Da Tellico».")});
+        const QString notes = values(QStringLiteral("Da Tellico"), "txtNote").value(4);
+        QCOMPARE(notes.startsWith(QStringLiteral("Bianco e nero, restauro 4K; ")), toNotes);
+        QVERIFY(notes.startsWith(QStringLiteral("Bianco e nero, restauro 4K")));
+        QVERIFY(QFileInfo::exists(dir->filePath(QStringLiteral("Collezione_DVD/Da Tellico_Foto_1.jpg"))));
+        QCOMPARE(storage::readLoans(dir->filePath(QStringLiteral("Da Tellico.prestiti"))).loans.size(), 3);
         QVERIFY(editor_->isVisible());
     }
 

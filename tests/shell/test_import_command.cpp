@@ -3,12 +3,14 @@
 // written out; a refused name, an existing collection, a sheet without the
 // film's title, a damaged file or a folder another program holds write nothing.
 #include "dvd/DvdImport.h"
+#include "exchange/CatalogueImport.h"
 #include "exchange/ColumnMapping.h"
 #include "exchange/ImportPlan.h"
 #include "exchange/ImportTexts.h"
 #include "exchange/TableSource.h"
 #include "storage/CardLayouts.h"
 #include "storage/Catalogue.h"
+#include "storage/Loans.h"
 #include "storage/ProgramFolder.h"
 #include "storage/RecordLayout.h"
 #include "support/ConsoleLines.h"
@@ -159,6 +161,38 @@ private slots:
         QCOMPARE(QDir(folder_).entryList(QDir::Files | QDir::Hidden).filter(storage::temporaryMarker), QStringList());
     }
 
+    // A catalogue Tellico made: its report on standard output, its posters
+    // as the cards' photos, its loans still out as open loans, and a photo an
+    // earlier collection of the name left is gone.
+    void importsACatalogue()
+    {
+        const QString tellico = QFINDTESTDATA("../exchange/data/tellico-peer/made-by-tellico.tc");
+        const QString stale = folder_ + "Collezione_DVD/Da Tellico_Foto_5.jpg";
+        QVERIFY(put(stale, "an earlier collection's photo"));
+
+        const Run run = runLumivo({"--importa", tellico, "--collezione", "Da Tellico", "--cartella", folder_});
+        QVERIFY(run.finished);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.err, QString());
+
+        exchange::CatalogueRequest request;
+        request.source = tellico;
+        const exchange::ImportTarget& target = dvd::dvdImportTarget();
+        const exchange::PlanResult plan = exchange::planCatalogue(request, target);
+        QVERIFY(!plan.fault.isFault());
+        QString report = QStringLiteral("Sono state importate 5 schede nella collezione «Da Tellico».\n");
+        for (const QString& line : exchange::catalogueReportLines(plan.counts, target, true))
+            report += line + '\n';
+        QCOMPARE(run.out, testsupport::consoleLines(report));
+
+        QCOMPARE(bytesOf(folder_ + "Da Tellico.dvd").size(), 5 * storage::dvdCardLayout().recordSize());
+        for (int card = 1; card <= 4; ++card)
+            QVERIFY(QFileInfo::exists(folder_ + QStringLiteral("Collezione_DVD/Da Tellico_Foto_%1.jpg").arg(card)));
+        QVERIFY(!QFileInfo::exists(stale));
+        QCOMPARE(storage::readLoans(folder_ + "Da Tellico.prestiti").loans.size(), 3);
+        QVERIFY(!QFileInfo::exists(folder_ + storage::importJournalName));
+    }
+
     // Each of these stops before the folder is claimed: nothing is written in
     // it, not even its lock. @sheet is the sheet of films, @untitled a sheet
     // without a title column.
@@ -194,6 +228,9 @@ private slots:
         row("an import and a copy at once",
             {"--importa", "@sheet", "--collezione", "Nuova", "--copia-di-sicurezza", "@zip", "--cartella", "@folder"},
             "indicare una sola azione: --copia-di-sicurezza oppure --importa.");
+        row("a catalogue of books", {"--importa", "@books", "--collezione", "Nuova", "--cartella", "@folder"},
+            "Attenzione: il file «libri.gcs» è un catalogo, ma non di film (tipo «GCbooks»).\n\n"
+            "Si possono importare solo cataloghi di film.");
         row("folder not there", {"--importa", "@sheet", "--collezione", "Nuova", "--cartella", "@none"},
             "la cartella @none non esiste.");
     }
@@ -206,10 +243,14 @@ private slots:
         QVERIFY(put(folder_ + "Western.dvd", western));
         const QString untitled = dir_.filePath("fogli/Senza titolo.csv");
         QVERIFY(put(untitled, "Regia;Anno\nSergio Leone;1966\n"));
+        const QString books = dir_.filePath("fogli/libri.gcs");
+        QVERIFY(put(books, "<?xml version=\"1.0\"?>\n<collection type=\"GCbooks\" items=\"1\">\n"
+                           "<item id=\"1\" title=\"Il nome della rosa\"/>\n</collection>\n"));
         const QString none = dir_.filePath("nessuna");
         const auto fill = [&](QString text) {
             return text.replace("@sheet", sheet_)
                 .replace("@untitled", untitled)
+                .replace("@books", books)
                 .replace("@folder", folder_)
                 .replace("@none", none)
                 .replace("@zip", dir_.filePath("copia.zip"));
