@@ -264,125 +264,120 @@ public:
                         "Am\xC3\xA9lie;Jean-Pierre Jeunet;2001;Commedia;colore\n"
                         "Ladri di biciclette;Vittorio De Sica;1948;Neorealismo;bianco e nero\n"
                         "\xC5\x81\xC3\xB3\x64\xC5\xBA noc\xC4\x85;Jan Kowalski;1965;Dramma;bianco e nero\n");
+        // A catalogue of another program with two posters inside it and a loan.
+        const auto poster = [](QColor colour) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            solid(colour, QSize(120, 180)).save(&buffer, "PNG");
+            return bytes.toBase64();
+        };
+        QFile catalogue(QDir(base_).filePath(QStringLiteral("catalogo da importare.xml")));
+        if (catalogue.open(QIODevice::WriteOnly))
+            catalogue.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<tellico xmlns=\"http://periapsis.org/tellico/\" syntaxVersion=\"11\">\n"
+                            "<collection title=\"Film\" type=\"3\"><fields><field name=\"_default\"/></fields>\n"
+                            "<entry id=\"1\"><title>Il sorpasso</title><year>1962</year>"
+                            "<directors><director>Dino Risi</director></directors><cover>a.png</cover></entry>\n"
+                            "<entry id=\"2\"><title>Roma citt\xC3\xA0 aperta</title><year>1945</year>"
+                            "<cover>b.png</cover></entry>\n"
+                            "<images><image id=\"a.png\" format=\"PNG\" width=\"120\" height=\"180\">"
+                            + poster(QColor(200, 40, 40))
+                            + "</image><image id=\"b.png\" format=\"PNG\" width=\"120\" height=\"180\">"
+                            + poster(QColor(40, 160, 60))
+                            + "</image></images>\n"
+                              "</collection>\n<borrowers><borrower name=\"Carla Neri\"><loan uid=\"l1\" entryRef=\"2\" "
+                              "loanDate=\"2026-11-20\" dueDate=\"2026-12-20\">Con il libretto</loan></borrower>"
+                              "</borrowers>\n</tellico>\n");
     }
-    // A catalogue of another program with two posters inside it and a loan.
-    const auto poster = [](QColor colour) {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        solid(colour, QSize(120, 180)).save(&buffer, "PNG");
-        return bytes.toBase64();
-    };
-    QFile catalogue(QDir(base_).filePath(QStringLiteral("catalogo da importare.xml")));
-    if (catalogue.open(QIODevice::WriteOnly))
-        catalogue.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<tellico xmlns=\"http://periapsis.org/tellico/\" syntaxVersion=\"11\">\n"
-                        "<collection title=\"Film\" type=\"3\"><fields><field name=\"_default\"/></fields>\n"
-                        "<entry id=\"1\"><title>Il sorpasso</title><year>1962</year>"
-                        "<directors><director>Dino Risi</director></directors><cover>a.png</cover></entry>\n"
-                        "<entry id=\"2\"><title>Roma citt\xC3\xA0 aperta</title><year>1945</year>"
-                        "<cover>b.png</cover></entry>\n"
-                        "<images><image id=\"a.png\" format=\"PNG\" width=\"120\" height=\"180\">"
-                        + poster(QColor(200, 40, 40))
-                        + "</image><image id=\"b.png\" format=\"PNG\" width=\"120\" height=\"180\">"
-                        + poster(QColor(40, 160, 60))
-                        + "</image></images>\n"
-                          "<borrowers><borrower name=\"Carla Neri\"><loan uid=\"l1\" entryRef=\"2\" "
-                          "loanDate=\"2026-11-20\" dueDate=\"2026-12-20\">Con il libretto</loan></borrower>"
-                          "</borrowers>\n</collection></tellico>\n");
-}
 
-QString
-fixture() const
-{
-    return QDir(base_).filePath(QStringLiteral("fixture"));
-}
-QString sandbox() const { return QDir(base_).filePath(QStringLiteral("home")); }
+    QString fixture() const { return QDir(base_).filePath(QStringLiteral("fixture")); }
+    QString sandbox() const { return QDir(base_).filePath(QStringLiteral("home")); }
 
-// A fresh program folder with the fixture in it.
-QString freshFolder()
-{
-    const QString folder = QDir(base_).filePath(QStringLiteral("run%1").arg(++runs_));
-    copyTree(fixture(), folder);
-    return folder;
-}
-
-Run run(const Trial& trial, const QString& folder, int killAfterMs = -1)
-{
-    const QString log = QDir(base_).filePath(QStringLiteral("log%1.txt").arg(runs_));
-    QFile::remove(log);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), sandbox());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), sandbox());
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), sandbox());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), sandbox());
-    env.insert(QStringLiteral("TMPDIR"), sandbox());
-    env.remove(QStringLiteral("LUMIVO_FAIL_UNSCRIPTED_MODALS"));
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAULT_INJECT));
-    env.insert(QStringLiteral("LUMIVO_FAULT_PREFIX"), folder + QLatin1Char('/'));
-    // The toolkit's font cache is the system's business, not the program's.
-    env.insert(QStringLiteral("LUMIVO_FAULT_ALLOW"), sandbox() + QStringLiteral(":/var/cache/fontconfig/:")
-                                                         + QDir(base_).filePath(QStringLiteral("stampa.pdf")));
-    env.insert(QStringLiteral("LUMIVO_FAULT_WAIT_ARM"), QStringLiteral("1"));
-    env.insert(QStringLiteral("LUMIVO_FAULT_LOG"), log);
-    env.insert(QStringLiteral("LUMIVO_FAULT_OP"), trial.op);
-    env.insert(QStringLiteral("LUMIVO_FAULT_MODE"), trial.mode);
-    env.insert(QStringLiteral("LUMIVO_FAULT_ERRNO"), trial.error);
-    env.insert(QStringLiteral("LUMIVO_FAULT_AT"), QString::number(trial.at));
-    env.remove(QStringLiteral("LUMIVO_FAULT_NO_RENAMEAT2"));
-    env.remove(QStringLiteral("LUMIVO_FAULT_NO_LINK"));
-    env.remove(QStringLiteral("LUMIVO_FAULT_OTHER_DISC"));
-    if (trial.variant == QLatin1String("no-renameat2") || trial.variant == QLatin1String("no-link"))
-        env.insert(QStringLiteral("LUMIVO_FAULT_NO_RENAMEAT2"), QStringLiteral("1"));
-    if (trial.variant == QLatin1String("no-link"))
-        env.insert(QStringLiteral("LUMIVO_FAULT_NO_LINK"), QStringLiteral("1"));
-    if (trial.variant == QLatin1String("other-disc"))
-        env.insert(QStringLiteral("LUMIVO_FAULT_OTHER_DISC"), QStringLiteral("1"));
-
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.start(QStringLiteral(FAULT_ACTIONS), {trial.action, folder, picture_});
-    Run result;
-    if (!child.waitForStarted(10000))
-        return result;
-    if (killAfterMs >= 0) {
-        QTest::qSleep(killAfterMs);
-        child.kill();
+    // A fresh program folder with the fixture in it.
+    QString freshFolder()
+    {
+        const QString folder = QDir(base_).filePath(QStringLiteral("run%1").arg(++runs_));
+        copyTree(fixture(), folder);
+        return folder;
     }
-    child.waitForFinished(60000);
-    result.killed = child.exitStatus() == QProcess::CrashExit;
-    result.exitCode = child.exitCode();
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
-        if (line.startsWith("MSG "))
-            result.messages << QString::fromUtf8(line.mid(4));
-        else if (line == "DONE")
-            result.completed = true;
-    }
-    QFile f(log);
-    if (f.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            if (line.startsWith("FIRED "))
-                result.fired = QString::fromUtf8(line.mid(6));
-            else if (line.startsWith("COUNT "))
-                result.count = line.mid(6).split(' ').value(0).toLong();
-            else if (line.startsWith("TALLY "))
-                result.tally.insert(QString::fromUtf8(line.split(' ').value(1)), line.split(' ').value(2).toLong());
-            else if (line.startsWith("OUTSIDE "))
-                result.outside << QString::fromUtf8(line.mid(8));
-            else if (line.startsWith("REFUSED "))
-                result.refused << QString::fromUtf8(line.mid(8));
+
+    Run run(const Trial& trial, const QString& folder, int killAfterMs = -1)
+    {
+        const QString log = QDir(base_).filePath(QStringLiteral("log%1.txt").arg(runs_));
+        QFile::remove(log);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), sandbox());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), sandbox());
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), sandbox());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), sandbox());
+        env.insert(QStringLiteral("TMPDIR"), sandbox());
+        env.remove(QStringLiteral("LUMIVO_FAIL_UNSCRIPTED_MODALS"));
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(FAULT_INJECT));
+        env.insert(QStringLiteral("LUMIVO_FAULT_PREFIX"), folder + QLatin1Char('/'));
+        // The toolkit's font cache is the system's business, not the program's.
+        env.insert(QStringLiteral("LUMIVO_FAULT_ALLOW"), sandbox() + QStringLiteral(":/var/cache/fontconfig/:")
+                                                             + QDir(base_).filePath(QStringLiteral("stampa.pdf")));
+        env.insert(QStringLiteral("LUMIVO_FAULT_WAIT_ARM"), QStringLiteral("1"));
+        env.insert(QStringLiteral("LUMIVO_FAULT_LOG"), log);
+        env.insert(QStringLiteral("LUMIVO_FAULT_OP"), trial.op);
+        env.insert(QStringLiteral("LUMIVO_FAULT_MODE"), trial.mode);
+        env.insert(QStringLiteral("LUMIVO_FAULT_ERRNO"), trial.error);
+        env.insert(QStringLiteral("LUMIVO_FAULT_AT"), QString::number(trial.at));
+        env.remove(QStringLiteral("LUMIVO_FAULT_NO_RENAMEAT2"));
+        env.remove(QStringLiteral("LUMIVO_FAULT_NO_LINK"));
+        env.remove(QStringLiteral("LUMIVO_FAULT_OTHER_DISC"));
+        if (trial.variant == QLatin1String("no-renameat2") || trial.variant == QLatin1String("no-link"))
+            env.insert(QStringLiteral("LUMIVO_FAULT_NO_RENAMEAT2"), QStringLiteral("1"));
+        if (trial.variant == QLatin1String("no-link"))
+            env.insert(QStringLiteral("LUMIVO_FAULT_NO_LINK"), QStringLiteral("1"));
+        if (trial.variant == QLatin1String("other-disc"))
+            env.insert(QStringLiteral("LUMIVO_FAULT_OTHER_DISC"), QStringLiteral("1"));
+
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral(FAULT_ACTIONS), {trial.action, folder, picture_});
+        Run result;
+        if (!child.waitForStarted(10000))
+            return result;
+        if (killAfterMs >= 0) {
+            QTest::qSleep(killAfterMs);
+            child.kill();
         }
+        child.waitForFinished(60000);
+        result.killed = child.exitStatus() == QProcess::CrashExit;
+        result.exitCode = child.exitCode();
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("MSG "))
+                result.messages << QString::fromUtf8(line.mid(4));
+            else if (line == "DONE")
+                result.completed = true;
+        }
+        QFile f(log);
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : f.readAll().split('\n')) {
+                if (line.startsWith("FIRED "))
+                    result.fired = QString::fromUtf8(line.mid(6));
+                else if (line.startsWith("COUNT "))
+                    result.count = line.mid(6).split(' ').value(0).toLong();
+                else if (line.startsWith("TALLY "))
+                    result.tally.insert(QString::fromUtf8(line.split(' ').value(1)), line.split(' ').value(2).toLong());
+                else if (line.startsWith("OUTSIDE "))
+                    result.outside << QString::fromUtf8(line.mid(8));
+                else if (line.startsWith("REFUSED "))
+                    result.refused << QString::fromUtf8(line.mid(8));
+            }
+        }
+        return result;
     }
-    return result;
-}
 
-QString picture() const { return picture_; }
+    QString picture() const { return picture_; }
 
 private:
-QString base_;
-QString picture_;
-int runs_ = 0;
+    QString base_;
+    QString picture_;
+    int runs_ = 0;
 };
 
 bool isFailureMessage(const QString& message)
@@ -418,6 +413,22 @@ QStringList mixedFiles(const Snapshot& before, const Snapshot& after, const Snap
             mixed << name;
     }
     return mixed;
+}
+
+// The files an action makes that must appear together or not at all: those
+// the state after holds and the state before does not, of which `now` holds
+// only some. Empty when it holds all or none.
+QStringList partlyThere(const Snapshot& before, const Snapshot& after, const Snapshot& now)
+{
+    QStringList made, missing;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.contains(it.key()) || it.value() == "<dir>")
+            continue;
+        made << it.key();
+        if (now.value(it.key()) != it.value())
+            missing << it.key();
+    }
+    return missing.isEmpty() || missing.size() == made.size() ? QStringList() : missing;
 }
 
 // After a run and a restart: every file as before or as after, nothing left over.
@@ -456,6 +467,8 @@ const QStringList readOnly = {QStringLiteral("print-card")};
 const QStringList leavesNoTrace = {QStringLiteral("start-lock")};
 // The start of a new data folder, whose restart seeds what the run did not.
 const QStringList seedsAtStart = {QStringLiteral("start-seed")};
+// A new collection with its photos and loans: whole or not there at all.
+const QStringList madeTogether = {QStringLiteral("catalogue-import")};
 
 const QStringList allActions = {
     QStringLiteral("dvd-new"),
@@ -612,6 +625,9 @@ private slots:
                 mixed.removeAll(backupZip);
             if (!mixed.isEmpty())
                 faults << where + QStringLiteral(": neither before nor after: ") + mixed.join(QStringLiteral(", "));
+            if (const QStringList missing = partlyThere(before_, after, now);
+                madeTogether.contains(action) && !missing.isEmpty())
+                faults << where + QStringLiteral(": made only in part, without: ") + missing.join(QStringLiteral(", "));
             if (!run.outside.isEmpty())
                 faults << where + QStringLiteral(": wrote outside: ") + run.outside.join(QStringLiteral(", "));
             if (killed)
@@ -645,6 +661,12 @@ private slots:
                                   .arg(row)
                                   .arg(ms)
                                   .arg(mixed.join(QStringLiteral(", ")));
+                if (const QStringList missing = partlyThere(before_, after, snapshot(folder));
+                    madeTogether.contains(action) && !missing.isEmpty())
+                    faults << QStringLiteral("%1 killed after %2 ms: made only in part, without: %3")
+                                  .arg(row)
+                                  .arg(ms)
+                                  .arg(missing.join(QStringLiteral(", ")));
             }
         }
         if (leftovers > 0)
