@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <vector>
 
 namespace exchange {
 namespace {
@@ -53,7 +54,14 @@ private:
     QString loansFile_;
     QString photoFolder_;
     QHash<QString, QList<qint64>> waiting_; // pictures that come later: by id, the cards that wait for them
-    QHash<QString, qint64> cardOfKey_;
+    // The card of each entry's key, which the loans name: a key of digits
+    // (almost every catalogue's) as a number beside its card, sorted once the
+    // entries are read; any other key by its text.
+    void keep(const QString& key, qint64 card);
+    qint64 cardOf(const QString& key);
+    std::vector<std::pair<qint64, qint64>> numberedKeys_;
+    bool keysSorted_ = true;
+    QHash<QString, qint64> namedKeys_;
     qint64 cards_ = 0;
     bool writeFailed_ = false;
     QString error_;
@@ -169,6 +177,49 @@ void CataloguePass::pictureArrived(const QString& id, const QByteArray& bytes)
         usePicture(&bytes, {}, id, cards);
 }
 
+// A key of digits only, without a leading zero, as a number; -1 for any other.
+qint64 numberOf(const QString& key)
+{
+    if (key.isEmpty() || key.size() > 18 || (key.size() > 1 && key.front() == u'0'))
+        return -1;
+    qint64 n = 0;
+    for (const QChar c : key) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+void CataloguePass::keep(const QString& key, qint64 card)
+{
+    if (key.isEmpty())
+        return;
+    const qint64 n = numberOf(key);
+    if (n < 0) {
+        namedKeys_.insert(key, card);
+        return;
+    }
+    keysSorted_ = keysSorted_ && (numberedKeys_.empty() || numberedKeys_.back().first < n);
+    numberedKeys_.emplace_back(n, card);
+}
+
+qint64 CataloguePass::cardOf(const QString& key)
+{
+    const qint64 n = numberOf(key);
+    if (n < 0)
+        return key.isEmpty() ? 0 : namedKeys_.value(key);
+    if (!keysSorted_) {
+        // A later entry of the same key wins, as it would in a table.
+        std::stable_sort(numberedKeys_.begin(), numberedKeys_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        keysSorted_ = true;
+    }
+    const auto after = std::upper_bound(numberedKeys_.begin(), numberedKeys_.end(), n,
+                                        [](qint64 value, const auto& kept) { return value < kept.first; });
+    return after == numberedKeys_.begin() || std::prev(after)->first != n ? 0 : std::prev(after)->second;
+}
+
 void CataloguePass::takeLoans(const QList<CatalogueLoan>& loans)
 {
     const auto fit = [this](const QString& text) {
@@ -178,7 +229,7 @@ void CataloguePass::takeLoans(const QList<CatalogueLoan>& loans)
             }));
     };
     for (const CatalogueLoan& lent : loans) {
-        const qint64 card = lent.entryKey.isEmpty() ? 0 : cardOfKey_.value(lent.entryKey);
+        const qint64 card = cardOf(lent.entryKey);
         const QString borrower = fit(lent.borrower);
         if (card == 0 || borrower.isEmpty()) {
             ++counts_.loansSkipped;
@@ -270,8 +321,7 @@ ImportOutcome CataloguePass::run(const PassProgress& progress)
                 return fail(Result::WriteFailed);
             }
             ++cards_;
-            if (!entry.key.isEmpty())
-                cardOfKey_.insert(entry.key, cards_);
+            keep(entry.key, cards_);
             takePicture(source, entry.picture, cards_);
         }
         if (writeFailed_)
