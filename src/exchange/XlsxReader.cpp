@@ -1,5 +1,6 @@
 #include "exchange/XlsxReader.h"
 
+#include "exchange/ZipPart.h"
 #include "storage/Paths.h"
 #include "storage/ZipLibrary.h"
 
@@ -19,7 +20,6 @@ using storage::zip;
 // What any real workbook stays below. The zip's declared sizes are never
 // trusted (a crafted zip declares what it likes): a part is read until the
 // library says it ends, and these caps stop it first.
-constexpr qint64 chunkSize = 64 * 1024;
 constexpr qint64 maxSmallPart = qint64(64) << 20; // the workbook's list of sheets, its relationships
 constexpr qint64 maxSheetPart = qint64(16) << 30; // a sheet is streamed: this only bounds the time
 constexpr qint64 maxSharedBytes = qint64(4) << 30;
@@ -31,12 +31,6 @@ constexpr qint64 sharedStringCost = 8;
 constexpr qsizetype maxCellChars = 1 << 20; // a spreadsheet's cell holds at most 32,767
 constexpr qsizetype maxRowChars = 16 << 20; // cells that name one long shared string each cost nothing to name
 constexpr int maxColumns = 16384; // A to XFD
-// The XML reader holds every open element and the whole of a token until it
-// ends: a few bytes nested without end, or one text that never ends, packed
-// small in the zip, would otherwise grow it without bound. A workbook's parts
-// nest a dozen deep, and a token holds a cell at most.
-constexpr int maxDepth = 256;
-constexpr qint64 maxTokenBytes = qint64(16) << 20;
 
 const QString workbookPart = QStringLiteral("xl/workbook.xml");
 const QString workbookRelations = QStringLiteral("xl/_rels/workbook.xml.rels");
@@ -111,129 +105,6 @@ QString numberText(const QString& value)
     const double d = value.toDouble(&ok);
     return ok ? QString::number(d, 'g', QLocale::FloatingPointShortest) : value;
 }
-
-// One part of the zip, read in chunks as the library gives them.
-class Part {
-public:
-    Part(zip_t* za, zip_int64_t index, const QString& name, qint64 cap) : name_(name), cap_(cap)
-    {
-        f_ = zip().zip_fopen_index(za, zip_uint64_t(index), 0);
-        buffer_.resize(chunkSize);
-    }
-    ~Part()
-    {
-        if (f_)
-            zip().zip_fclose(f_);
-    }
-    Part(const Part&) = delete;
-    Part& operator=(const Part&) = delete;
-
-    // The next bytes: empty at the part's end; none at a fault, which
-    // fault() tells.
-    std::optional<QByteArrayView> read()
-    {
-        if (!f_) {
-            fault_ = faultOf(SourceFault::Kind::DamagedZip, name_);
-            return std::nullopt;
-        }
-        const zip_int64_t n = zip().zip_fread(f_, buffer_.data(), zip_uint64_t(buffer_.size()));
-        if (n < 0) {
-            fault_ = faultOf(SourceFault::Kind::DamagedZip, name_);
-            return std::nullopt;
-        }
-        done_ += n;
-        if (done_ > cap_) {
-            fault_ = faultOf(SourceFault::Kind::TooLarge, name_);
-            return std::nullopt;
-        }
-        return QByteArrayView(buffer_.constData(), n);
-    }
-    qint64 done() const { return done_; }
-    const SourceFault& fault() const { return fault_; }
-    const QString& name() const { return name_; }
-
-private:
-    QString name_;
-    qint64 cap_;
-    zip_file_t* f_ = nullptr;
-    QByteArray buffer_;
-    qint64 done_ = 0;
-    SourceFault fault_;
-};
-
-// The XML of a part, fed to the reader chunk by chunk as it runs out. The
-// reader resolves no external entity, and bounds what an internal one may
-// expand to (entityExpansionLimit), so a document that declares entities
-// within entities fails at once instead of growing without end.
-class PartXml {
-public:
-    PartXml(zip_t* za, zip_int64_t index, const QString& name, qint64 cap) : part_(za, index, name, cap) {}
-
-    // The next token; false at the end of the document's root element, and at
-    // a fault, which fault() then tells.
-    bool readNext()
-    {
-        if (finished_)
-            return false;
-        for (;;) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
-            if (!xml.hasError()) {
-                fedSinceToken_ = 0;
-                if (token == QXmlStreamReader::StartElement && ++depth_ > maxDepth)
-                    return failTooLarge();
-                if (token == QXmlStreamReader::EndElement && --depth_ == 0)
-                    finished_ = true;
-                else if (token == QXmlStreamReader::EndDocument)
-                    return stop();
-                return true;
-            }
-            if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || partEnded_)
-                return failXml(xml.errorString());
-            const std::optional<QByteArrayView> chunk = part_.read();
-            if (!chunk) {
-                fault_ = part_.fault();
-                return stop();
-            }
-            if (chunk->isEmpty()) {
-                partEnded_ = true;
-            } else {
-                fedSinceToken_ += chunk->size();
-                if (fedSinceToken_ > maxTokenBytes)
-                    return failTooLarge();
-                xml.addData(chunk->toByteArray());
-            }
-        }
-    }
-    bool failXml(const QString& words)
-    {
-        fault_ = faultOf(SourceFault::Kind::XmlError, words);
-        return stop();
-    }
-    bool failTooLarge()
-    {
-        fault_ = faultOf(SourceFault::Kind::TooLarge, part_.name());
-        return stop();
-    }
-    const SourceFault& fault() const { return fault_; }
-    qint64 done() const { return part_.done(); }
-    const QString& name() const { return part_.name(); }
-
-    QXmlStreamReader xml;
-
-private:
-    bool stop()
-    {
-        finished_ = true;
-        return false;
-    }
-
-    Part part_;
-    int depth_ = 0;
-    qint64 fedSinceToken_ = 0;
-    bool partEnded_ = false;
-    bool finished_ = false;
-    SourceFault fault_;
-};
 
 // A fault in a part other than the sheet: the part's name goes with the
 // parser's words, so that the user can tell which part it was.
