@@ -253,6 +253,10 @@ QString catalogueFaultText(const SourceFault& fault, const QString& fileName)
             .arg(file, where, of);
     case SourceFault::Kind::Empty:
         return QStringLiteral("Attenzione: il file %1 è vuoto.").arg(file);
+    case SourceFault::Kind::NotATable:
+        return QStringLiteral("Attenzione: il file %1 non è un catalogo di Tellico, GCstar o Ant Movie Catalog che il "
+                              "programma sappia leggere.")
+            .arg(file);
     default:
         return faultText(fault, fileName);
     }
