@@ -64,8 +64,24 @@ void RowConverter::skip(qint64 number)
         counts_.skippedRows.append(number);
 }
 
-void RowConverter::writeRecord(char* record)
+void RowConverter::toNotes(QStringList& notes, const QString& name, const QString& value)
 {
+    if (!mapping_.unmappedToNotes || notes_ < 0) {
+        ++counts_.droppedValues;
+        return;
+    }
+    notes.append(name + QStringLiteral(": ") + fitted(value, &counts_));
+    ++counts_.notesValues;
+}
+
+void RowConverter::writeRecord(char* record, QStringList& notes)
+{
+    if (!notes.isEmpty()) {
+        QString& note = values_[size_t(notes_)];
+        if (!note.isEmpty())
+            notes.prepend(note);
+        note = notes.join(QStringLiteral("; "));
+    }
     const storage::RecordLayout& layout = *target_.layout;
     std::memset(record, 0, size_t(layout.recordSize()));
     for (int f = 0; f < layout.fieldCount(); ++f) {
@@ -134,21 +150,10 @@ bool RowConverter::convert(const QStringList& cells, qint64 rowNumber, char* rec
             continue;
         if (c >= int(layoutFieldOf_.size()))
             ++counts_.extraCells;
-        if (!mapping_.unmappedToNotes || notes_ < 0) {
-            ++counts_.droppedValues;
-            continue;
-        }
-        const QString name = c < int(headers_.size()) ? headers_.at(c) : QStringLiteral("Colonna %1").arg(c + 1);
-        notes.append(name + QStringLiteral(": ") + fitted(cells.at(c), &counts_));
-        ++counts_.notesValues;
+        toNotes(notes, c < int(headers_.size()) ? headers_.at(c) : QStringLiteral("Colonna %1").arg(c + 1),
+                cells.at(c));
     }
-    if (!notes.isEmpty()) {
-        QString& note = values_[size_t(notes_)];
-        if (!note.isEmpty())
-            notes.prepend(note);
-        note = notes.join(QStringLiteral("; "));
-    }
-    writeRecord(record);
+    writeRecord(record, notes);
     return true;
 }
 
@@ -206,20 +211,9 @@ bool RowConverter::convert(const CatalogueEntry& entry, char* record)
             continue;
         const QString name = fitted(other.name, nullptr);
         ++counts_.otherFields[name];
-        if (!mapping_.unmappedToNotes || notes_ < 0) {
-            ++counts_.droppedValues;
-            continue;
-        }
-        notes.append(name + QStringLiteral(": ") + fitted(other.value, &counts_));
-        ++counts_.notesValues;
+        toNotes(notes, name, other.value);
     }
-    if (!notes.isEmpty()) {
-        QString& note = values_[size_t(notes_)];
-        if (!note.isEmpty())
-            notes.prepend(note);
-        note = notes.join(QStringLiteral("; "));
-    }
-    writeRecord(record);
+    writeRecord(record, notes);
     return true;
 }
 

@@ -79,8 +79,12 @@ private:
     // Writes a fitted value into its field at `at` (the length byte), cut at
     // the capacity.
     void putField(char* at, const QString& value, int capacity, int layoutField);
-    // Writes values_ into `record` and counts the card.
-    void writeRecord(char* record);
+    // A value with no field of its own: into `notes` as "Name: value", or
+    // left out with the option off; counted either way.
+    void toNotes(QStringList& notes, const QString& name, const QString& value);
+    // Writes values_ into `record`, `notes` after what the notes field
+    // already holds, and counts the card.
+    void writeRecord(char* record, QStringList& notes);
     void skip(qint64 number);
 
     const ImportTarget& target_;

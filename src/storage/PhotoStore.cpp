@@ -223,41 +223,37 @@ bool looksLoadable(QImageReader& reader)
 
 } // namespace
 
-PictureFile loadPictureFile(const QString& path)
+namespace {
+
+// A picture file, or bytes held in memory, under a reader: what `use` makes
+// of it, or `none` when it cannot be opened.
+template <typename Use, typename Result> Result withReader(const QString& path, Use use, Result none)
 {
     if (!QFileInfo(path).isFile())
-        return {};
+        return none;
     QImageReader reader(path);
-    return loadPicture(reader);
+    return use(reader);
 }
 
-PictureFile loadPictureData(const QByteArray& bytes)
+template <typename Use, typename Result> Result withReader(const QByteArray& bytes, Use use, Result none)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     if (!buffer.open(QIODevice::ReadOnly))
-        return {};
+        return none;
     QImageReader reader(&buffer);
-    return loadPicture(reader);
+    return use(reader);
 }
 
-bool pictureFileLooksLoadable(const QString& path)
-{
-    if (!QFileInfo(path).isFile())
-        return false;
-    QImageReader reader(path);
-    return looksLoadable(reader);
-}
+} // namespace
 
-bool pictureDataLooksLoadable(const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return false;
-    QImageReader reader(&buffer);
-    return looksLoadable(reader);
-}
+PictureFile loadPictureFile(const QString& path) { return withReader(path, loadPicture, PictureFile()); }
+
+PictureFile loadPictureData(const QByteArray& bytes) { return withReader(bytes, loadPicture, PictureFile()); }
+
+bool pictureFileLooksLoadable(const QString& path) { return withReader(path, looksLoadable, false); }
+
+bool pictureDataLooksLoadable(const QByteArray& bytes) { return withReader(bytes, looksLoadable, false); }
 
 bool writePhotoInto(QIODevice& device, const QImage& picture)
 {

@@ -49,16 +49,6 @@ QByteArray cardAt(const QString& collection, qint64 position)
     return fileBytes(collection).mid((position - 1) * size, size);
 }
 
-QStringList namesIn(const QString& folder)
-{
-    QStringList names;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names << QDir(folder).relativeFilePath(it.next());
-    names.sort();
-    return names;
-}
-
 QByteArray png(QColor colour, QSize size)
 {
     QImage picture(size, QImage::Format_RGB32);
@@ -160,7 +150,7 @@ private slots:
         QCOMPARE(piangere->note, QStringLiteral("Ha promesso di non rigarla & di riavvolgerla"));
 
         // Nothing but the collection, its loans and its photos: no journal, no temporary file.
-        QCOMPARE(namesIn(program_->path()),
+        QCOMPARE(testing::filesBelow(program_->path()),
                  QStringList({QStringLiteral("Collezione_DVD/Da Tellico_Foto_1.jpg"),
                               QStringLiteral("Collezione_DVD/Da Tellico_Foto_2.jpg"),
                               QStringLiteral("Collezione_DVD/Da Tellico_Foto_3.jpg"),
@@ -274,7 +264,7 @@ private slots:
         const exchange::CatalogueRequest request = requestFor(source, QStringLiteral("Da Tellico"));
         if (how == u"taken")
             writeBytes(request.target, "a collection made meanwhile");
-        const QStringList before = namesIn(program_->path());
+        const QStringList before = testing::filesBelow(program_->path());
 
         int calls = 0;
         const ImportOutcome outcome = exchange::importCatalogue(
@@ -292,7 +282,7 @@ private slots:
         } else {
             QCOMPARE(outcome.result, ImportOutcome::Result::Exists);
         }
-        QCOMPARE(namesIn(program_->path()), before);
+        QCOMPARE(testing::filesBelow(program_->path()), before);
     }
 
     // An earlier collection of the name, deleted by hand, left its loans and

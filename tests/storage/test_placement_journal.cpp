@@ -27,16 +27,6 @@ QString temporary(const QString& folder, const QByteArray& bytes, int n)
     return path;
 }
 
-QStringList namesIn(const QString& folder)
-{
-    QStringList names;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names << QDir(folder).relativeFilePath(it.next());
-    names.sort();
-    return names;
-}
-
 } // namespace
 
 class TestPlacementJournal : public QObject {
@@ -64,7 +54,7 @@ private slots:
         QCOMPARE(
             storage::carryOutPlan(folder_, {folder_ + QStringLiteral("Collezione_DVD/Film_Foto_2.jpg")}, moves, error),
             PlanResult::Done);
-        QCOMPARE(namesIn(folder_),
+        QCOMPARE(testing::filesBelow(folder_),
                  QStringList({QStringLiteral("Collezione_DVD/Film_Foto_1.jpg"), QStringLiteral("Film.dvd")}));
         QCOMPARE(fileBytes(folder_ + QStringLiteral("Film.dvd")), QByteArray("cards"));
     }
@@ -81,7 +71,7 @@ private slots:
         };
         QString error;
         QCOMPARE(storage::carryOutPlan(folder_, {}, moves, error), PlanResult::Taken);
-        QCOMPARE(namesIn(folder_), QStringList({QStringLiteral("Film.dvd")}));
+        QCOMPARE(testing::filesBelow(folder_), QStringList({QStringLiteral("Film.dvd")}));
         QCOMPARE(fileBytes(folder_ + QStringLiteral("Film.dvd")), QByteArray("someone else's"));
     }
 
@@ -107,7 +97,7 @@ private slots:
         QCOMPARE(fileBytes(photo1), QByteArray("new photo 1"));
         QCOMPARE(fileBytes(photo2), QByteArray("new photo 2"));
         QCOMPARE(fileBytes(folder_ + QStringLiteral("Film.dvd")), QByteArray("cards"));
-        QCOMPARE(namesIn(folder_),
+        QCOMPARE(testing::filesBelow(folder_),
                  QStringList({QStringLiteral("Collezione_DVD/Film_Foto_1.jpg"),
                               QStringLiteral("Collezione_DVD/Film_Foto_2.jpg"), QStringLiteral("Film.dvd")}));
         QVERIFY(!storage::finishPendingPlacement(folder_)); // the journal is gone

@@ -4,6 +4,8 @@
 #include "storage/RecordFile.h"
 #include "storage/RecordLayout.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTest>
 
@@ -38,6 +40,16 @@ void writeCards(const QString& path, const storage::RecordLayout& layout, int co
 void writeCards(const storage::Archive& archive, int count, const CardFiller& fill)
 {
     writeCards(archive.path, *archive.layout, count, fill);
+}
+
+QStringList filesBelow(const QString& folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(folder).relativeFilePath(it.next());
+    names.sort();
+    return names;
 }
 
 } // namespace testing

@@ -3,6 +3,7 @@
 // a file, a file laid down from bytes, and an archive of cards.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace storage {
@@ -18,6 +19,9 @@ QByteArray fileBytes(const QString& path);
 
 // Replaces the file with `bytes` (fails the test when it cannot).
 void writeBytes(const QString& path, const QByteArray& bytes);
+
+// Every file below `folder`, hidden ones and links too, relative to it and sorted.
+QStringList filesBelow(const QString& folder);
 
 // Fills card n (1-based) of an archive being laid down.
 using CardFiller = std::function<void(storage::Record& card, int n)>;
