@@ -14,6 +14,7 @@
 #include "storage/RecordLayout.h"
 #include "storage/TextCodec.h"
 #include "support/Bytes.h"
+#include "support/Links.h"
 #include "support/TemporaryProgramFolder.h"
 
 #include <QBuffer>
@@ -164,7 +165,8 @@ private slots:
     }
 
     // A GCstar file whose pictures lie beside it, below it, and outside its
-    // folder (by "..", and by a link): only the first two are read.
+    // folder (by "..", and by a link where links can be made): only the
+    // first two are read.
     void gcstarPicturesInsideTheFolderOnly()
     {
         const QString folder = sources_->filePath(QStringLiteral("catalogo"));
@@ -172,7 +174,10 @@ private slots:
         writeBytes(folder + QStringLiteral("/film_pictures/uno.png"), png(Qt::red, {100, 150}));
         writeBytes(folder + QStringLiteral("/due.png"), png(Qt::green, {120, 180}));
         writeBytes(sources_->filePath(QStringLiteral("fuori.png")), png(Qt::blue, {80, 120}));
-        QVERIFY(QFile::link(sources_->filePath(QStringLiteral("fuori.png")), folder + QStringLiteral("/link.png")));
+        const bool links = testsupport::whyNoLinks().isEmpty();
+        if (links)
+            QVERIFY(testsupport::makeLink(sources_->filePath(QStringLiteral("fuori.png")),
+                                          folder + QStringLiteral("/link.png")));
         const QString gcs = folder + QStringLiteral("/film.gcs");
         writeBytes(gcs, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                         "<collection type=\"GCfilms\" items=\"4\" version=\"1.7.3\">\n"
@@ -181,21 +186,23 @@ private slots:
                         "  <director><line><col>Dino Risi</col></line></director>\n"
                         " </item>\n"
                         " <item id=\"2\" title=\"Divorzio all'italiana\" image=\""
-                            + QFile::encodeName(folder) + "/due.png\" borrower=\"none\"/>\n"
+                            + folder.toUtf8() + "/due.png\" borrower=\"none\"/>\n"
                             + " <item id=\"3\" title=\"Fuori\" image=\"../fuori.png\"/>\n"
-                              " <item id=\"4\" title=\"Per un link\" image=\"link.png\"/>\n"
-                              "</collection>\n");
+                            + (links ? " <item id=\"4\" title=\"Per un link\" image=\"link.png\"/>\n" : "")
+                            + "</collection>\n");
 
         const exchange::CatalogueRequest request = requestFor(gcs, QStringLiteral("Da GCstar"));
         const ImportOutcome outcome = exchange::importCatalogue(request, dvd::dvdImportTarget());
         QCOMPARE(outcome.result, ImportOutcome::Result::Done);
-        QCOMPARE(outcome.counts.cards, 4);
+        QCOMPARE(outcome.counts.cards, links ? 4 : 3);
         QCOMPARE(outcome.counts.photos, 2);
-        QCOMPARE(outcome.counts.photosUnreadable, 2);
+        QCOMPARE(outcome.counts.photosUnreadable, links ? 2 : 1);
         QCOMPARE(outcome.counts.unreadablePhotos.at(0).card, 3);
         QVERIFY(outcome.counts.unreadablePhotos.at(0).outside);
-        QCOMPARE(outcome.counts.unreadablePhotos.at(1).card, 4);
-        QVERIFY(outcome.counts.unreadablePhotos.at(1).outside);
+        if (links) {
+            QCOMPARE(outcome.counts.unreadablePhotos.at(1).card, 4);
+            QVERIFY(outcome.counts.unreadablePhotos.at(1).outside);
+        }
         QCOMPARE(storage::readPhoto(request.photos.path(1))->size(), QSize(100, 150));
         QCOMPARE(storage::readPhoto(request.photos.path(2))->size(), QSize(120, 180));
         QVERIFY(!QFileInfo::exists(request.photos.path(3)));
