@@ -40,6 +40,8 @@ private:
     void unreadable(qint64 card, const QString& name, bool outside = false);
     void takeLoans(const QList<CatalogueLoan>& loans);
     bool writeLoans();
+    void keep(const QString& key, qint64 card);
+    qint64 cardOf(const QString& key);
     ImportOutcome fail(Result result);
 
     const CatalogueRequest& request_;
@@ -57,8 +59,6 @@ private:
     // The card of each entry's key, which the loans name: a key of digits
     // (almost every catalogue's) as a number beside its card, sorted once the
     // entries are read; any other key by its text.
-    void keep(const QString& key, qint64 card);
-    qint64 cardOf(const QString& key);
     std::vector<std::pair<qint64, qint64>> numberedKeys_;
     bool keysSorted_ = true;
     QHash<QString, qint64> namedKeys_;
