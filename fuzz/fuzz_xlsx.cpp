@@ -5,8 +5,6 @@
 #include "FuzzFile.h"
 #include "exchange/TableSource.h"
 
-#include <zip.h>
-
 #include <cstdint>
 
 using exchange::SourceFault;
@@ -17,8 +15,7 @@ namespace {
 const QByteArray mainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 const QByteArray relNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-// A workbook of one sheet and its shared strings, made with the zip library
-// linked in directly (the program loads the same library by its name).
+// A workbook of one sheet and its shared strings.
 bool writeWorkbook(const QString& path, const QByteArray& sheet, const QByteArray& strings)
 {
     const QByteArray workbook = "<workbook xmlns=\"" + mainNs + "\" xmlns:r=\"" + relNs
@@ -27,27 +24,10 @@ bool writeWorkbook(const QString& path, const QByteArray& sheet, const QByteArra
                             "<Relationship Id=\"rId1\" Type=\""
                             + relNs + "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\""
                             + relNs + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
-    const struct {
-        const char* name;
-        const QByteArray& bytes;
-    } parts[] = {{"xl/workbook.xml", workbook},
-                 {"xl/_rels/workbook.xml.rels", rels},
-                 {"xl/worksheets/sheet1.xml", sheet},
-                 {"xl/sharedStrings.xml", strings}};
-    int error = 0;
-    zip_t* za = ::zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!za)
-        return false;
-    for (const auto& part : parts) {
-        zip_source_t* source = ::zip_source_buffer(za, part.bytes.constData(), zip_uint64_t(part.bytes.size()), 0);
-        if (!source || ::zip_file_add(za, part.name, source, ZIP_FL_ENC_UTF_8) < 0) {
-            if (source)
-                ::zip_source_free(source);
-            ::zip_discard(za);
-            return false;
-        }
-    }
-    return ::zip_close(za) == 0;
+    return fuzzing::writeZip(path, {{"xl/workbook.xml", workbook},
+                                    {"xl/_rels/workbook.xml.rels", rels},
+                                    {"xl/worksheets/sheet1.xml", sheet},
+                                    {"xl/sharedStrings.xml", strings}});
 }
 
 void readWhole(const QString& path)

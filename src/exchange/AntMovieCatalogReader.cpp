@@ -2,6 +2,7 @@
 
 #include "exchange/CatalogueValues.h"
 #include "exchange/CatalogueXml.h"
+#include "exchange/ReaderStart.h"
 
 #include <QHash>
 
@@ -102,28 +103,13 @@ struct Value {
     QString value;
 };
 
-SourceFault faultOf(SourceFault::Kind kind, const QString& detail = {})
-{
-    SourceFault f;
-    f.kind = kind;
-    f.detail = detail;
-    return f;
-}
-
-class AntMovieCatalogReader final : public CatalogueSource {
+class AntMovieCatalogReader final : public CatalogueXml {
 public:
-    SourceFault start(const QString& path);
+    AntMovieCatalogReader() : CatalogueXml(CatalogueKind::AntMovieCatalog) {}
+    SourceFault start(const QString& path) { return openRoot(path, u"AntMovieCatalog"); }
 
     bool next(CatalogueEntry& entry) override;
     QList<CatalogueLoan> loans() const override { return {}; } // a borrower's name is all a catalogue keeps
-    bool memberBytes(const QString&, QByteArray& bytes) override
-    {
-        bytes.clear();
-        return false; // the XML names its pictures' files and holds none
-    }
-    SourceFault fault() const override { return fault_; }
-    qint64 position() const override { return xml_.position(); }
-    qint64 size() const override { return xml_.size(); }
 
 private:
     bool readMovie();
@@ -131,7 +117,6 @@ private:
     bool readCustomField();
     void fill(CatalogueEntry& entry) const;
 
-    CatalogueXml xml_;
     int contents_ = 0; // the depth of the catalogue's contents, while inside them
     int properties_ = 0; // the depth of the custom fields' declarations, while inside them
     QHash<QString, QString> customNames_; // a custom field's name by its tag
@@ -141,33 +126,16 @@ private:
     QStringList extras_;
     qint64 spent_ = 0; // its characters so far, and what its values cost
     qint64 movies_ = 0;
-    bool ended_ = false;
-    SourceFault fault_;
 };
-
-SourceFault AntMovieCatalogReader::start(const QString& path)
-{
-    if (SourceFault f = xml_.open(path); f.isFault())
-        return f;
-    while (xml_.readNext()) {
-        const QXmlStreamReader& r = xml_.xml;
-        if (!r.isStartElement())
-            continue;
-        if (r.name() != u"AntMovieCatalog")
-            return faultOf(SourceFault::Kind::NotATable, r.name().toString());
-        return {};
-    }
-    return xml_.fault().isFault() ? xml_.fault() : faultOf(SourceFault::Kind::NotATable);
-}
 
 bool AntMovieCatalogReader::take(const QXmlStreamAttributes& attributes, QList<Value>& into)
 {
     for (const QXmlStreamAttribute& a : attributes) {
         if (a.value().size() > maxCatalogueValueChars)
-            return xml_.fail(SourceFault::Kind::TooLarge);
+            return xml_->fail(SourceFault::Kind::TooLarge);
         spent_ += a.name().size() + a.value().size() + catalogueValueCost;
         if (spent_ > maxCatalogueEntryChars)
-            return xml_.fail(SourceFault::Kind::TooLarge);
+            return xml_->fail(SourceFault::Kind::TooLarge);
         into.append({a.name().toString(), a.value().toString()});
     }
     return true;
@@ -177,14 +145,14 @@ bool AntMovieCatalogReader::take(const QXmlStreamAttributes& attributes, QList<V
 // name the user gave it.
 bool AntMovieCatalogReader::readCustomField()
 {
-    const QXmlStreamAttributes a = xml_.xml.attributes();
+    const QXmlStreamAttributes a = xml_->xml.attributes();
     const QString tag = a.value(QLatin1StringView("Tag")).toString();
     const QString name = a.value(QLatin1StringView("Name")).trimmed().toString();
     if (tag.isEmpty() || name.isEmpty())
         return true;
     customChars_ += tag.size() + name.size() + catalogueValueCost;
     if (customChars_ > maxCatalogueEntryChars)
-        return xml_.fail(SourceFault::Kind::TooLarge);
+        return xml_->fail(SourceFault::Kind::TooLarge);
     customNames_.insert(tag, name);
     return true;
 }
@@ -197,13 +165,13 @@ bool AntMovieCatalogReader::readMovie()
     custom_.clear();
     extras_.clear();
     spent_ = 0;
-    if (!take(xml_.xml.attributes(), fields_))
+    if (!take(xml_->xml.attributes(), fields_))
         return false;
-    const int movie = xml_.depth();
+    const int movie = xml_->depth();
     bool inExtras = false;
-    while (xml_.readNext()) {
-        const QXmlStreamReader& r = xml_.xml;
-        const int depth = xml_.depth();
+    while (xml_->readNext()) {
+        const QXmlStreamReader& r = xml_->xml;
+        const int depth = xml_->depth();
         if (r.isEndElement()) {
             if (depth == movie)
                 return true;
@@ -221,10 +189,10 @@ bool AntMovieCatalogReader::readMovie()
         } else if (depth == movie + 2 && inExtras && r.name() == u"Extra") {
             const QString title = r.attributes().value(QLatin1StringView("Title")).trimmed().toString();
             if (title.size() > maxCatalogueValueChars)
-                return xml_.fail(SourceFault::Kind::TooLarge);
+                return xml_->fail(SourceFault::Kind::TooLarge);
             spent_ += title.size() + catalogueValueCost;
             if (spent_ > maxCatalogueEntryChars)
-                return xml_.fail(SourceFault::Kind::TooLarge);
+                return xml_->fail(SourceFault::Kind::TooLarge);
             if (!title.isEmpty())
                 extras_.append(title);
         }
@@ -331,9 +299,9 @@ void AntMovieCatalogReader::fill(CatalogueEntry& entry) const
 bool AntMovieCatalogReader::next(CatalogueEntry& entry)
 {
     entry.clear();
-    while (!ended_ && xml_.readNext()) {
-        const QXmlStreamReader& r = xml_.xml;
-        const int depth = xml_.depth();
+    while (xml_->readNext()) {
+        const QXmlStreamReader& r = xml_->xml;
+        const int depth = xml_->depth();
         if (r.isEndElement()) {
             if (depth == contents_)
                 contents_ = 0;
@@ -351,7 +319,7 @@ bool AntMovieCatalogReader::next(CatalogueEntry& entry)
             if (!readCustomField())
                 break;
         } else if (contents_ > 0 && depth == contents_ + 1 && r.name() == u"Movie") {
-            const qint64 line = xml_.line();
+            const qint64 line = xml_->line();
             if (!readMovie())
                 break;
             entry.number = ++movies_;
@@ -364,23 +332,14 @@ bool AntMovieCatalogReader::next(CatalogueEntry& entry)
             return true;
         }
     }
-    ended_ = true;
-    fault_ = xml_.fault();
-    entry.clear();
-    return false;
+    return end(entry);
 }
 
 } // namespace
 
 OpenedCatalogue openAntMovieCatalog(const QString& path)
 {
-    OpenedCatalogue opened;
-    opened.kind = CatalogueKind::AntMovieCatalog;
-    auto reader = std::make_unique<AntMovieCatalogReader>();
-    opened.fault = reader->start(path);
-    if (!opened.fault.isFault())
-        opened.source = std::move(reader);
-    return opened;
+    return openReader<OpenedCatalogue, AntMovieCatalogReader>(path);
 }
 
 } // namespace exchange

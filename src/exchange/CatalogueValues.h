@@ -2,7 +2,8 @@
 // How a catalogue's values read as a card's: a year out of a date, the minutes
 // of a running time, a date of loan, a list written as one text, and a cast
 // written as one text. Each reads only the forms that cannot be mistaken and
-// leaves any other value as it was written.
+// leaves any other value as it was written. Also the bounds of a value and of
+// an entry, which every catalogue's reader keeps.
 #include "exchange/CatalogueSource.h"
 
 #include <QDate>
@@ -12,6 +13,15 @@
 #include <QStringView>
 
 namespace exchange {
+
+// What any real catalogue stays below: a value (a plot, a cast) of more
+// characters than this, or an entry holding more in all, is refused as too
+// large rather than held.
+inline constexpr qsizetype maxCatalogueValueChars = 1 << 20;
+inline constexpr qint64 maxCatalogueEntryChars = qint64(16) << 20;
+// What each value costs an entry besides its characters, so that millions of
+// empty ones are bounded too.
+inline constexpr qint64 catalogueValueCost = 8;
 
 // The year of four digits that a date gives ("12/05/1994", "1994-05-12",
 // "05/1994", "1994"), or the value trimmed as written.

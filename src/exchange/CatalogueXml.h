@@ -1,72 +1,45 @@
 #pragma once
-// A catalogue's XML file, fed to the XML reader chunk by chunk as it runs
-// out, so that the file is never held whole. A file that declares one of the
-// 8-bit Western code pages is decoded here, by the program's own table, since
-// the reader knows those only where the system lends it a codec. The reader
-// resolves no external entity and bounds what internal ones expand to; the
-// nesting, the bytes that one token may take and its attributes are bounded
-// here.
-#include "exchange/SourceFault.h"
+// A catalogue that is one XML document of its own, its entries the elements
+// below its root (GCstar's collections, Ant Movie Catalog's XML): what their
+// readers share. The file is streamed through PartXml, never held whole; it
+// names its pictures' files and holds none.
+#include "exchange/CatalogueSource.h"
+#include "exchange/ZipPart.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <QString>
-#include <QXmlStreamReader>
+#include <QStringView>
+
+#include <memory>
 
 namespace exchange {
 
-// What any real catalogue stays below: a value (a plot, a cast) of more
-// characters than this, or an entry holding more in all, is refused as too
-// large rather than held.
-inline constexpr qsizetype maxCatalogueValueChars = 1 << 20;
-inline constexpr qint64 maxCatalogueEntryChars = qint64(16) << 20;
-// What each value costs an entry besides its characters, so that millions of
-// empty ones are bounded too.
-inline constexpr qint64 catalogueValueCost = 8;
-
-class CatalogueXml {
+class CatalogueXml : public CatalogueSource {
 public:
-    // Opens the file and chooses how its bytes are decoded: CannotOpen with
-    // the system's words, or Empty for a file of no bytes.
-    SourceFault open(const QString& path);
+    CatalogueKind kind() const { return kind_; }
 
-    // The next token; false once the root element has ended, and at a fault,
-    // which fault() then tells.
-    bool readNext();
-    // How deep the last token lies: the elements open around it, its own
-    // counted for an element's start and end. 1 for the root's start, end and
-    // text, 2 for the elements the root holds and their text, and so on.
-    int depth() const { return depth_; }
+    bool memberBytes(const QString& member, QByteArray& bytes) override;
+    SourceFault fault() const override { return fault_; }
+    qint64 position() const override;
+    qint64 size() const override { return size_; }
 
-    // Ends the reading with a fault at the reader's line.
-    bool fail(SourceFault::Kind kind, const QString& detail = {});
-    const SourceFault& fault() const { return fault_; }
-    // The line the last token starts on, from 1.
-    qint64 line() const { return tokenLine_; }
+protected:
+    explicit CatalogueXml(CatalogueKind kind) : kind_(kind) {}
 
-    qint64 position() const;
-    qint64 size() const { return size_; }
+    // Opens the file at `path` and reads up to the start of its root element,
+    // the last token then: CannotOpen with the system's words, Empty for a
+    // file of no bytes, the fault of XML that is not well-formed, or
+    // NotATable when the root is not `root` (detail: the root's name) or there
+    // is none.
+    SourceFault openRoot(const QString& path, QStringView root);
+    // Ends the entries, at their end or at the fault that ended the reading,
+    // which fault() then tells: `entry` cleared, and false.
+    bool end(CatalogueEntry& entry);
 
-    QXmlStreamReader xml;
+    std::unique_ptr<PartXml> xml_;
 
 private:
-    enum class Decoding { Reader, CodePage, Latin9 };
-    bool feed();
-
-    QFile file_;
-    Decoding decoding_ = Decoding::Reader;
-    QByteArray first_; // the file's start, read to choose the decoding, fed first
+    CatalogueKind kind_;
     qint64 size_ = 0;
-    qint64 read_ = 0;
-    qint64 fedSinceToken_ = 0;
-    int attributesSinceToken_ = 0;
-    bool afterEquals_ = false; // the last byte but blanks was an equals sign
-    int depth_ = 0;
-    qint64 tokenLine_ = 1;
-    qint64 endLine_ = 1; // where the last token ended
-    bool closing_ = false; // the last token ended an element, still counted in depth_
-    bool fileEnded_ = false;
-    bool finished_ = false;
     SourceFault fault_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "exchange/CatalogueValues.h"
 #include "exchange/CatalogueXml.h"
+#include "exchange/ReaderStart.h"
 
 #include <QHash>
 
@@ -134,28 +135,13 @@ QStringList valuesOf(const Field& f, bool firstColumns, bool cutText)
     return values;
 }
 
-SourceFault faultOf(SourceFault::Kind kind, const QString& detail = {})
-{
-    SourceFault f;
-    f.kind = kind;
-    f.detail = detail;
-    return f;
-}
-
-class GcstarReader final : public CatalogueSource {
+class GcstarReader final : public CatalogueXml {
 public:
+    GcstarReader() : CatalogueXml(CatalogueKind::Gcstar) {}
     SourceFault start(const QString& path);
 
     bool next(CatalogueEntry& entry) override;
     QList<CatalogueLoan> loans() const override { return loans_; }
-    bool memberBytes(const QString&, QByteArray& bytes) override
-    {
-        bytes.clear();
-        return false; // a collection names its pictures' files and holds none
-    }
-    SourceFault fault() const override { return fault_; }
-    qint64 position() const override { return xml_.position(); }
-    qint64 size() const override { return xml_.size(); }
 
 private:
     bool readItem();
@@ -163,40 +149,29 @@ private:
     void fill(CatalogueEntry& entry) const;
     CatalogueLoan loanOf(const CatalogueEntry& entry) const;
 
-    CatalogueXml xml_;
     QList<Field> fields_; // the item being read
     QHash<QString, qsizetype> placeOf_; // where each of its fields is in fields_
     qint64 spent_ = 0; // its characters so far, and what its values cost
     qint64 items_ = 0;
-    bool ended_ = false;
     QList<CatalogueLoan> loans_;
-    SourceFault fault_;
 };
 
 SourceFault GcstarReader::start(const QString& path)
 {
-    if (SourceFault f = xml_.open(path); f.isFault())
+    if (SourceFault f = openRoot(path, u"collection"); f.isFault())
         return f;
-    while (xml_.readNext()) {
-        const QXmlStreamReader& r = xml_.xml;
-        if (!r.isStartElement())
-            continue;
-        if (r.name() != u"collection")
-            return faultOf(SourceFault::Kind::NotATable, r.name().toString());
-        // Only a collection of another kind says so: the oldest collections
-        // of films name no kind.
-        const QString type = r.attributes().value(QLatin1StringView("type")).trimmed().toString();
-        if (!type.isEmpty() && type.compare(u"GCfilms", Qt::CaseInsensitive) != 0)
-            return faultOf(SourceFault::Kind::NotFilms, type);
-        return {};
-    }
-    return xml_.fault().isFault() ? xml_.fault() : faultOf(SourceFault::Kind::NotATable);
+    // Only a collection of another kind says so: the oldest collections of
+    // films name no kind.
+    const QString type = xml_->xml.attributes().value(QLatin1StringView("type")).trimmed().toString();
+    if (!type.isEmpty() && type.compare(u"GCfilms", Qt::CaseInsensitive) != 0)
+        return faultOf(SourceFault::Kind::NotFilms, type);
+    return {};
 }
 
 bool GcstarReader::spend(qint64 chars)
 {
     spent_ += chars;
-    return spent_ <= maxCatalogueEntryChars || xml_.fail(SourceFault::Kind::TooLarge);
+    return spent_ <= maxCatalogueEntryChars || xml_->fail(SourceFault::Kind::TooLarge);
 }
 
 // Reads the item whose start was the last token, up to its end.
@@ -205,21 +180,21 @@ bool GcstarReader::readItem()
     fields_.clear();
     placeOf_.clear();
     spent_ = 0;
-    for (const QXmlStreamAttribute& a : xml_.xml.attributes()) {
+    for (const QXmlStreamAttribute& a : xml_->xml.attributes()) {
         if (a.value().size() > maxCatalogueValueChars)
-            return xml_.fail(SourceFault::Kind::TooLarge);
+            return xml_->fail(SourceFault::Kind::TooLarge);
         if (!spend(a.name().size() + a.value().size() + catalogueValueCost))
             return false;
         placeOf_.insert(a.name().toString(), fields_.size());
         fields_.append(Field(a.name().toString(), a.value().toString()));
     }
-    const int item = xml_.depth();
+    const int item = xml_->depth();
     qsizetype current = -1; // the field being read
     bool inLine = false;
     bool inColumn = false;
-    while (xml_.readNext()) {
-        const QXmlStreamReader& r = xml_.xml;
-        const int depth = xml_.depth();
+    while (xml_->readNext()) {
+        const QXmlStreamReader& r = xml_->xml;
+        const int depth = xml_->depth();
         switch (r.tokenType()) {
         case QXmlStreamReader::StartElement:
             if (depth == item + 1) {
@@ -268,7 +243,7 @@ bool GcstarReader::readItem()
             if (!text)
                 break;
             if (text->size() + r.text().size() > maxCatalogueValueChars)
-                return xml_.fail(SourceFault::Kind::TooLarge);
+                return xml_->fail(SourceFault::Kind::TooLarge);
             if (!spend(r.text().size()))
                 return false;
             text->append(r.text());
@@ -393,11 +368,11 @@ CatalogueLoan GcstarReader::loanOf(const CatalogueEntry& entry) const
 bool GcstarReader::next(CatalogueEntry& entry)
 {
     entry.clear();
-    while (!ended_ && xml_.readNext()) {
-        const QXmlStreamReader& r = xml_.xml;
-        if (!r.isStartElement() || xml_.depth() != 2 || r.name() != u"item")
+    while (xml_->readNext()) {
+        const QXmlStreamReader& r = xml_->xml;
+        if (!r.isStartElement() || xml_->depth() != 2 || r.name() != u"item")
             continue;
-        const qint64 line = xml_.line();
+        const qint64 line = xml_->line();
         if (!readItem())
             break;
         entry.number = ++items_;
@@ -415,23 +390,11 @@ bool GcstarReader::next(CatalogueEntry& entry)
             loans_.append(loan);
         return true;
     }
-    ended_ = true;
-    fault_ = xml_.fault();
-    entry.clear();
-    return false;
+    return end(entry);
 }
 
 } // namespace
 
-OpenedCatalogue openGcstar(const QString& path)
-{
-    OpenedCatalogue opened;
-    opened.kind = CatalogueKind::Gcstar;
-    auto reader = std::make_unique<GcstarReader>();
-    opened.fault = reader->start(path);
-    if (!opened.fault.isFault())
-        opened.source = std::move(reader);
-    return opened;
-}
+OpenedCatalogue openGcstar(const QString& path) { return openReader<OpenedCatalogue, GcstarReader>(path); }
 
 } // namespace exchange

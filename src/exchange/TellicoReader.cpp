@@ -1,13 +1,10 @@
 #include "exchange/TellicoReader.h"
 
 #include "exchange/CatalogueValues.h"
-#include "exchange/CatalogueXml.h"
+#include "exchange/ReaderStart.h"
 #include "exchange/ZipPart.h"
-#include "storage/Paths.h"
 #include "storage/ZipLibrary.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -208,17 +205,10 @@ struct Value {
     }
 };
 
-SourceFault faultOf(SourceFault::Kind kind, const QString& detail = {})
-{
-    SourceFault f;
-    f.kind = kind;
-    f.detail = detail;
-    return f;
-}
-
 class TellicoReader final : public CatalogueSource {
 public:
-    SourceFault start(const QString& path, CatalogueKind& kind);
+    SourceFault start(const QString& path);
+    CatalogueKind kind() const { return kind_; }
 
     bool next(CatalogueEntry& entry) override;
     QList<CatalogueLoan> loans() const override { return loans_; }
@@ -229,6 +219,8 @@ public:
 
 private:
     bool step();
+    // The elements open around the last token, its own counted for a start.
+    int level() const { return xml_->depth() - (xml_->xml.isEndElement() ? 1 : 0); }
     bool skip();
     bool fail(SourceFault::Kind kind, const QString& detail = {});
     bool failFromXml();
@@ -250,11 +242,11 @@ private:
     void place(CatalogueEntry& entry, const QString& name, const QList<Value>& values);
     void setPicture(CatalogueEntry& entry, const QString& id) const;
 
+    CatalogueKind kind_ = CatalogueKind::Tellico;
     storage::ZipHandle za_;
     std::unique_ptr<PartXml> xml_;
     qint64 size_ = 0;
     qint64 xmlDeclaredSize_ = 0;
-    int depth_ = 0; // the elements open around the last token, its own counted for a start
 
     QHash<QString, Field> fields_;
     QStringList fieldOrder_;
@@ -274,22 +266,13 @@ private:
     SourceFault fault_;
 };
 
-bool TellicoReader::step()
-{
-    if (!xml_->readNext())
-        return failFromXml();
-    if (xml_->xml.isStartElement())
-        ++depth_;
-    else if (xml_->xml.isEndElement())
-        --depth_;
-    return true;
-}
+bool TellicoReader::step() { return xml_->readNext() || failFromXml(); }
 
 // Passes over the rest of the element whose start was the last token.
 bool TellicoReader::skip()
 {
-    const int depth = depth_;
-    while (depth_ >= depth) {
+    const int depth = level();
+    while (level() >= depth) {
         if (!step())
             return false;
     }
@@ -318,43 +301,24 @@ bool TellicoReader::failFromXml()
     return fail(f.kind, f.kind == SourceFault::Kind::TooLarge ? QString() : f.detail);
 }
 
-SourceFault TellicoReader::start(const QString& path, CatalogueKind& kind)
+SourceFault TellicoReader::start(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return faultOf(SourceFault::Kind::CannotOpen, file.errorString());
-    size_ = file.size();
-    const QByteArray signature = file.read(4);
-    file.close();
-    if (size_ == 0)
-        return faultOf(SourceFault::Kind::Empty);
+    QByteArray signature;
+    if (SourceFault f = readFileStart(path, size_, signature); f.isFault())
+        return f;
 
     if (signature == QByteArrayView("PK\x03\x04")) {
-        kind = CatalogueKind::Tellico;
-        if (!storage::zipLibrary())
-            return faultOf(SourceFault::Kind::CannotOpen, storage::zipLibraryName());
-        int code = 0;
-        za_.reset(zip().zip_open(storage::libraryPath(path).constData(), ZIP_RDONLY, &code));
-        if (!za_) {
-            if (code == ZIP_ER_OPEN || code == ZIP_ER_NOENT || code == ZIP_ER_READ || code == ZIP_ER_MEMORY)
-                return faultOf(SourceFault::Kind::CannotOpen);
-            // A zip cut short has lost its directory, which lies at its end.
-            return faultOf(SourceFault::Kind::DamagedZip);
-        }
+        kind_ = CatalogueKind::Tellico;
+        if (SourceFault f = openZip(path, signature, za_); f.isFault())
+            return f;
         const zip_int64_t index = locate(xmlMember, ZIP_FL_NOCASE);
         if (index < 0)
             return faultOf(SourceFault::Kind::NotATable);
-        // The declared size serves the progress bar only.
-        zip_stat_t st;
-        zip().zip_stat_init(&st);
-        if (zip().zip_stat_index(za_.get(), zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
-            xmlDeclaredSize_ = qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(maxXmlBytes)));
-        xml_ = std::make_unique<PartXml>(Part::member(za_.get(), index, xmlMember, maxXmlBytes),
-                                         PartXml::Text::SingleByteHere);
+        xmlDeclaredSize_ = declaredSize(za_.get(), index, maxXmlBytes);
+        xml_ = std::make_unique<PartXml>(Part::member(za_.get(), index, xmlMember, maxXmlBytes));
     } else {
-        kind = CatalogueKind::TellicoXml;
-        xml_ = std::make_unique<PartXml>(Part::file(path, QFileInfo(path).fileName(), maxXmlBytes),
-                                         PartXml::Text::SingleByteHere);
+        kind_ = CatalogueKind::TellicoXml;
+        xml_ = std::make_unique<PartXml>(Part::file(path, QString(), maxXmlBytes));
     }
     if (!readRoot())
         return fault_;
@@ -385,7 +349,7 @@ bool TellicoReader::advance()
     while (step()) {
         const QXmlStreamReader& r = xml_->xml;
         if (r.isEndElement()) {
-            if (depth_ == 1 && r.name() == u"collection")
+            if (level() == 1 && r.name() == u"collection")
                 inCollection_ = false;
             continue;
         }
@@ -393,7 +357,7 @@ bool TellicoReader::advance()
             continue;
         const QStringView name = r.name();
         bool read = true;
-        if (depth_ == 2 && name == u"collection" && !collectionSeen_) {
+        if (level() == 2 && name == u"collection" && !collectionSeen_) {
             // A file holds one collection; Tellico passes over any other too.
             collectionSeen_ = true;
             inCollection_ = true;
@@ -401,15 +365,15 @@ bool TellicoReader::advance()
             if (type != videos)
                 return fail(SourceFault::Kind::NotFilms, collectionKind(type));
             continue;
-        } else if (depth_ == 2 && name == u"borrowers") {
+        } else if (level() == 2 && name == u"borrowers") {
             read = readBorrowers();
-        } else if (depth_ == 3 && inCollection_ && name == u"entry") {
+        } else if (level() == 3 && inCollection_ && name == u"entry") {
             return true;
-        } else if (depth_ == 3 && inCollection_ && name == u"fields") {
+        } else if (level() == 3 && inCollection_ && name == u"fields") {
             read = readFields();
-        } else if (depth_ == 3 && inCollection_ && name == u"images") {
+        } else if (level() == 3 && inCollection_ && name == u"images") {
             read = readImages();
-        } else if (depth_ == 3 && inCollection_ && name == u"borrowers") {
+        } else if (level() == 3 && inCollection_ && name == u"borrowers") {
             read = readBorrowers();
         } else {
             read = skip();
@@ -422,13 +386,13 @@ bool TellicoReader::advance()
 
 bool TellicoReader::readFields()
 {
-    const int depth = depth_;
+    const int depth = level();
     bool defaults = false;
-    while (step() && depth_ >= depth) {
+    while (step() && level() >= depth) {
         const QXmlStreamReader& r = xml_->xml;
         if (!r.isStartElement())
             continue;
-        if (depth_ == depth + 1 && r.name() == u"field") {
+        if (level() == depth + 1 && r.name() == u"field") {
             const QXmlStreamAttributes a = r.attributes();
             const QString name = a.value(QLatin1StringView("name")).trimmed().toString();
             if (name == u"_default") {
@@ -464,12 +428,12 @@ bool TellicoReader::readFields()
 
 bool TellicoReader::readImages()
 {
-    const int depth = depth_;
-    while (step() && depth_ >= depth) {
+    const int depth = level();
+    while (step() && level() >= depth) {
         const QXmlStreamReader& r = xml_->xml;
         if (!r.isStartElement())
             continue;
-        const bool read = depth_ == depth + 1 && r.name() == u"image" ? readImage() : skip();
+        const bool read = level() == depth + 1 && r.name() == u"image" ? readImage() : skip();
         if (!read)
             return false;
     }
@@ -482,13 +446,13 @@ bool TellicoReader::readImages()
 bool TellicoReader::readImage()
 {
     const QString id = xml_->xml.attributes().value(QLatin1StringView("id")).trimmed().toString();
-    const int depth = depth_;
+    const int depth = level();
     QByteArray base64;
     bool tooLarge = false;
     xml_->setMaxTokenBytes(maxPictureToken);
-    while (step() && depth_ >= depth) {
+    while (step() && level() >= depth) {
         const QXmlStreamReader& r = xml_->xml;
-        if (r.isCharacters() && depth_ == depth && !tooLarge) {
+        if (r.isCharacters() && level() == depth && !tooLarge) {
             for (const QChar c : r.text()) {
                 if (!c.isSpace())
                     base64.append(char(c.unicode() < 128 ? c.unicode() : '!'));
@@ -522,17 +486,17 @@ bool TellicoReader::readImage()
 // Tellico keeps only the loans still out.
 bool TellicoReader::readBorrowers()
 {
-    const int depth = depth_;
+    const int depth = level();
     QString borrower;
-    while (step() && depth_ >= depth) {
+    while (step() && level() >= depth) {
         const QXmlStreamReader& r = xml_->xml;
         if (!r.isStartElement())
             continue;
-        if (depth_ == depth + 1 && r.name() == u"borrower") {
+        if (level() == depth + 1 && r.name() == u"borrower") {
             borrower = r.attributes().value(QLatin1StringView("name")).trimmed().toString();
             continue;
         }
-        if (depth_ != depth + 2 || r.name() != u"loan") {
+        if (level() != depth + 2 || r.name() != u"loan") {
             if (!skip())
                 return false;
             continue;
@@ -543,9 +507,9 @@ bool TellicoReader::readBorrowers()
         loan.borrower = borrower;
         loan.lentOn = catalogueDate(a.value(QLatin1StringView("loanDate")).toString());
         loan.dueOn = catalogueDate(a.value(QLatin1StringView("dueDate")).toString());
-        const int loanDepth = depth_;
-        while (step() && depth_ >= loanDepth) {
-            if (xml_->xml.isCharacters() && depth_ == loanDepth) {
+        const int loanDepth = level();
+        while (step() && level() >= loanDepth) {
+            if (xml_->xml.isCharacters() && level() == loanDepth) {
                 if (loan.note.size() + xml_->xml.text().size() > maxCatalogueValueChars)
                     return fail(SourceFault::Kind::TooLarge);
                 loan.note.append(xml_->xml.text());
@@ -584,8 +548,8 @@ bool TellicoReader::readEntry(CatalogueEntry& entry)
     entryChars_ = entry.key.size();
     if (entryChars_ > maxCatalogueValueChars)
         return fail(SourceFault::Kind::TooLarge);
-    const int depth = depth_;
-    while (step() && depth_ >= depth) {
+    const int depth = level();
+    while (step() && level() >= depth) {
         if (r.isStartElement() && !readField(entry))
             return false;
     }
@@ -613,7 +577,7 @@ bool TellicoReader::readField(CatalogueEntry& entry)
     const bool several = !declaredOrKnown(name) && name.endsWith(QLatin1Char('s')) && declaredOrKnown(name.chopped(1));
     if (several)
         name.chop(1);
-    const int depth = depth_;
+    const int depth = level();
     Value own;
     QList<Value> values;
     // Where characters go: the value (own or the last of values), and in it
@@ -652,10 +616,10 @@ bool TellicoReader::readField(CatalogueEntry& entry)
         v.dated = v.dated || s != Slot::None;
         return s;
     };
-    while (step() && depth_ >= depth) {
+    while (step() && level() >= depth) {
         if (r.isStartElement()) {
             const QStringView child = r.name();
-            if (depth_ == depth + 1) {
+            if (level() == depth + 1) {
                 slot = several ? Slot::None : part(child);
                 if (slot == Slot::None) {
                     // One of the field's several values.
@@ -664,7 +628,7 @@ bool TellicoReader::readField(CatalogueEntry& entry)
                     inValue = true;
                     slot = Slot::Text;
                 }
-            } else if (depth_ == depth + 2 && inValue) {
+            } else if (level() == depth + 2 && inValue) {
                 slot = part(child);
             } else {
                 if (!skip())
@@ -673,10 +637,10 @@ bool TellicoReader::readField(CatalogueEntry& entry)
             if (entryChars_ > maxCatalogueEntryChars)
                 return fail(SourceFault::Kind::TooLarge);
         } else if (r.isEndElement()) {
-            if (depth_ == depth) {
+            if (level() == depth) {
                 inValue = false;
                 slot = Slot::Text;
-            } else if (depth_ == depth + 1) {
+            } else if (level() == depth + 1) {
                 slot = Slot::Text;
             }
         } else if (r.isCharacters() && !r.isWhitespace()) {
@@ -823,31 +787,13 @@ qint64 TellicoReader::position() const
         return size_;
     if (!za_)
         return std::min(xml_->done(), size_);
-    if (xmlDeclaredSize_ <= 0)
-        return 0;
-    const double share = std::min(1.0, double(xml_->done()) / double(xmlDeclaredSize_));
-    return qint64(share * double(size_));
+    return progressThrough(xml_->done(), xmlDeclaredSize_, size_);
 }
 
 } // namespace
 
-OpenedCatalogue openTellico(const QString& path)
-{
-    OpenedCatalogue opened;
-    auto reader = std::make_unique<TellicoReader>();
-    opened.fault = reader->start(path, opened.kind);
-    if (!opened.fault.isFault())
-        opened.source = std::move(reader);
-    return opened;
-}
+OpenedCatalogue openTellico(const QString& path) { return openReader<OpenedCatalogue, TellicoReader>(path); }
 
-bool holdsTellico(const QString& path)
-{
-    if (!storage::zipLibrary())
-        return false;
-    int code = 0;
-    const storage::ZipHandle za(zip().zip_open(storage::libraryPath(path).constData(), ZIP_RDONLY, &code));
-    return za && zip().zip_name_locate(za.get(), xmlMember.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
-}
+bool holdsTellico(const QString& path) { return zipHolds(path, xmlMember); }
 
 } // namespace exchange

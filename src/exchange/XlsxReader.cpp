@@ -1,14 +1,12 @@
 #include "exchange/XlsxReader.h"
 
+#include "exchange/ReaderStart.h"
 #include "exchange/ZipPart.h"
-#include "storage/Paths.h"
 #include "storage/ZipLibrary.h"
 
-#include <QFile>
 #include <QLocale>
 #include <QXmlStreamReader>
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -34,14 +32,6 @@ constexpr int maxColumns = 16384; // A to XFD
 
 const QString workbookPart = QStringLiteral("xl/workbook.xml");
 const QString workbookRelations = QStringLiteral("xl/_rels/workbook.xml.rels");
-
-SourceFault faultOf(SourceFault::Kind kind, const QString& detail = {})
-{
-    SourceFault f;
-    f.kind = kind;
-    f.detail = detail;
-    return f;
-}
 
 // The part that `target` names, relative to the workbook's folder ("xl/");
 // none when it would leave the zip's root or is no part name at all (a
@@ -107,10 +97,12 @@ QString numberText(const QString& value)
 }
 
 // A fault in a part other than the sheet: the part's name goes with the
-// parser's words, so that the user can tell which part it was.
+// parser's words, so that the user can tell which part it was. The line of
+// the part's XML is no row of the sheet.
 SourceFault partFault(const PartXml& xml)
 {
     SourceFault f = xml.fault();
+    f.line = 0;
     if (f.kind == SourceFault::Kind::XmlError)
         f.detail = xml.name() + QStringLiteral(": ") + f.detail;
     return f;
@@ -119,6 +111,7 @@ SourceFault partFault(const PartXml& xml)
 class XlsxReader final : public TableSource {
 public:
     SourceFault start(const QString& path);
+    SourceKind kind() const { return SourceKind::Workbook; }
 
     bool next(QStringList& cells) override;
     qint64 rowNumber() const override { return rowNumber_; }
@@ -259,28 +252,11 @@ SourceFault XlsxReader::readSharedStrings(const QString& part)
 
 SourceFault XlsxReader::start(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return faultOf(SourceFault::Kind::CannotOpen, file.errorString());
-    size_ = file.size();
-    const QByteArray signature = file.read(4);
-    file.close();
-    if (size_ == 0)
-        return faultOf(SourceFault::Kind::Empty);
-    if (!storage::zipLibrary())
-        return faultOf(SourceFault::Kind::CannotOpen, storage::zipLibraryName());
-
-    int code = 0;
-    za_.reset(zip().zip_open(storage::libraryPath(path).constData(), ZIP_RDONLY, &code));
-    if (!za_) {
-        if (code == ZIP_ER_OPEN || code == ZIP_ER_NOENT || code == ZIP_ER_READ || code == ZIP_ER_MEMORY)
-            return faultOf(SourceFault::Kind::CannotOpen);
-        // A zip cut short has lost its directory, which lies at its end, but
-        // still starts as a zip does.
-        if (code == ZIP_ER_NOZIP && signature != QByteArrayView("PK\x03\x04"))
-            return faultOf(SourceFault::Kind::NotATable);
-        return faultOf(SourceFault::Kind::DamagedZip);
-    }
+    QByteArray signature;
+    if (SourceFault f = readFileStart(path, size_, signature); f.isFault())
+        return f;
+    if (SourceFault f = openZip(path, signature, za_); f.isFault())
+        return f;
     if (locate(workbookPart) < 0)
         return faultOf(SourceFault::Kind::NotATable);
 
@@ -304,11 +280,7 @@ SourceFault XlsxReader::start(const QString& path)
         }
     }
 
-    // The declared size serves the progress bar only.
-    zip_stat_t st;
-    zip().zip_stat_init(&st);
-    if (zip().zip_stat_index(za_.get(), zip_uint64_t(sheetIndex), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
-        sheetDeclaredSize_ = qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(maxSheetPart)));
+    sheetDeclaredSize_ = declaredSize(za_.get(), sheetIndex, maxSheetPart);
     sheet_ = std::make_unique<PartXml>(za_.get(), sheetIndex, *sheetPart, maxSheetPart);
 
     if (!readRow(header_)) {
@@ -339,10 +311,7 @@ qint64 XlsxReader::position() const
 {
     if (sheetEnded_ || !sheet_)
         return sheetEnded_ ? size_ : 0;
-    if (sheetDeclaredSize_ <= 0)
-        return 0;
-    const double share = std::min(1.0, double(sheet_->done()) / double(sheetDeclaredSize_));
-    return qint64(share * double(size_));
+    return progressThrough(sheet_->done(), sheetDeclaredSize_, size_);
 }
 
 void XlsxReader::failInSheet(SourceFault::Kind kind, const QString& detail)
@@ -497,24 +466,8 @@ bool XlsxReader::readRow(QStringList& cells)
 
 } // namespace
 
-OpenedTable openWorkbook(const QString& path)
-{
-    OpenedTable opened;
-    opened.kind = SourceKind::Workbook;
-    auto reader = std::make_unique<XlsxReader>();
-    opened.fault = reader->start(path);
-    if (!opened.fault.isFault())
-        opened.source = std::move(reader);
-    return opened;
-}
+OpenedTable openWorkbook(const QString& path) { return openReader<OpenedTable, XlsxReader>(path); }
 
-bool holdsWorkbook(const QString& path)
-{
-    if (!storage::zipLibrary())
-        return false;
-    int code = 0;
-    const storage::ZipHandle za(zip().zip_open(storage::libraryPath(path).constData(), ZIP_RDONLY, &code));
-    return za && zip().zip_name_locate(za.get(), workbookPart.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
-}
+bool holdsWorkbook(const QString& path) { return zipHolds(path, workbookPart); }
 
 } // namespace exchange

@@ -1,19 +1,23 @@
 #include "exchange/ZipPart.h"
 
+#include "storage/Paths.h"
 #include "storage/TextCodec.h"
-#include "storage/ZipLibrary.h"
 
 #include <QFile>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
 
 namespace exchange {
 namespace {
 
 using storage::zip;
 
-constexpr qint64 chunkSize = 64 * 1024;
 // The XML reader holds every open element until it ends: a few bytes nested
 // without end, packed small in a zip, would otherwise grow it without bound.
-// A workbook's parts nest a dozen deep, a Tellico file's six.
+// A workbook's parts nest a dozen deep, a catalogue's a few.
 constexpr int maxDepth = 256;
 
 class ZipMember final : public Part {
@@ -63,62 +67,77 @@ private:
     bool opened_ = false;
 };
 
-// The encoding that the XML declaration at the document's start names, in
-// lower case; empty when there is none (or the bytes are UTF-16, which
-// declares nothing readable here).
+// The reader is handed a part a few pages at a time, so that what it is
+// given before a token ends can be bounded closely (below).
+constexpr qint64 xmlChunkSize = 4096;
+// The reader checks each attribute of an element against all those before
+// it, so an element of endless attributes would keep it busy for hours; an
+// entry or a cell has a few dozen. An attribute is counted where a quote
+// follows an equals sign, blanks (and the zero bytes of UTF-16) between; a
+// chunk is too small to hold this many of several tokens.
+constexpr int maxAttributes = 2048;
+// The XML declaration lies at the very start, and is short.
+constexpr qsizetype declarationReach = 1024;
+
+// The encoding that the XML declaration at the start of `start` names, in
+// lower case; empty when there is no declaration or it names none.
 QByteArray declaredEncoding(QByteArrayView start)
 {
     if (!start.startsWith("<?xml"))
         return {};
     const qsizetype end = start.indexOf("?>");
-    const QByteArrayView declaration = start.first(end < 0 ? start.size() : end);
-    const qsizetype at = declaration.indexOf("encoding");
+    if (end < 0 || end > declarationReach)
+        return {};
+    const QByteArrayView declaration = start.first(end);
+    qsizetype at = declaration.indexOf("encoding");
     if (at < 0)
         return {};
-    qsizetype i = at + 8;
-    while (i < declaration.size() && (declaration[i] == ' ' || declaration[i] == '=' || declaration[i] == '\t'))
-        ++i;
-    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
+    at = declaration.indexOf('=', at);
+    if (at < 0)
         return {};
-    const char quote = declaration[i];
-    const qsizetype close = declaration.indexOf(quote, i + 1);
+    ++at;
+    while (at < declaration.size() && (declaration.at(at) == ' ' || declaration.at(at) == '\t'))
+        ++at;
+    if (at >= declaration.size() || (declaration.at(at) != '"' && declaration.at(at) != '\''))
+        return {};
+    const qsizetype close = declaration.indexOf(declaration.at(at), at + 1);
     if (close < 0)
         return {};
-    return declaration.sliced(i + 1, close - i - 1).toByteArray().toLower();
+    return declaration.sliced(at + 1, close - at - 1).toByteArray().trimmed().toLower();
 }
 
-// ISO-8859-15 is Latin-1 but for eight letters.
+bool isWestern(const QByteArray& encoding)
+{
+    static const std::array<QByteArrayView, 12> names = {"windows-1252", "cp1252",     "x-cp1252", "iso-8859-1",
+                                                         "iso8859-1",    "iso_8859-1", "latin1",   "latin-1",
+                                                         "l1",           "cp819",      "ibm819",   "iso-ir-100"};
+    return std::find(names.begin(), names.end(), QByteArrayView(encoding)) != names.end();
+}
+
+bool isLatin9(const QByteArray& encoding)
+{
+    static const std::array<QByteArrayView, 6> names = {"iso-8859-15", "iso8859-15", "iso_8859-15",
+                                                        "latin-9",     "latin9",     "l9"};
+    return std::find(names.begin(), names.end(), QByteArrayView(encoding)) != names.end();
+}
+
+// ISO-8859-15 is Latin-1 but for eight letters, where the euro sign and
+// letters of French, Finnish and Estonian took the place of signs.
 QString fromLatin9(QByteArrayView bytes)
 {
+    static constexpr std::array<std::pair<char16_t, char16_t>, 8> letters = {{{0xA4, 0x20AC},
+                                                                              {0xA6, 0x0160},
+                                                                              {0xA8, 0x0161},
+                                                                              {0xB4, 0x017D},
+                                                                              {0xB8, 0x017E},
+                                                                              {0xBC, 0x0152},
+                                                                              {0xBD, 0x0153},
+                                                                              {0xBE, 0x0178}}};
     QString text = QString::fromLatin1(bytes);
     for (QChar& c : text) {
-        switch (c.unicode()) {
-        case 0xA4:
-            c = QChar(0x20AC);
-            break;
-        case 0xA6:
-            c = QChar(0x0160);
-            break;
-        case 0xA8:
-            c = QChar(0x0161);
-            break;
-        case 0xB4:
-            c = QChar(0x017D);
-            break;
-        case 0xB8:
-            c = QChar(0x017E);
-            break;
-        case 0xBC:
-            c = QChar(0x0152);
-            break;
-        case 0xBD:
-            c = QChar(0x0153);
-            break;
-        case 0xBE:
-            c = QChar(0x0178);
-            break;
-        default:
-            break;
+        for (const auto& [sign, letter] : letters) {
+            if (c.unicode() == sign)
+                c = QChar(letter);
         }
     }
     return text;
@@ -145,11 +164,11 @@ void Part::setFault(SourceFault::Kind kind, const QString& detail)
     fault_.detail = detail;
 }
 
-std::optional<QByteArrayView> Part::read()
+std::optional<QByteArrayView> Part::read(qint64 most)
 {
     if (fault_.isFault())
         return std::nullopt;
-    const qint64 n = readInto(buffer_.data(), buffer_.size());
+    const qint64 n = readInto(buffer_.data(), std::min(most, qint64(buffer_.size())));
     if (n < 0)
         return std::nullopt;
     done_ += n;
@@ -165,87 +184,169 @@ PartXml::PartXml(zip_t* za, zip_int64_t index, const QString& name, qint64 cap)
 {
 }
 
-PartXml::PartXml(std::unique_ptr<Part> part, Text text) : part_(std::move(part)), text_(text)
+PartXml::PartXml(std::unique_ptr<Part> part) : part_(std::move(part)) {}
+
+// Counts the quotes that follow an equals sign, blanks between; most bytes
+// are passed over in a search for the next equals sign.
+void PartXml::countAttributes(QByteArrayView bytes)
 {
-    if (text_ == Text::AsTheReaderFinds)
-        codePage_ = CodePage::None;
+    const char* const end = bytes.data() + bytes.size();
+    for (const char* at = bytes.data(); at < end; ++at) {
+        if (!afterEquals_) {
+            at = static_cast<const char*>(std::memchr(at, '=', size_t(end - at)));
+            if (!at)
+                return;
+            afterEquals_ = true;
+            continue;
+        }
+        const char c = *at;
+        if (c == '"' || c == '\'') {
+            afterEquals_ = false;
+            ++attributesSinceToken_;
+        } else if (c != '=' && c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\0') {
+            afterEquals_ = false;
+        }
+    }
 }
 
-void PartXml::feed(QByteArrayView chunk)
+// Feeds the reader the part's next chunk; false at a fault.
+bool PartXml::feed()
 {
-    if (codePage_ == CodePage::Undecided) {
-        const QByteArray encoding = declaredEncoding(chunk);
-        if (encoding == "windows-1252" || encoding == "cp1252" || encoding == "x-cp1252" || encoding == "iso-8859-1"
-            || encoding == "iso8859-1" || encoding == "iso_8859-1" || encoding == "latin1" || encoding == "latin-1")
-            codePage_ = CodePage::Windows1252; // what Latin-1 leaves to control codes, 1252 gives letters
-        else if (encoding == "iso-8859-15" || encoding == "iso8859-15" || encoding == "iso_8859-15"
-                 || encoding == "latin9" || encoding == "latin-9")
-            codePage_ = CodePage::Latin9;
-        else
-            codePage_ = CodePage::None;
+    const std::optional<QByteArrayView> chunk = part_->read(xmlChunkSize);
+    if (!chunk) {
+        const SourceFault f = part_->fault();
+        return fail(f.kind, f.detail);
     }
-    switch (codePage_) {
-    case CodePage::Windows1252:
-        xml.addData(storage::fromCodePage(chunk.data(), chunk.size()));
+    if (chunk->isEmpty()) {
+        partEnded_ = true;
+        return true;
+    }
+    fedSinceToken_ += chunk->size();
+    countAttributes(*chunk);
+    if (attributesSinceToken_ > maxAttributes || fedSinceToken_ > maxTokenBytes_) {
+        tokenLine_ = endLine_; // the token that never ends starts where the last one ended
+        return failTooLarge();
+    }
+    if (decoding_ == Decoding::Undecided) {
+        const QByteArray encoding = declaredEncoding(*chunk);
+        decoding_ = isWestern(encoding) ? Decoding::CodePage : isLatin9(encoding) ? Decoding::Latin9 : Decoding::Reader;
+    }
+    // Each byte is one character in these code pages, so a chunk decodes on
+    // its own wherever it was cut; text handed over locks the reader's
+    // decoding, so the declaration is not read again.
+    switch (decoding_) {
+    case Decoding::Undecided:
+    case Decoding::Reader:
+        xml.addData(chunk->toByteArray());
         break;
-    case CodePage::Latin9:
-        xml.addData(fromLatin9(chunk));
+    case Decoding::CodePage:
+        xml.addData(storage::fromCodePage(chunk->data(), chunk->size()));
         break;
-    case CodePage::Undecided:
-    case CodePage::None:
-        xml.addData(chunk.toByteArray());
+    case Decoding::Latin9:
+        xml.addData(fromLatin9(*chunk));
         break;
     }
+    return true;
 }
 
 bool PartXml::readNext()
 {
     if (finished_)
         return false;
+    if (closing_) {
+        closing_ = false;
+        --depth_;
+    }
     for (;;) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (!xml.hasError()) {
             fedSinceToken_ = 0;
+            attributesSinceToken_ = 0;
+            // The reader tells where a token ends; it starts where the one
+            // before it ended.
+            tokenLine_ = endLine_;
+            endLine_ = xml.lineNumber();
             if (token == QXmlStreamReader::StartElement && ++depth_ > maxDepth)
                 return failTooLarge();
-            if (token == QXmlStreamReader::EndElement && --depth_ == 0)
+            if (token == QXmlStreamReader::EndElement) {
+                // The element is closed once its end has been handed on.
+                closing_ = true;
+                if (depth_ == 1)
+                    finished_ = true;
+            } else if (token == QXmlStreamReader::EndDocument) {
                 finished_ = true;
-            else if (token == QXmlStreamReader::EndDocument)
-                return stop();
+                return false;
+            }
             return true;
         }
         if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || partEnded_)
-            return failXml(xml.errorString());
-        const std::optional<QByteArrayView> chunk = part_->read();
-        if (!chunk) {
-            fault_ = part_->fault();
-            return stop();
-        }
-        if (chunk->isEmpty()) {
-            partEnded_ = true;
-        } else {
-            fedSinceToken_ += chunk->size();
-            if (fedSinceToken_ > maxTokenBytes_)
-                return failTooLarge();
-            feed(*chunk);
-        }
+            return fail(SourceFault::Kind::XmlError, xml.errorString());
+        if (!feed())
+            return false;
     }
 }
 
-bool PartXml::failXml(const QString& words)
+bool PartXml::fail(SourceFault::Kind kind, const QString& detail)
 {
-    fault_ = SourceFault();
-    fault_.kind = SourceFault::Kind::XmlError;
-    fault_.detail = words;
-    return stop();
+    if (!fault_.isFault()) {
+        fault_.kind = kind;
+        fault_.detail = detail;
+        // The parser's words are about where it stopped; a bound is passed by
+        // the token that was being read.
+        const qint64 line = kind == SourceFault::Kind::XmlError ? xml.lineNumber() : tokenLine_;
+        fault_.line = line > 0 ? line : 1;
+    }
+    finished_ = true;
+    return false;
 }
 
-bool PartXml::failTooLarge()
+bool PartXml::failTooLarge() { return fail(SourceFault::Kind::TooLarge, part_->name()); }
+
+SourceFault openZip(const QString& path, QByteArrayView signature, storage::ZipHandle& za)
 {
-    fault_ = SourceFault();
-    fault_.kind = SourceFault::Kind::TooLarge;
-    fault_.detail = part_->name();
-    return stop();
+    SourceFault f;
+    if (!storage::zipLibrary()) {
+        f.kind = SourceFault::Kind::CannotOpen;
+        f.detail = storage::zipLibraryName();
+        return f;
+    }
+    int code = 0;
+    za.reset(zip().zip_open(storage::libraryPath(path).constData(), ZIP_RDONLY, &code));
+    if (za)
+        return f;
+    if (code == ZIP_ER_OPEN || code == ZIP_ER_NOENT || code == ZIP_ER_READ || code == ZIP_ER_MEMORY)
+        f.kind = SourceFault::Kind::CannotOpen;
+    else if (code == ZIP_ER_NOZIP && signature != QByteArrayView("PK\x03\x04"))
+        f.kind = SourceFault::Kind::NotATable;
+    else
+        f.kind = SourceFault::Kind::DamagedZip;
+    return f;
+}
+
+bool zipHolds(const QString& path, const QString& member)
+{
+    if (!storage::zipLibrary())
+        return false;
+    int code = 0;
+    const storage::ZipHandle za(zip().zip_open(storage::libraryPath(path).constData(), ZIP_RDONLY, &code));
+    return za && zip().zip_name_locate(za.get(), member.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
+}
+
+qint64 declaredSize(zip_t* za, zip_int64_t index, qint64 cap)
+{
+    zip_stat_t st;
+    zip().zip_stat_init(&st);
+    if (zip().zip_stat_index(za, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+        return qint64(std::min<zip_uint64_t>(st.size, zip_uint64_t(cap)));
+    return 0;
+}
+
+qint64 progressThrough(qint64 done, qint64 declared, qint64 size)
+{
+    if (declared <= 0)
+        return 0;
+    const double share = std::min(1.0, double(done) / double(declared));
+    return qint64(share * double(size));
 }
 
 } // namespace exchange

@@ -2,91 +2,25 @@
 // page, with custom fields, extras and the two titles; the encodings such a
 // file may be in, the long catalogue read across the reader's chunks; files
 // that are damaged or made to harm; and how a cast written as one text reads.
+#include "CatalogueTesting.h"
 #include "exchange/AntMovieCatalogReader.h"
 #include "exchange/CatalogueValues.h"
 #include "storage/TextCodec.h"
-#include "support/Bytes.h"
 
 #include <QElapsedTimer>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using exchange::CardRole;
 using exchange::CatalogueEntry;
-using exchange::CataloguePicture;
-using exchange::SourceFault;
+using testing::CatalogueRead;
+using testing::keyedEntryLines;
+using testing::lineOf;
 using Kind = exchange::SourceFault::Kind;
 
 namespace {
 
-const char* const roleNames[] = {"Title",          "OriginalTitle", "Directors", "Countries", "Year",
-                                 "LeadActor",      "Cast",          "Genres",    "Studios",   "Languages",
-                                 "OtherLanguages", "Series",        "Subtitles", "Location",  "Label",
-                                 "Awards",         "RunningTime",   "Price",     "Rating",    "Comments"};
-static_assert(std::size(roleNames) == exchange::cardRoleCount);
-
-// An entry as lines of text, so that a difference shows where it lies.
-QStringList described(const CatalogueEntry& e)
-{
-    QStringList lines {QStringLiteral("key ") + e.key};
-    for (int r = 0; r < exchange::cardRoleCount; ++r) {
-        if (!e.values[size_t(r)].isEmpty())
-            lines << QLatin1String(roleNames[r]) + QStringLiteral(": ")
-                         + e.values[size_t(r)].join(QStringLiteral(" | "));
-    }
-    for (const exchange::CastMember& m : e.cast)
-        lines << QStringLiteral("cast ") + m.actor + QStringLiteral(" / ") + m.role;
-    for (const exchange::NamedValue& n : e.others)
-        lines << QStringLiteral("note ") + n.name + QStringLiteral(": ") + n.value;
-    if (e.picture.kind == CataloguePicture::Kind::File)
-        lines << QStringLiteral("picture file ") + e.picture.name;
-    else if (e.picture.kind != CataloguePicture::Kind::None)
-        lines << QStringLiteral("picture of another kind");
-    return lines;
-}
-
-struct Catalogue {
-    bool opened = false;
-    QList<CatalogueEntry> entries;
-    qsizetype loans = 0;
-    SourceFault fault;
-    qint64 position = 0;
-    qint64 size = 0;
-    bool positionsInOrder = true; // never back, never past the size
-};
-
-Catalogue readAll(const QString& path)
-{
-    Catalogue c;
-    exchange::OpenedCatalogue o = exchange::openAntMovieCatalog(path);
-    if (!o.source) {
-        c.fault = o.fault;
-        return c;
-    }
-    c.opened = true;
-    CatalogueEntry entry;
-    qint64 last = 0;
-    while (o.source->next(entry)) {
-        c.entries << entry;
-        c.positionsInOrder =
-            c.positionsInOrder && o.source->position() >= last && o.source->position() <= o.source->size();
-        last = o.source->position();
-    }
-    c.fault = o.source->fault();
-    c.loans = o.source->loans().size();
-    c.position = o.source->position();
-    c.size = o.source->size();
-    return c;
-}
-
-qint64 lineOf(const QByteArray& text, const QByteArray& what, int nth)
-{
-    qsizetype at = -1;
-    for (int i = 0; i < nth; ++i)
-        at = text.indexOf(what, at + 1);
-    return at < 0 ? -1 : text.left(at).count('\n') + 1;
-}
+CatalogueRead readAll(const QString& path) { return testing::readCatalogue(exchange::openAntMovieCatalog(path)); }
 
 const QByteArray opening = "<AntMovieCatalog Format=\"43\">\n<Catalog>\n<Contents>\n";
 const QByteArray closing = "</Contents>\n</Catalog>\n</AntMovieCatalog>\n";
@@ -109,14 +43,9 @@ class TestAmcReader : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_ {QDir::tempPath() + QStringLiteral("/gcamc-XXXXXX")};
+    testing::Scratch dir_ {QDir::tempPath() + QStringLiteral("/gcamc-XXXXXX")};
 
-    QString laidDown(const QByteArray& bytes)
-    {
-        const QString path = dir_.filePath(QStringLiteral("catalogo.xml"));
-        testing::writeBytes(path, bytes);
-        return path;
-    }
+    QString laidDown(const QByteArray& bytes) { return dir_.lay(QStringLiteral("catalogo.xml"), bytes); }
 
 private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
@@ -124,7 +53,7 @@ private slots:
     void catalogueInItsCodePage()
     {
         const QString path = QFINDTESTDATA("data/amc/catalogo-1252.xml");
-        const Catalogue c = readAll(path);
+        const CatalogueRead c = readAll(path);
         QVERIFY(c.opened);
         QCOMPARE(c.fault.kind, Kind::None);
         QCOMPARE(c.entries.size(), 3);
@@ -143,9 +72,9 @@ private slots:
             "RunningTime: 122",
             "Rating: 9",
             "Comments: Regalo di Natale — costò 9 €",
-            "cast Audrey Tautou / Amélie Poulain",
-            "cast Mathieu Kassovitz / Nino Quincampoix",
-            "cast Rufus / Raphaël Poulain",
+            "cast: Audrey Tautou / Amélie Poulain",
+            "cast: Mathieu Kassovitz / Nino Quincampoix",
+            "cast: Rufus / Raphaël Poulain",
             "note Supporto: DVD",
             "note Provenienza: Negozio",
             "note Prestato a: Giulia",
@@ -179,16 +108,16 @@ private slots:
         };
         // The same title twice is one title; a length and a rating of 0 are none.
         const QStringList paradiso = {"key 14", "Title: Nuovo Cinema Paradiso"};
-        QCOMPARE(described(c.entries[0]), amelie);
-        QCOMPARE(described(c.entries[1]), stalker);
-        QCOMPARE(described(c.entries[2]), paradiso);
+        QCOMPARE(keyedEntryLines(c.entries[0]), amelie);
+        QCOMPARE(keyedEntryLines(c.entries[1]), stalker);
+        QCOMPARE(keyedEntryLines(c.entries[2]), paradiso);
 
         const QByteArray bytes = testing::fileBytes(path);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(c.entries[i].number, qint64(i + 1));
             QCOMPARE(c.entries[i].line, lineOf(bytes, "<Movie ", i + 1));
         }
-        QCOMPARE(c.loans, 0); // a borrower's name is no loan with a date
+        QCOMPARE(c.loans.size(), 0); // a borrower's name is no loan with a date
         QCOMPARE(c.position, c.size);
     }
 
@@ -227,7 +156,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, title);
-        const Catalogue c = readAll(laidDown(bytes));
+        const CatalogueRead c = readAll(laidDown(bytes));
         QCOMPARE(c.fault.kind, Kind::None);
         QCOMPARE(c.entries.size(), 1);
         QCOMPARE(c.entries[0][CardRole::Title], QStringList {title});
@@ -245,7 +174,7 @@ private slots:
                                              .arg(i));
         bytes += closing;
         QVERIFY(bytes.size() > 3 * 64 * 1024);
-        const Catalogue c = readAll(laidDown(bytes));
+        const CatalogueRead c = readAll(laidDown(bytes));
         QCOMPARE(c.fault.kind, Kind::None);
         QCOMPARE(c.entries.size(), movies);
         for (int i = 0; i < movies; ++i) {
@@ -307,11 +236,8 @@ private slots:
         QTest::newRow("nested without end")
             << good + "<Movie Number=\"2\">" + QByteArray("<Extras>").repeated(300) << 1 << Kind::TooLarge << qint64(5);
 
-        QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE AntMovieCatalog [<!ENTITY l0 \"lol\">";
-        for (int i = 1; i < 10; ++i)
-            laughs += "<!ENTITY l" + QByteArray::number(i) + " \""
-                      + ("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
-        laughs += "]>\n" + good + "<Movie Number=\"2\" Description=\"&l9;\"/>\n" + closing;
+        const QByteArray laughs = "<?xml version=\"1.0\"?>\n" + testing::entitiesWithinEntities("AntMovieCatalog")
+                                  + "\n" + good + "<Movie Number=\"2\" Description=\"&l9;\"/>\n" + closing;
         QTest::newRow("entities within entities") << laughs << 1 << Kind::XmlError << qint64(7);
 
         QTest::newRow("a value beyond any movie's")
@@ -341,14 +267,7 @@ private slots:
         QFETCH(int, entries);
         QFETCH(Kind, kind);
         QFETCH(qint64, line);
-        const Catalogue c = readAll(laidDown(bytes));
-        QVERIFY(c.opened);
-        QCOMPARE(c.entries.size(), entries);
-        QCOMPARE(c.fault.kind, kind);
-        QCOMPARE(c.fault.line, line);
-        if (kind == Kind::XmlError)
-            QVERIFY(!c.fault.detail.isEmpty());
-        QVERIFY(c.positionsInOrder);
+        testing::verifyDamaged(readAll(laidDown(bytes)), entries, kind, line);
     }
 
     void castAsText_data()

@@ -3,90 +3,22 @@
 // pictures it names; collections of other kinds and files that are damaged
 // or made to harm; the long collection read across the reader's chunks; and
 // how dates and running times read.
+#include "CatalogueTesting.h"
 #include "exchange/CatalogueValues.h"
 #include "exchange/GcstarReader.h"
-#include "support/Bytes.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using exchange::CardRole;
 using exchange::CatalogueEntry;
-using exchange::CatalogueLoan;
-using exchange::CataloguePicture;
-using exchange::SourceFault;
+using testing::CatalogueRead;
+using testing::keyedEntryLines;
+using testing::lineOf;
 using Kind = exchange::SourceFault::Kind;
 
 namespace {
 
-const char* const roleNames[] = {"Title",          "OriginalTitle", "Directors", "Countries", "Year",
-                                 "LeadActor",      "Cast",          "Genres",    "Studios",   "Languages",
-                                 "OtherLanguages", "Series",        "Subtitles", "Location",  "Label",
-                                 "Awards",         "RunningTime",   "Price",     "Rating",    "Comments"};
-static_assert(std::size(roleNames) == exchange::cardRoleCount);
-
-// An entry as lines of text, so that a difference shows where it lies.
-QStringList described(const CatalogueEntry& e)
-{
-    QStringList lines {QStringLiteral("key ") + e.key};
-    for (int r = 0; r < exchange::cardRoleCount; ++r) {
-        if (!e.values[size_t(r)].isEmpty())
-            lines << QLatin1String(roleNames[r]) + QStringLiteral(": ")
-                         + e.values[size_t(r)].join(QStringLiteral(" | "));
-    }
-    for (const exchange::CastMember& m : e.cast)
-        lines << QStringLiteral("cast ") + m.actor + QStringLiteral(" / ") + m.role;
-    for (const exchange::NamedValue& n : e.others)
-        lines << QStringLiteral("note ") + n.name + QStringLiteral(": ") + n.value;
-    if (e.picture.kind == CataloguePicture::Kind::File)
-        lines << QStringLiteral("picture file ") + e.picture.name;
-    else if (e.picture.kind != CataloguePicture::Kind::None)
-        lines << QStringLiteral("picture of another kind");
-    return lines;
-}
-
-struct Collection {
-    bool opened = false;
-    QList<CatalogueEntry> entries;
-    QList<CatalogueLoan> loans;
-    SourceFault fault;
-    qint64 position = 0;
-    qint64 size = 0;
-    bool positionsInOrder = true; // never back, never past the size
-};
-
-Collection readAll(const QString& path)
-{
-    Collection c;
-    exchange::OpenedCatalogue o = exchange::openGcstar(path);
-    if (!o.source) {
-        c.fault = o.fault;
-        return c;
-    }
-    c.opened = true;
-    CatalogueEntry entry;
-    qint64 last = 0;
-    while (o.source->next(entry)) {
-        c.entries << entry;
-        c.positionsInOrder =
-            c.positionsInOrder && o.source->position() >= last && o.source->position() <= o.source->size();
-        last = o.source->position();
-    }
-    c.fault = o.source->fault();
-    c.loans = o.source->loans();
-    c.position = o.source->position();
-    c.size = o.source->size();
-    return c;
-}
-
-// The line of the text's nth occurrence of `what`, from 1.
-qint64 lineOf(const QByteArray& text, const QByteArray& what, int nth)
-{
-    qsizetype at = -1;
-    for (int i = 0; i < nth; ++i)
-        at = text.indexOf(what, at + 1);
-    return at < 0 ? -1 : text.left(at).count('\n') + 1;
-}
+CatalogueRead readAll(const QString& path) { return testing::readCatalogue(exchange::openGcstar(path)); }
 
 const QByteArray root = "<collection type=\"GCfilms\" items=\"2\" version=\"1.7.3\">\n";
 
@@ -96,14 +28,9 @@ class TestGcstarReader : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_ {QDir::tempPath() + QStringLiteral("/gcamc-XXXXXX")};
+    testing::Scratch dir_ {QDir::tempPath() + QStringLiteral("/gcamc-XXXXXX")};
 
-    QString laidDown(const QByteArray& bytes, const QString& name = QStringLiteral("collezione.gcs"))
-    {
-        const QString path = dir_.filePath(name);
-        testing::writeBytes(path, bytes);
-        return path;
-    }
+    QString laidDown(const QByteArray& bytes) { return dir_.lay(QStringLiteral("collezione.gcs"), bytes); }
 
 private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
@@ -111,7 +38,7 @@ private slots:
     void collectionOfFilms()
     {
         const QString path = QFINDTESTDATA("data/gcstar/films.gcs");
-        const Collection c = readAll(path);
+        const CatalogueRead c = readAll(path);
         QVERIFY(c.opened);
         QCOMPARE(c.fault.kind, Kind::None);
         QCOMPARE(c.entries.size(), 3);
@@ -130,9 +57,9 @@ private slots:
             "RunningTime: 117",
             "Rating: 8",
             "Comments: Il preferito di Marta",
-            "cast Jeff Bridges / Drugo",
-            "cast John Goodman / Walter Sobchak",
-            "cast Julianne Moore / ",
+            "cast: Jeff Bridges / Drugo",
+            "cast: John Goodman / Walter Sobchak",
+            "cast: Julianne Moore / ",
             "note Sito web: http://example.org/lebowski",
             "note Visto: Sì",
             "note Regione: 2",
@@ -168,14 +95,14 @@ private slots:
             "Languages: Italiano | Inglese",
             "Subtitles: Inglese",
             "RunningTime: 178",
-            "cast Clint Eastwood / Il Biondo",
-            "cast Eli Wallach / Tuco",
+            "cast: Clint Eastwood / Il Biondo",
+            "cast: Eli Wallach / Tuco",
             "note Trama: Tre uomini e un tesoro.",
             "note Numero di supporti: 7",
         };
-        QCOMPARE(described(c.entries[0]), lebowski);
-        QCOMPARE(described(c.entries[1]), fargo);
-        QCOMPARE(described(c.entries[2]), leone);
+        QCOMPARE(keyedEntryLines(c.entries[0]), lebowski);
+        QCOMPARE(keyedEntryLines(c.entries[1]), fargo);
+        QCOMPARE(keyedEntryLines(c.entries[2]), leone);
 
         const QByteArray bytes = testing::fileBytes(path);
         for (int i = 0; i < 3; ++i) {
@@ -228,7 +155,7 @@ private slots:
     // The oldest collections of films name no kind.
     void collectionOfNoKind()
     {
-        const Collection c = readAll(laidDown("<collection>\n<item id=\"1\" title=\"Film\"/>\n</collection>\n"));
+        const CatalogueRead c = readAll(laidDown("<collection>\n<item id=\"1\" title=\"Film\"/>\n</collection>\n"));
         QVERIFY(c.opened);
         QCOMPARE(c.entries.size(), 1);
         QCOMPARE(c.entries[0][CardRole::Title], QStringList {QStringLiteral("Film")});
@@ -252,11 +179,9 @@ private slots:
         QTest::newRow("nested without end")
             << good + "<item id=\"2\">" + QByteArray("<a>").repeated(300) << 1 << Kind::TooLarge << qint64(3);
 
-        QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE collection [<!ENTITY l0 \"lol\">";
-        for (int i = 1; i < 10; ++i)
-            laughs += "<!ENTITY l" + QByteArray::number(i) + " \""
-                      + ("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
-        laughs += "]>\n" + root + "<item id=\"1\" title=\"Buono\"/>\n<item id=\"2\" title=\"&l9;\"/>\n</collection>\n";
+        const QByteArray laughs =
+            "<?xml version=\"1.0\"?>\n" + testing::entitiesWithinEntities("collection") + "\n" + root
+            + "<item id=\"1\" title=\"Buono\"/>\n<item id=\"2\" title=\"&l9;\"/>\n</collection>\n";
         QTest::newRow("entities within entities") << laughs << 1 << Kind::XmlError << qint64(5);
 
         QTest::newRow("a value beyond any film's")
@@ -284,14 +209,7 @@ private slots:
         QFETCH(int, entries);
         QFETCH(Kind, kind);
         QFETCH(qint64, line);
-        const Collection c = readAll(laidDown(bytes));
-        QVERIFY(c.opened);
-        QCOMPARE(c.entries.size(), entries);
-        QCOMPARE(c.fault.kind, kind);
-        QCOMPARE(c.fault.line, line);
-        if (kind == Kind::XmlError)
-            QVERIFY(!c.fault.detail.isEmpty());
-        QVERIFY(c.positionsInOrder);
+        testing::verifyDamaged(readAll(laidDown(bytes)), entries, kind, line);
     }
 
     // A collection much longer than what the reader takes at a time, with
@@ -305,7 +223,7 @@ private slots:
                      + "\">\n  <synopsis>Più è " + QByteArray::number(i) + "</synopsis>\n </item>\n";
         bytes += "</collection>\n";
         QVERIFY(bytes.size() > 3 * 64 * 1024);
-        const Collection c = readAll(laidDown(bytes));
+        const CatalogueRead c = readAll(laidDown(bytes));
         QCOMPARE(c.fault.kind, Kind::None);
         QCOMPARE(c.entries.size(), films);
         for (int i = 0; i < films; ++i) {

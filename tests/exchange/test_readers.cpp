@@ -2,18 +2,16 @@
 // spreadsheet saves, quoted fields and the line each row starts on; the first
 // sheet of a workbook with every kind of cell; and the files that are no
 // table, damaged, or made to harm.
+#include "CatalogueTesting.h"
 #include "exchange/TableSource.h"
-#include "storage/Paths.h"
 #include "storage/TextCodec.h"
-#include "storage/ZipLibrary.h"
-#include "support/Bytes.h"
 
 #include <QElapsedTimer>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using exchange::SourceFault;
+using testing::Member;
 using Kind = exchange::SourceFault::Kind;
 using Rows = QList<QStringList>;
 using Lines = QList<qint64>;
@@ -62,32 +60,6 @@ QByteArray encoded(const QString& text, const QString& encoding)
     if (encoding == u"UTF-16BE")
         return "\xFE\xFF" + QByteArray(QStringEncoder(QStringConverter::Utf16BE)(text));
     return storage::toCodePage(text);
-}
-
-// A zip of `members`, made with the program's own libzip.
-struct Member {
-    QString name;
-    QByteArray bytes;
-};
-
-bool writeZip(const QString& path, const QList<Member>& members, zip_int32_t method = ZIP_CM_DEFLATE)
-{
-    const storage::ZipFunctions& z = storage::zip();
-    int code = 0;
-    zip_t* za = z.zip_open(storage::libraryPath(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!za)
-        return false;
-    for (const Member& m : members) {
-        zip_source_t* s = z.zip_source_buffer(za, m.bytes.constData(), zip_uint64_t(m.bytes.size()), 0);
-        const zip_int64_t at = s ? z.zip_file_add(za, m.name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) : -1;
-        if (at < 0 || z.zip_set_file_compression(za, zip_uint64_t(at), method, 0) != 0) {
-            if (s && at < 0)
-                z.zip_source_free(s);
-            z.zip_discard(za);
-            return false;
-        }
-    }
-    return z.zip_close(za) == 0;
 }
 
 const QByteArray mainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -165,19 +137,7 @@ class TestReaders : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_;
-    QString path(const QString& name) const { return dir_.filePath(name); }
-    QString lay(const QString& name, const QByteArray& bytes) const
-    {
-        testing::writeBytes(path(name), bytes);
-        return path(name);
-    }
-    QString layWorkbook(const QString& name, const QList<Member>& members) const
-    {
-        if (!writeZip(path(name), members))
-            return QString();
-        return path(name);
-    }
+    testing::Scratch dir_;
 
 private slots:
     void initTestCase()
@@ -212,7 +172,7 @@ private slots:
         QString text;
         for (const QStringList& r : rows)
             text += r.join(delimiter) + QStringLiteral("\r\n");
-        const Table t = readAll(lay(QStringLiteral("film.csv"), encoded(text, encoding)));
+        const Table t = readAll(dir_.lay(QStringLiteral("film.csv"), encoded(text, encoding)));
         QCOMPARE(t.fault.kind, Kind::None);
         QCOMPARE(t.rows, rows);
         QCOMPARE(t.lines, Lines({1, 2, 3}));
@@ -250,7 +210,7 @@ private slots:
             rows << QStringList {last, QStringLiteral("fine")};
             text += last + QStringLiteral(";fine\n");
         }
-        const Table t = readAll(lay(QStringLiteral("grande.csv"), encoded(text, encoding)));
+        const Table t = readAll(dir_.lay(QStringLiteral("grande.csv"), encoded(text, encoding)));
         QCOMPARE(t.fault.kind, Kind::None);
         QCOMPARE(t.rows.size(), rows.size());
         QCOMPARE(t.rows, rows);
@@ -300,7 +260,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(Rows, rows);
         QFETCH(Lines, lines);
-        const Table t = readAll(lay(QStringLiteral("righe.txt"), bytes));
+        const Table t = readAll(dir_.lay(QStringLiteral("righe.txt"), bytes));
         QCOMPARE(t.fault.kind, Kind::None);
         QCOMPARE(t.rows, rows);
         QCOMPARE(t.lines, lines);
@@ -336,7 +296,7 @@ private slots:
         QFETCH(Kind, kind);
         QFETCH(qint64, line);
         QFETCH(int, rowsBefore);
-        const Table t = readAll(lay(QStringLiteral("guasto.csv"), bytes));
+        const Table t = readAll(dir_.lay(QStringLiteral("guasto.csv"), bytes));
         QCOMPARE(t.fault.kind, kind);
         QCOMPARE(t.fault.line, line);
         QCOMPARE(t.rows.size(), rowsBefore);
@@ -409,7 +369,7 @@ private slots:
         QFETCH(QByteArray, sharedStrings);
         QFETCH(Rows, rows);
         QFETCH(Lines, lines);
-        const QString file = layWorkbook(QStringLiteral("celle.xlsx"), workbook(sheetXml(sheetData), sharedStrings));
+        const QString file = dir_.layZip(QStringLiteral("celle.xlsx"), workbook(sheetXml(sheetData), sharedStrings));
         QVERIFY(!file.isEmpty());
         const Table t = readAll(file);
         QCOMPARE(t.fault.kind, Kind::None);
@@ -442,7 +402,7 @@ private slots:
             {QStringLiteral("xl/worksheets/sheet2.xml"),
              sheetXml(R"(<row r="1"><c t="inlineStr"><is><t>giusto</t></is></c></row>)")},
         };
-        const QString file = layWorkbook(QStringLiteral("fogli.xlsx"), parts);
+        const QString file = dir_.layZip(QStringLiteral("fogli.xlsx"), parts);
         QVERIFY(!file.isEmpty());
         const Table t = readAll(file);
         QCOMPARE(t.fault.kind, Kind::None);
@@ -476,7 +436,7 @@ private slots:
         traps.removeDuplicates();
         for (const QString& name : traps)
             parts << Member {name, sheet};
-        const QString file = layWorkbook(QStringLiteral("trappola.xlsx"), parts);
+        const QString file = dir_.layZip(QStringLiteral("trappola.xlsx"), parts);
         QVERIFY(!file.isEmpty());
         const Table t = readAll(file);
         QCOMPARE(t.fault.kind, Kind::NoSheet);
@@ -513,15 +473,15 @@ private slots:
 
         const QByteArray good = testing::fileBytes(fixture("film-libreoffice.xlsx"));
         QVERIFY(!good.isEmpty());
-        QTest::newRow("zip cut short") << lay(QStringLiteral("tagliato.xlsx"), good.left(good.size() / 2))
+        QTest::newRow("zip cut short") << dir_.lay(QStringLiteral("tagliato.xlsx"), good.left(good.size() / 2))
                                        << Kind::DamagedZip << QString() << QString() << qint64(0) << 0;
-        QTest::newRow("zip cut by its last bytes") << lay(QStringLiteral("coda.xlsx"), good.left(good.size() - 10))
+        QTest::newRow("zip cut by its last bytes") << dir_.lay(QStringLiteral("coda.xlsx"), good.left(good.size() - 10))
                                                    << Kind::DamagedZip << QString() << QString() << qint64(0) << 0;
 
         const QByteArray header = R"(<row r="1"><c r="A1"><v>1</v></c></row>)";
         const auto add = [&](const char* name, const QByteArray& sheet, const QByteArray& strings, Kind kind,
                              const char* cell, qint64 line, int rowsBefore) {
-            QTest::newRow(name) << layWorkbook(QString::fromLatin1(name) + QStringLiteral(".xlsx"),
+            QTest::newRow(name) << dir_.layZip(QString::fromLatin1(name) + QStringLiteral(".xlsx"),
                                                workbook(sheet, strings))
                                 << kind << QStringLiteral("Film") << QString::fromLatin1(cell) << line << rowsBefore;
         };
@@ -545,21 +505,22 @@ private slots:
         add("a text that never ends",
             sheetXml(header + R"(<row r="2"><c r="A2"><f>)" + QByteArray(20 << 20, 'x') + "</f></c></row>"), {},
             Kind::TooLarge, "A2", 2, 1);
+        QByteArray attributes;
+        for (int i = 0; i < 40000; ++i)
+            attributes += " a" + QByteArray::number(i) + "=\"0\"";
+        add("a cell of endless attributes",
+            sheetXml(header + R"(<row r="2"><c r="A2")" + attributes + "><v>1</v></c></row>"), {}, Kind::TooLarge, "",
+            2, 1);
         QByteArray wide = R"(<row r="2">)";
         for (int c = 0; c < 20; ++c)
             wide += "<c r=\"" + QByteArray(1, char('A' + c)) + "2\" t=\"s\"><v>0</v></c>";
         add("a row longer than any sheet's", sheetXml(header + wide + "</row>"),
             "<si><t>" + QByteArray(900000, 'x') + "</t></si>", Kind::TooLarge, "S2", 2, 1);
 
-        QByteArray laughs = R"(<?xml version="1.0"?><!DOCTYPE worksheet [<!ENTITY l0 "lol">)";
-        for (int i = 1; i <= 9; ++i) {
-            laughs += "<!ENTITY l" + QByteArray::number(i) + " \"";
-            for (int j = 0; j < 10; ++j)
-                laughs += "&l" + QByteArray::number(i - 1) + ";";
-            laughs += "\">";
-        }
-        laughs += "]><worksheet xmlns=\"" + mainNs + "\"><sheetData>" + header
-                  + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>&l9;</t></is></c></row></sheetData></worksheet>)";
+        const QByteArray laughs =
+            R"(<?xml version="1.0"?>)" + testing::entitiesWithinEntities("worksheet") + "<worksheet xmlns=\"" + mainNs
+            + "\"><sheetData>" + header
+            + R"(<row r="2"><c r="A2" t="inlineStr"><is><t>&l9;</t></is></c></row></sheetData></worksheet>)";
         add("entities within entities", laughs, {}, Kind::XmlError, "A2", 2, 1);
 
         QList<Member> noSheet = workbook(sheetXml(header));
@@ -567,14 +528,14 @@ private slots:
             if (m.name == u"xl/workbook.xml")
                 m.bytes = workbookXml({});
         }
-        QTest::newRow("no sheet listed") << layWorkbook(QStringLiteral("vuoto.xlsx"), noSheet) << Kind::NoSheet
+        QTest::newRow("no sheet listed") << dir_.layZip(QStringLiteral("vuoto.xlsx"), noSheet) << Kind::NoSheet
                                          << QString() << QString() << qint64(0) << 0;
         QTest::newRow("a zip without a workbook")
-            << layWorkbook(QStringLiteral("altro.xlsx"), {{QStringLiteral("word/document.xml"), "<w/>"}})
+            << dir_.layZip(QStringLiteral("altro.xlsx"), {{QStringLiteral("word/document.xml"), "<w/>"}})
             << Kind::NotATable << QString() << QString() << qint64(0) << 0;
-        QTest::newRow("text") << lay(QStringLiteral("testo.xlsx"), "Titolo;Anno\n") << Kind::NotATable << QString()
+        QTest::newRow("text") << dir_.lay(QStringLiteral("testo.xlsx"), "Titolo;Anno\n") << Kind::NotATable << QString()
                               << QString() << qint64(0) << 0;
-        QTest::newRow("empty") << lay(QStringLiteral("nulla.xlsx"), {}) << Kind::Empty << QString() << QString()
+        QTest::newRow("empty") << dir_.lay(QStringLiteral("nulla.xlsx"), {}) << Kind::Empty << QString() << QString()
                                << qint64(0) << 0;
     }
     void workbookFaults()
@@ -621,11 +582,11 @@ private slots:
                     + "</t></is></c></row>";
             expected << QStringList {QStringLiteral("riga %1").arg(r)};
         }
-        const QString honest = path(QStringLiteral("onesto.xlsx"));
-        QVERIFY(writeZip(honest, workbook(sheetXml(rows)), zip_int32_t(method)));
+        const QString honest = dir_.filePath(QStringLiteral("onesto.xlsx"));
+        QVERIFY(testing::writeZip(honest, workbook(sheetXml(rows)), zip_int32_t(method)));
         const QByteArray lying = withDeclaredSize(testing::fileBytes(honest), "xl/worksheets/sheet1.xml", declared);
         QVERIFY(!lying.isEmpty());
-        const Table t = readAll(lay(QStringLiteral("bugiardo.xlsx"), lying));
+        const Table t = readAll(dir_.lay(QStringLiteral("bugiardo.xlsx"), lying));
         if (t.fault.kind == Kind::DamagedZip) {
             QCOMPARE(t.fault.detail, QStringLiteral("xl/worksheets/sheet1.xml"));
         } else {
@@ -643,25 +604,26 @@ private slots:
         QVERIFY(dir_.isValid());
         const QByteArray xlsx = testing::fileBytes(fixture("film-libreoffice.xlsx"));
         const QByteArray csv = "Titolo;Anno\nRoma;1972\n";
-        QTest::newRow("CSV in capitals") << lay(QStringLiteral("FILM.CSV"), csv) << Kind::None << 2;
-        QTest::newRow(".txt") << lay(QStringLiteral("film.txt"), csv) << Kind::None << 2;
-        QTest::newRow("a workbook under another name") << lay(QStringLiteral("film.dat"), xlsx) << Kind::None << 4;
-        QTest::newRow("a workbook named .csv") << lay(QStringLiteral("film2.csv"), xlsx) << Kind::NotATable << 0;
-        QTest::newRow("text under another name") << lay(QStringLiteral("film.dat2"), csv) << Kind::NotATable << 0;
+        QTest::newRow("CSV in capitals") << dir_.lay(QStringLiteral("FILM.CSV"), csv) << Kind::None << 2;
+        QTest::newRow(".txt") << dir_.lay(QStringLiteral("film.txt"), csv) << Kind::None << 2;
+        QTest::newRow("a workbook under another name") << dir_.lay(QStringLiteral("film.dat"), xlsx) << Kind::None << 4;
+        QTest::newRow("a workbook named .csv") << dir_.lay(QStringLiteral("film2.csv"), xlsx) << Kind::NotATable << 0;
+        QTest::newRow("text under another name") << dir_.lay(QStringLiteral("film.dat2"), csv) << Kind::NotATable << 0;
         QTest::newRow("the program's own page")
-            << lay(QStringLiteral("esportato.xls"),
-                   "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
-                   "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" xmlns=\"http://www.w3.org/TR/REC-html40\">"
-                   "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">")
+            << dir_.lay(QStringLiteral("esportato.xls"),
+                        "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+                        "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" xmlns=\"http://www.w3.org/TR/REC-html40\">"
+                        "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">")
             << Kind::OwnHtmlExport << 0;
         QTest::newRow("an Excel 97 workbook")
-            << lay(QStringLiteral("vecchio.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00", 10))
+            << dir_.lay(QStringLiteral("vecchio.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00", 10))
             << Kind::NotATable << 0;
         QTest::newRow("another page named .xls")
-            << lay(QStringLiteral("pagina.xls"), "<html><body><table><tr><td>1</td></tr></table></body></html>")
+            << dir_.lay(QStringLiteral("pagina.xls"), "<html><body><table><tr><td>1</td></tr></table></body></html>")
             << Kind::NotATable << 0;
-        QTest::newRow("no such file") << path(QStringLiteral("assente.csv")) << Kind::CannotOpen << 0;
-        QTest::newRow("no such file, no extension") << path(QStringLiteral("assente")) << Kind::CannotOpen << 0;
+        QTest::newRow("no such file") << dir_.filePath(QStringLiteral("assente.csv")) << Kind::CannotOpen << 0;
+        QTest::newRow("no such file, no extension")
+            << dir_.filePath(QStringLiteral("assente")) << Kind::CannotOpen << 0;
     }
     void chooseReader()
     {

@@ -4,128 +4,28 @@
 // that come before and after their entries, the picture names that would
 // leave images/, and the files that are no Tellico videos, damaged, or made
 // to harm.
+#include "CatalogueTesting.h"
 #include "exchange/TellicoReader.h"
-#include "storage/Paths.h"
 #include "storage/TextCodec.h"
-#include "storage/ZipLibrary.h"
-#include "support/Bytes.h"
 
 #include <QImage>
 #include <QStringEncoder>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using exchange::CardRole;
 using exchange::CatalogueEntry;
 using exchange::CatalogueKind;
 using exchange::CatalogueLoan;
-using exchange::CataloguePicture;
-using exchange::SourceFault;
+using testing::entryLines;
+using testing::lineOf;
+using testing::writeZip;
 using Kind = exchange::SourceFault::Kind;
 using Picture = exchange::CataloguePicture::Kind;
+using Read = testing::CatalogueRead;
 
 namespace {
 
-const char* const roleNames[] = {"Title",          "OriginalTitle", "Directors", "Countries", "Year",
-                                 "LeadActor",      "Cast",          "Genres",    "Studios",   "Languages",
-                                 "OtherLanguages", "Series",        "Subtitles", "Location",  "Label",
-                                 "Awards",         "RunningTime",   "Price",     "Rating",    "Comments"};
-static_assert(std::size(roleNames) == exchange::cardRoleCount);
-
-// An entry as lines of text, so that a difference shows as the line that
-// differs: its roles' values, its cast, its notes, its picture.
-QStringList lines(const CatalogueEntry& e)
-{
-    QStringList out;
-    for (int r = 0; r < exchange::cardRoleCount; ++r) {
-        if (!e.values[size_t(r)].isEmpty())
-            out << QString::fromLatin1(roleNames[r]) + ": " + e.values[size_t(r)].join(" | ");
-    }
-    for (const exchange::CastMember& m : e.cast)
-        out << "cast: " + m.actor + " / " + m.role;
-    for (const exchange::NamedValue& n : e.others)
-        out << "note " + n.name + ": " + n.value;
-    switch (e.picture.kind) {
-    case Picture::None:
-        break;
-    case Picture::Member:
-        out << "picture member " + e.picture.name;
-        break;
-    case Picture::File:
-        out << "picture file " + e.picture.name;
-        break;
-    case Picture::Data:
-        out << "picture data " + e.picture.name;
-        break;
-    case Picture::Later:
-        out << "picture later " + e.picture.name;
-        break;
-    }
-    return out;
-}
-
-// What the reader gave for a whole file.
-struct Read {
-    bool opened = false;
-    CatalogueKind kind = CatalogueKind::Tellico;
-    QList<CatalogueEntry> entries;
-    QList<CatalogueLoan> loans;
-    QHash<QString, QByteArray> arrived; // what the picture sink was handed
-    int arrivals = 0;
-    SourceFault fault;
-    qint64 position = 0;
-    qint64 size = 0;
-};
-
-Read readAll(const QString& path)
-{
-    Read read;
-    exchange::OpenedCatalogue opened = exchange::openTellico(path);
-    read.kind = opened.kind;
-    if (!opened.source) {
-        read.fault = opened.fault;
-        return read;
-    }
-    read.opened = true;
-    exchange::CatalogueSource& source = *opened.source;
-    source.setPictureSink([&read](const QString& id, const QByteArray& bytes) {
-        read.arrived.insert(id, bytes);
-        ++read.arrivals;
-    });
-    CatalogueEntry entry;
-    while (source.next(entry))
-        read.entries << entry;
-    read.fault = source.fault();
-    read.loans = source.loans();
-    read.position = source.position();
-    read.size = source.size();
-    return read;
-}
-
-struct Member {
-    QString name;
-    QByteArray bytes;
-};
-
-// A zip of `members`, made with the program's own libzip.
-bool writeZip(const QString& path, const QList<Member>& members)
-{
-    const storage::ZipFunctions& z = storage::zip();
-    int code = 0;
-    zip_t* za = z.zip_open(storage::libraryPath(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!za)
-        return false;
-    for (const Member& m : members) {
-        zip_source_t* s = z.zip_source_buffer(za, m.bytes.constData(), zip_uint64_t(m.bytes.size()), 0);
-        if (!s || z.zip_file_add(za, m.name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) < 0) {
-            if (s)
-                z.zip_source_free(s);
-            z.zip_discard(za);
-            return false;
-        }
-    }
-    return z.zip_close(za) == 0;
-}
+Read readAll(const QString& path) { return testing::readCatalogue(exchange::openTellico(path)); }
 
 // A Tellico document of one collection holding `inner`, after its fields.
 QByteArray tellico(const QByteArray& inner, const QByteArray& type = "3",
@@ -141,13 +41,6 @@ QByteArray tellico(const QByteArray& inner, const QByteArray& type = "3",
 QByteArray entry(const QByteArray& id, const QByteArray& inner)
 {
     return "<entry id=\"" + id + "\">" + inner + "</entry>\n";
-}
-
-// The line of the file's text that holds `needle`, from 1.
-qint64 lineOf(const QByteArray& text, const QByteArray& needle)
-{
-    const qsizetype at = text.indexOf(needle);
-    return at < 0 ? -1 : text.left(at).count('\n') + 1;
 }
 
 // A small picture of `width` by `height`, as PNG bytes.
@@ -173,16 +66,7 @@ class TestTellicoReader : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir dir_ {QDir::tempPath() + "/tellico-XXXXXX"};
-    QString lay(const QString& name, const QByteArray& bytes) const
-    {
-        testing::writeBytes(dir_.filePath(name), bytes);
-        return dir_.filePath(name);
-    }
-    QString layZip(const QString& name, const QList<Member>& members) const
-    {
-        return writeZip(dir_.filePath(name), members) ? dir_.filePath(name) : QString();
-    }
+    testing::Scratch dir_ {QDir::tempPath() + "/tellico-XXXXXX"};
 
 private slots:
     void initTestCase()
@@ -203,61 +87,61 @@ private slots:
         QCOMPARE(read.kind, CatalogueKind::TellicoXml);
         QCOMPARE(read.entries.size(), 3);
 
-        QCOMPARE(lines(read.entries[0]), QStringList({
-                                             "Title: La vita è bella",
-                                             "Directors: Roberto Benigni",
-                                             "Countries: Italia",
-                                             "Year: 1997",
-                                             "Genres: Commedia | Drammatico",
-                                             "Studios: Melampo Cinematografica",
-                                             "Languages: Italiano | Inglese | Tedesco",
-                                             "Subtitles: Italiano | Inglese",
-                                             "RunningTime: 116",
-                                             "Price: 9,90 €",
-                                             "Rating: 5",
-                                             "Comments: L'edizione con il documentario sul set.",
-                                             "cast: Roberto Benigni / Guido Orefice",
-                                             "cast: Nicoletta Braschi / Dora",
-                                             "cast: Giorgio Cantarini / Giosuè",
-                                             "note Supporto: DVD",
-                                             "note Classificazione: T",
-                                             "note Regione: Region 2",
-                                             "note Formato: PAL",
-                                             "note Produttore: Elda Ferri, Gianluigi Braschi",
-                                             "note Sceneggiatura: Vincenzo Cerami, Roberto Benigni",
-                                             "note Musica: Nicola Piovani",
-                                             "note Tracce audio: Dolby Digital 5.1",
-                                             "note Formato video: 1.85:1",
-                                             "note Widescreen: Sì",
-                                             "note Colore: Color",
-                                             "note Trama: Guido, un cameriere ebreo, protegge il figlio\n"
-                                             "nel campo di concentramento con un gioco.",
-                                             "note Data di acquisto: 2005-03-12",
-                                             "note Visto al cinema: Sì",
-                                             "note Scene preferite: Buongiorno principessa - 00:12; La cena",
-                                             "note Visto il: 2020-05-03",
-                                             "note Edizioni: Collector's, Blu-ray",
-                                             "picture later 0f4e3b2a9c8d7e6f5a4b3c2d1e0f9a8b.png",
-                                         }));
-        QCOMPARE(lines(read.entries[1]), QStringList({
-                                             "Title: Il favoloso mondo di Amélie – edizione speciale",
-                                             "OriginalTitle: Le Fabuleux Destin d'Amélie Poulain",
-                                             "Directors: Jean-Pierre Jeunet",
-                                             "Countries: Francia | Germania",
-                                             "Year: 2001",
-                                             "RunningTime: 122",
-                                             "cast: Audrey Tautou / Amélie Poulain",
-                                             "cast: Mathieu Kassovitz / ",
-                                             "picture later c1d2e3f4a5b6c7d8e9f0a1b2c3d4e5f6.jpeg",
-                                         }));
+        QCOMPARE(entryLines(read.entries[0]), QStringList({
+                                                  "Title: La vita è bella",
+                                                  "Directors: Roberto Benigni",
+                                                  "Countries: Italia",
+                                                  "Year: 1997",
+                                                  "Genres: Commedia | Drammatico",
+                                                  "Studios: Melampo Cinematografica",
+                                                  "Languages: Italiano | Inglese | Tedesco",
+                                                  "Subtitles: Italiano | Inglese",
+                                                  "RunningTime: 116",
+                                                  "Price: 9,90 €",
+                                                  "Rating: 5",
+                                                  "Comments: L'edizione con il documentario sul set.",
+                                                  "cast: Roberto Benigni / Guido Orefice",
+                                                  "cast: Nicoletta Braschi / Dora",
+                                                  "cast: Giorgio Cantarini / Giosuè",
+                                                  "note Supporto: DVD",
+                                                  "note Classificazione: T",
+                                                  "note Regione: Region 2",
+                                                  "note Formato: PAL",
+                                                  "note Produttore: Elda Ferri, Gianluigi Braschi",
+                                                  "note Sceneggiatura: Vincenzo Cerami, Roberto Benigni",
+                                                  "note Musica: Nicola Piovani",
+                                                  "note Tracce audio: Dolby Digital 5.1",
+                                                  "note Formato video: 1.85:1",
+                                                  "note Widescreen: Sì",
+                                                  "note Colore: Color",
+                                                  "note Trama: Guido, un cameriere ebreo, protegge il figlio\n"
+                                                  "nel campo di concentramento con un gioco.",
+                                                  "note Data di acquisto: 2005-03-12",
+                                                  "note Visto al cinema: Sì",
+                                                  "note Scene preferite: Buongiorno principessa - 00:12; La cena",
+                                                  "note Visto il: 2020-05-03",
+                                                  "note Edizioni: Collector's, Blu-ray",
+                                                  "picture later 0f4e3b2a9c8d7e6f5a4b3c2d1e0f9a8b.png",
+                                              }));
+        QCOMPARE(entryLines(read.entries[1]), QStringList({
+                                                  "Title: Il favoloso mondo di Amélie – edizione speciale",
+                                                  "OriginalTitle: Le Fabuleux Destin d'Amélie Poulain",
+                                                  "Directors: Jean-Pierre Jeunet",
+                                                  "Countries: Francia | Germania",
+                                                  "Year: 2001",
+                                                  "RunningTime: 122",
+                                                  "cast: Audrey Tautou / Amélie Poulain",
+                                                  "cast: Mathieu Kassovitz / ",
+                                                  "picture later c1d2e3f4a5b6c7d8e9f0a1b2c3d4e5f6.jpeg",
+                                              }));
         // A row of the cast without its actor is no one.
-        QCOMPARE(lines(read.entries[2]), QStringList({
-                                             "Title: Fargo",
-                                             "Directors: Joel Coen | Ethan Coen",
-                                             "Year: 1996",
-                                             "RunningTime: 98",
-                                             "cast: Frances McDormand / Marge Gunderson",
-                                         }));
+        QCOMPARE(entryLines(read.entries[2]), QStringList({
+                                                  "Title: Fargo",
+                                                  "Directors: Joel Coen | Ethan Coen",
+                                                  "Year: 1996",
+                                                  "RunningTime: 98",
+                                                  "cast: Frances McDormand / Marge Gunderson",
+                                              }));
 
         const QByteArray text = testing::fileBytes(path);
         for (int i = 0; i < 3; ++i) {
@@ -363,7 +247,7 @@ private slots:
         QCOMPARE(entries.size(), expected.size());
         for (qsizetype i = 0; i < entries.size(); ++i) {
             QCOMPARE(entries[i].key, QString::number(i + 1));
-            QCOMPARE(lines(entries[i]), expected[i]);
+            QCOMPARE(entryLines(entries[i]), expected[i]);
         }
 
         // Each poster's bytes, from its member or from the sink.
@@ -413,7 +297,7 @@ private slots:
                                        + inline_.toBase64() + "</image></images>"
                                        + "<borrowers><borrower name=\"Anna\" uid=\"b1\"><loan uid=\"l1\" "
                                          "entryRef=\"11\" loanDate=\"2026-10-30\"/></borrower></borrowers>");
-        const QString path = layZip("film.tc", {{"tellico.xml", xml}, {"images/a1.png", poster}});
+        const QString path = dir_.layZip("film.tc", {{"tellico.xml", xml}, {"images/a1.png", poster}});
         QVERIFY(exchange::holdsTellico(path));
 
         exchange::OpenedCatalogue opened = exchange::openTellico(path);
@@ -470,7 +354,7 @@ private slots:
         const QByteArray picture = png(2, 2);
         const QByteArray xml =
             tellico(entry("1", "<title>Uno</title><cover>" + id.toHtmlEscaped().toUtf8() + "</cover>"));
-        const QString path = layZip("nomi.tc", {{"tellico.xml", xml}, {"images/" + id, picture}});
+        const QString path = dir_.layZip("nomi.tc", {{"tellico.xml", xml}, {"images/" + id, picture}});
         QVERIFY(!path.isEmpty());
         exchange::OpenedCatalogue opened = exchange::openTellico(path);
         QVERIFY(opened.source);
@@ -488,9 +372,9 @@ private slots:
     void memberPastTheCap()
     {
         const QByteArray huge((64 << 20) + 1, '\0');
-        const QString path = layZip("grande.tc", {{"tellico.xml", tellico(entry("1", "<cover>g.png</cover>"))},
-                                                  {"images/g.png", huge},
-                                                  {"images/ok.png", huge.left(64 << 20)}});
+        const QString path = dir_.layZip("grande.tc", {{"tellico.xml", tellico(entry("1", "<cover>g.png</cover>"))},
+                                                       {"images/g.png", huge},
+                                                       {"images/ok.png", huge.left(64 << 20)}});
         exchange::OpenedCatalogue opened = exchange::openTellico(path);
         QVERIFY(opened.source);
         QByteArray bytes;
@@ -513,7 +397,7 @@ private slots:
                                        + entry("1", "<cover>early.png</cover>") + entry("2", "<cover>late.png</cover>")
                                        + entry("3", "<cover>bad.png</cover>") + "<images><image id=\"late.png\">"
                                        + late.toBase64(QByteArray::Base64Encoding) + "</image></images>");
-        const Read read = readAll(lay("intorno.xml", xml));
+        const Read read = readAll(dir_.lay("intorno.xml", xml));
         QCOMPARE(read.fault.kind, Kind::None);
         QCOMPARE(read.entries.size(), 3);
         QCOMPARE(read.entries[0].picture.kind, Picture::Data);
@@ -550,19 +434,19 @@ private slots:
                                      "<title>Mai letto</title></entry></collection>\n<borrowers><borrower "
                                      "name=\"Piero\"><loan uid=\"x\" entryRef=\"2\" loanDate=\"2026-05-06\" "
                                      "dueDate=\"2026-06-06\">presto</loan></borrower></borrowers>");
-        const Read read = readAll(lay("dichiarati.xml", xml));
+        const Read read = readAll(dir_.lay("dichiarati.xml", xml));
         QCOMPARE(read.fault.kind, Kind::None);
         QCOMPARE(read.entries.size(), 2);
-        QCOMPARE(lines(read.entries[0]), QStringList({
-                                             "Title: Il grande sonno",
-                                             "Genres: Noir | Giallo",
-                                             "note Regia: Howard Hawks, William Faulkner, Leigh Brackett",
-                                             "note Visto: Sì",
-                                             "note note-mie: rivedere",
-                                             "note mai-dichiarato: tenuto",
-                                             "picture later p.png",
-                                         }));
-        QCOMPARE(lines(read.entries[1]), QStringList {"Title: Vertigo"});
+        QCOMPARE(entryLines(read.entries[0]), QStringList({
+                                                  "Title: Il grande sonno",
+                                                  "Genres: Noir | Giallo",
+                                                  "note Regia: Howard Hawks, William Faulkner, Leigh Brackett",
+                                                  "note Visto: Sì",
+                                                  "note note-mie: rivedere",
+                                                  "note mai-dichiarato: tenuto",
+                                                  "picture later p.png",
+                                              }));
+        QCOMPARE(entryLines(read.entries[1]), QStringList {"Title: Vertigo"});
         QCOMPARE(read.loans.size(), 1);
         QCOMPARE(read.loans[0].entryKey, QStringLiteral("2"));
         QCOMPARE(read.loans[0].borrower, QStringLiteral("Piero"));
@@ -601,7 +485,7 @@ private slots:
         QString path = dir_.filePath("rifiutato.tc");
         QFile::remove(path);
         if (form == u"file") {
-            lay("rifiutato.tc", bytes);
+            dir_.lay("rifiutato.tc", bytes);
         } else if (form == u"zip") {
             QVERIFY(writeZip(path, {{"tellico.xml", bytes}}));
         } else if (form == u"zip as other.xml") {
@@ -609,7 +493,7 @@ private slots:
         } else if (form == u"zip cut short") {
             QVERIFY(writeZip(path, {{"tellico.xml", bytes}, {"images/x.png", png(9, 9)}}));
             const QByteArray whole = testing::fileBytes(path);
-            lay("rifiutato.tc", whole.left(whole.size() / 2));
+            dir_.lay("rifiutato.tc", whole.left(whole.size() / 2));
         }
         const Read read = readAll(path);
         QVERIFY(!read.opened);
@@ -642,7 +526,8 @@ private slots:
         QFETCH(QByteArray, xml);
         QFETCH(int, entries);
         QFETCH(qint64, line);
-        const QString path = zipped ? layZip("danneggiato.tc", {{"tellico.xml", xml}}) : lay("danneggiato.xml", xml);
+        const QString path =
+            zipped ? dir_.layZip("danneggiato.tc", {{"tellico.xml", xml}}) : dir_.lay("danneggiato.xml", xml);
         const Read read = readAll(path);
         QVERIFY(read.opened);
         QCOMPARE(read.entries.size(), entries);
@@ -663,14 +548,10 @@ private slots:
         QByteArray xml = tellico(entry("1", "<title>Uno</title>") + entry("2", "<plot>" + deep + "</plot>"));
         QTest::newRow("nesting without end") << xml << Kind::TooLarge << lineOf(xml, "<a>");
 
-        QByteArray laughs = "<!DOCTYPE tellico [\n<!ENTITY a \"aaaaaaaaaa\">\n";
-        for (char c = 'b'; c <= 'j'; ++c)
-            laughs +=
-                QByteArray("<!ENTITY ") + c + " \"" + (QByteArray("&") + char(c - 1) + ";").repeated(10) + "\">\n";
-        laughs += "]>\n";
-        xml = tellico(entry("1", "<title>&j;</title>"));
-        xml.replace(xml.mid(xml.indexOf("<!DOCTYPE"), xml.indexOf("<tellico ") - xml.indexOf("<!DOCTYPE")), laughs);
-        QTest::newRow("entities within entities") << xml << Kind::XmlError << lineOf(xml, "&j;");
+        xml = tellico(entry("1", "<title>&l9;</title>"));
+        xml.replace(xml.mid(xml.indexOf("<!DOCTYPE"), xml.indexOf("<tellico ") - xml.indexOf("<!DOCTYPE")),
+                    testing::entitiesWithinEntities("tellico") + "\n");
+        QTest::newRow("entities within entities") << xml << Kind::XmlError << lineOf(xml, "&l9;");
 
         xml = tellico(entry("1", "<title>Uno</title>")
                       + entry("2", "<plot>" + QByteArray((1 << 20) + 1, 'x') + "</plot>"));
@@ -684,6 +565,13 @@ private slots:
 
         xml = tellico(entry("1", "<title>" + QByteArray(17 << 20, 'z') + "</title>"));
         QTest::newRow("a text that never ends") << xml << Kind::TooLarge << lineOf(xml, "<title>");
+
+        QByteArray attributes;
+        for (int i = 0; i < 40000; ++i)
+            attributes += " a" + QByteArray::number(i) + "=\"0\"";
+        xml =
+            tellico(entry("1", "<title>Uno</title>") + "<entry id=\"2\"" + attributes + "><title>Due</title></entry>");
+        QTest::newRow("an entry of endless attributes") << xml << Kind::TooLarge << lineOf(xml, "<entry id=\"2\"");
 
         QByteArray fields;
         for (int i = 0; i < 5000; ++i)
@@ -702,7 +590,7 @@ private slots:
         QFETCH(QByteArray, xml);
         QFETCH(Kind, kind);
         QFETCH(qint64, line);
-        const Read read = readAll(lay("ostile.xml", xml));
+        const Read read = readAll(dir_.lay("ostile.xml", xml));
         QCOMPARE(read.fault.kind, kind);
         QCOMPARE(read.fault.line, line);
     }
@@ -711,14 +599,14 @@ private slots:
     void externalEntityNotFetched()
     {
         QByteArray xml = tellico(entry("1", "<title>Uno</title><plot>&fuori;</plot>"));
-        const QString outside = lay("fuori.txt", "segreto");
+        const QString outside = dir_.lay("fuori.txt", "segreto");
         xml.replace(xml.mid(xml.indexOf("<!DOCTYPE"), xml.indexOf("<tellico ") - xml.indexOf("<!DOCTYPE")),
                     "<!DOCTYPE tellico [<!ENTITY fuori SYSTEM \"" + QUrl::fromLocalFile(outside).toEncoded()
                         + "\">]>\n");
-        const Read read = readAll(lay("entita.xml", xml));
+        const Read read = readAll(dir_.lay("entita.xml", xml));
         QCOMPARE(read.fault.kind, Kind::None);
         QCOMPARE(read.entries.size(), 1);
-        QCOMPARE(lines(read.entries[0]), QStringList {"Title: Uno"});
+        QCOMPARE(entryLines(read.entries[0]), QStringList {"Title: Uno"});
     }
 
     // The encodings a Tellico XML may be declared in, read the same on every
@@ -748,7 +636,8 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, title);
         for (const bool zipped : {false, true}) {
-            const QString path = zipped ? layZip("codifica.tc", {{"tellico.xml", bytes}}) : lay("codifica.xml", bytes);
+            const QString path =
+                zipped ? dir_.layZip("codifica.tc", {{"tellico.xml", bytes}}) : dir_.lay("codifica.xml", bytes);
             const Read read = readAll(path);
             QCOMPARE(read.fault.kind, Kind::None);
             QCOMPARE(read.entries.size(), 1);
