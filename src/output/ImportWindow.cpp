@@ -13,8 +13,8 @@
 #include "ui/Messages.h"
 
 #include <QDialog>
-
 #include <QFileInfo>
+
 #include <memory>
 
 namespace output {
