@@ -1,6 +1,7 @@
 #include "dvd/LoanBand.h"
 
 #include "storage/Loans.h"
+#include "storage/TextCodec.h"
 #include "ui/Look.h"
 
 namespace dvd {
@@ -12,7 +13,10 @@ constexpr QRgb overdueFill = 0xE8C01818; // red
 
 QString loanBandText(const storage::Loan& loan, const QDate& today)
 {
-    QString text = QStringLiteral("In prestito a ") + loan.borrower + QStringLiteral(" dal ") + loan.lentOn;
+    // A loan taken in from another program may come without its date.
+    QString text = QStringLiteral("In prestito a ") + loan.borrower;
+    if (!storage::isBlank(loan.lentOn))
+        text += QStringLiteral(" dal ") + loan.lentOn;
     // The colour is not all that tells it: the words say it too, and by how much.
     if (loan.isOverdue(today)) {
         const qint64 late = storage::parseLoanDate(loan.dueOn).daysTo(today);

@@ -266,6 +266,18 @@ private slots:
         QVERIFY(band()->isVisible());
     }
 
+    // A loan taken in from another program without its date says no date.
+    void theBandOfALoanWithoutItsDate()
+    {
+        storage::Loan undated;
+        undated.card = 1;
+        undated.borrower = QStringLiteral("Carla");
+        QCOMPARE(dvd::loanBandText(undated, QDate(2026, 3, 16)), QStringLiteral("In prestito a Carla"));
+        undated.dueOn = QStringLiteral("10/03/2026");
+        QCOMPARE(dvd::loanBandText(undated, QDate(2026, 3, 16)),
+                 QStringLiteral("In prestito a Carla, in ritardo di 6 giorni"));
+    }
+
     void theBandLiesOverThePosterAndTurnsRedWhenOverdue()
     {
         QImage poster(200, 300, QImage::Format_RGB32);
