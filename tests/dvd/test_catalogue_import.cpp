@@ -208,10 +208,11 @@ private slots:
         QVERIFY(!QFileInfo::exists(request.photos.path(3)));
         QVERIFY(!QFileInfo::exists(request.photos.path(4)));
 
-        const storage::Record first = storage::Record::decode(storage::dvdCardLayout(), cardAt(request.target, 1));
-        QCOMPARE(first.value(QStringLiteral("txtAnno")), QStringLiteral("1962"));
-        QCOMPARE(first.value(QStringLiteral("txtDurata")), QStringLiteral("105"));
-        QCOMPARE(first.value(QStringLiteral("txtRegista")), QStringLiteral("Dino Risi"));
+        QCOMPARE(cardAt(request.target, 1), card({{"txtTitolo", QStringLiteral("Il sorpasso")},
+                                                  {"txtRegista", QStringLiteral("Dino Risi")},
+                                                  {"txtAnno", QStringLiteral("1962")},
+                                                  {"txtDurata", QStringLiteral("105")}}));
+        QCOMPARE(cardAt(request.target, 2), card({{"txtTitolo", QStringLiteral("Divorzio all'italiana")}}));
         const storage::LoanList loans = storage::readLoans(request.loans);
         QCOMPARE(loans.loans.size(), 1);
         QCOMPARE(loans.loans.at(0).card, 1);
