@@ -26,8 +26,8 @@ enum class Use {
     Left, // the program's own bookkeeping
 };
 
-struct Spec {
-    Spec(Use u, CardRole r = CardRole::Comments, const QString& n = {}, bool z = false)
+struct KnownField {
+    KnownField(Use u, CardRole r = CardRole::Comments, const QString& n = {}, bool z = false)
         : use(u), role(r), name(n), zeroIsNone(z)
     {
     }
@@ -41,9 +41,9 @@ struct Spec {
 const QString lists = QStringLiteral(",|\r\n");
 const QString lines = QStringLiteral("|\r\n");
 
-const QHash<QString, Spec>& movieFields()
+const QHash<QString, KnownField>& movieFields()
 {
-    static const QHash<QString, Spec> fields = {
+    static const QHash<QString, KnownField> fields = {
         {QStringLiteral("Number"), {Use::Key}},
         {QStringLiteral("Checked"), {Use::Left}},
         {QStringLiteral("ColorTag"), {Use::Left}},
@@ -202,7 +202,7 @@ bool AntMovieCatalogReader::readMovie()
 
 void AntMovieCatalogReader::fill(CatalogueEntry& entry) const
 {
-    const QHash<QString, Spec>& known = movieFields();
+    const QHash<QString, KnownField>& known = movieFields();
     auto valueOf = [this](QStringView name) {
         for (const Value& v : fields_) {
             if (v.name == name)
@@ -238,21 +238,21 @@ void AntMovieCatalogReader::fill(CatalogueEntry& entry) const
             note(field.name, value);
             continue;
         }
-        const Spec& spec = *found;
-        switch (spec.use) {
+        const KnownField& meaning = *found;
+        switch (meaning.use) {
         case Use::Key:
         case Use::Title:
         case Use::Left:
             break;
         case Use::Rating:
-            if (ownRating && !spec.name.isEmpty() && !isNone(value))
-                note(spec.name, value);
+            if (ownRating && !meaning.name.isEmpty() && !isNone(value))
+                note(meaning.name, value);
             break;
         case Use::Role:
-            entry[spec.role].append(value);
+            entry[meaning.role].append(value);
             break;
         case Use::ListRole:
-            entry[spec.role] += splitValues(value, separatorsOf(spec.role));
+            entry[meaning.role] += splitValues(value, separatorsOf(meaning.role));
             break;
         case Use::Year:
             entry[CardRole::Year].append(catalogueYear(value));
@@ -272,18 +272,18 @@ void AntMovieCatalogReader::fill(CatalogueEntry& entry) const
             const QString text = splitValues(value, lines).join(u'\n');
             if (text.isEmpty())
                 break;
-            if (spec.name.isEmpty())
-                entry[spec.role].append(text);
+            if (meaning.name.isEmpty())
+                entry[meaning.role].append(text);
             else
-                note(spec.name, text);
+                note(meaning.name, text);
             break;
         }
         case Use::Note:
-            if (!spec.zeroIsNone || !isNone(value))
-                note(spec.name, value);
+            if (!meaning.zeroIsNone || !isNone(value))
+                note(meaning.name, value);
             break;
         case Use::ListNote:
-            note(spec.name, splitValues(value, lists).join(QStringLiteral(", ")));
+            note(meaning.name, splitValues(value, lists).join(QStringLiteral(", ")));
             break;
         }
     }

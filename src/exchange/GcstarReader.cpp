@@ -37,8 +37,8 @@ enum class Use {
     Left, // the program's own bookkeeping
 };
 
-struct Spec {
-    Spec(Use u, CardRole r = CardRole::Title, const QString& n = {}, const QStringList& nothing = {})
+struct KnownField {
+    KnownField(Use u, CardRole r = CardRole::Title, const QString& n = {}, const QStringList& nothing = {})
         : use(u), role(r), name(n), none(nothing)
     {
     }
@@ -48,10 +48,10 @@ struct Spec {
     QStringList none; // the values that mean there is none (a default the model fills in)
 };
 
-const QHash<QString, Spec>& filmFields()
+const QHash<QString, KnownField>& filmFields()
 {
     static const QStringList zero = {QStringLiteral("0")};
-    static const QHash<QString, Spec> fields = {
+    static const QHash<QString, KnownField> fields = {
         {QStringLiteral("id"), {Use::Key}},
         {QStringLiteral("title"), {Use::Role, CardRole::Title}},
         {QStringLiteral("original"), {Use::Role, CardRole::OriginalTitle}},
@@ -258,7 +258,7 @@ bool GcstarReader::readItem()
 
 void GcstarReader::fill(CatalogueEntry& entry) const
 {
-    const QHash<QString, Spec>& known = filmFields();
+    const QHash<QString, KnownField>& known = filmFields();
     auto add = [&entry](CardRole role, const QStringList& values) { entry[role] += values; };
     auto note = [&entry](const QString& name, const QStringList& values) {
         if (const QString value = values.join(QStringLiteral(", ")).trimmed(); !value.isEmpty())
@@ -271,21 +271,21 @@ void GcstarReader::fill(CatalogueEntry& entry) const
             note(f.name, valuesOf(f, false, false));
             continue;
         }
-        const Spec& spec = *found;
+        const KnownField& meaning = *found;
         const QString text = f.text.trimmed();
-        if (!f.listed && (text.isEmpty() || spec.none.contains(text)))
+        if (!f.listed && (text.isEmpty() || meaning.none.contains(text)))
             continue;
-        switch (spec.use) {
+        switch (meaning.use) {
         case Use::Key:
         case Use::Borrower:
         case Use::LentOn:
         case Use::Left:
             break;
         case Use::Role:
-            add(spec.role, valuesOf(f, false, false));
+            add(meaning.role, valuesOf(f, false, false));
             break;
         case Use::ListRole:
-            add(spec.role, valuesOf(f, true, true));
+            add(meaning.role, valuesOf(f, true, true));
             break;
         case Use::Year:
             for (const QString& v : valuesOf(f, false, false))
@@ -324,7 +324,7 @@ void GcstarReader::fill(CatalogueEntry& entry) const
                                                        : language + QStringLiteral(" (") + kind + u')');
             }
             if (kinds)
-                note(spec.name, tracks);
+                note(meaning.name, tracks);
             break;
         }
         case Use::Picture:
@@ -334,14 +334,14 @@ void GcstarReader::fill(CatalogueEntry& entry) const
             }
             break;
         case Use::Note:
-            note(spec.name, valuesOf(f, false, false));
+            note(meaning.name, valuesOf(f, false, false));
             break;
         case Use::Flag:
             if (text == u"1" || text.compare(u"true", Qt::CaseInsensitive) == 0)
-                note(spec.name, {QStringLiteral("Sì")});
+                note(meaning.name, {QStringLiteral("Sì")});
             break;
         case Use::Age:
-            note(spec.name, {ageText(text)});
+            note(meaning.name, {ageText(text)});
             break;
         }
     }

@@ -7,10 +7,10 @@
 
 namespace storage {
 
-RecordLayout::RecordLayout(std::initializer_list<FieldSpec> fields) : fields_(fields)
+RecordLayout::RecordLayout(std::initializer_list<FieldShape> fields) : fields_(fields)
 {
     offsets_.reserve(fields_.size());
-    for (const FieldSpec& f : fields_) {
+    for (const FieldShape& f : fields_) {
         Q_ASSERT(f.capacity >= 0 && f.capacity <= 255); // the length is one byte
         offsets_.push_back(size_);
         size_ += f.capacity + 1;

@@ -9,14 +9,14 @@
 
 namespace storage {
 
-struct FieldSpec {
+struct FieldShape {
     const char* name;
     int capacity; // characters (bytes); the field occupies capacity + 1 bytes
 };
 
 class RecordLayout {
 public:
-    RecordLayout(std::initializer_list<FieldSpec> fields);
+    RecordLayout(std::initializer_list<FieldShape> fields);
 
     int fieldCount() const { return int(fields_.size()); }
     int recordSize() const { return size_; }
@@ -28,7 +28,7 @@ public:
     QStringList names() const;
 
 private:
-    std::vector<FieldSpec> fields_;
+    std::vector<FieldShape> fields_;
     std::vector<int> offsets_;
     int size_ = 0;
 };
