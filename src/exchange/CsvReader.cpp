@@ -134,9 +134,7 @@ private:
     QStringList* row_ = nullptr; // the cells of the row being read
     bool rowEnded_ = false;
     qint64 rowNumber_ = 0;
-    QStringList header_;
-    qint64 headerLine_ = 0;
-    bool headerPending_ = false;
+    HeldHeader header_;
     SourceFault fault_;
 };
 
@@ -260,26 +258,16 @@ SourceFault CsvReader::start(const QString& path)
     // Grows a long field's buffer in large steps rather than many small ones.
     lib_.csv_set_blk_size(&parser_, 64 * 1024);
 
-    if (!readRow(header_)) {
+    QStringList header;
+    if (!readRow(header)) {
         fail(SourceFault::Kind::Empty, 0);
         return fault_;
     }
-    headerLine_ = rowNumber_;
-    headerPending_ = true;
+    header_.hold(std::move(header), rowNumber_);
     return {};
 }
 
-bool CsvReader::next(QStringList& cells)
-{
-    if (headerPending_) {
-        headerPending_ = false;
-        cells = std::move(header_);
-        header_ = QStringList();
-        rowNumber_ = headerLine_;
-        return true;
-    }
-    return readRow(cells);
-}
+bool CsvReader::next(QStringList& cells) { return header_.give(cells, rowNumber_) || readRow(cells); }
 
 qint64 CsvReader::position() const
 {

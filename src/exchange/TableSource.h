@@ -30,6 +30,35 @@ public:
     virtual qint64 size() const = 0;
 };
 
+// The header row a reader reads at open, to refuse a table without one, and
+// hands back as its first row.
+class HeldHeader {
+public:
+    // Keeps `cells`, read at row `row`.
+    void hold(QStringList&& cells, qint64 row)
+    {
+        cells_ = std::move(cells);
+        row_ = row;
+        pending_ = true;
+    }
+    // Gives the header once, with its row; false once given.
+    bool give(QStringList& cells, qint64& row)
+    {
+        if (!pending_)
+            return false;
+        pending_ = false;
+        cells = std::move(cells_);
+        cells_ = QStringList();
+        row = row_;
+        return true;
+    }
+
+private:
+    QStringList cells_;
+    qint64 row_ = 0;
+    bool pending_ = false;
+};
+
 enum class SourceKind {
     Csv, // a text file of delimited fields
     Workbook, // an .xlsx workbook

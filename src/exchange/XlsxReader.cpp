@@ -155,9 +155,7 @@ private:
     QString inline_;
     bool hasInline_ = false;
 
-    QStringList header_;
-    qint64 headerRow_ = 0;
-    bool headerPending_ = false;
+    HeldHeader header_;
     qint64 rowNumber_ = 0;
     SourceFault fault_;
 };
@@ -283,29 +281,19 @@ SourceFault XlsxReader::start(const QString& path)
     sheetDeclaredSize_ = declaredSize(za_.get(), sheetIndex, maxSheetPart);
     sheet_ = std::make_unique<PartXml>(za_.get(), sheetIndex, *sheetPart, maxSheetPart);
 
-    if (!readRow(header_)) {
+    QStringList header;
+    if (!readRow(header)) {
         if (!fault_.isFault()) {
             fault_ = faultOf(SourceFault::Kind::Empty);
             fault_.sheet = sheetName_;
         }
         return fault_;
     }
-    headerRow_ = rowNumber_;
-    headerPending_ = true;
+    header_.hold(std::move(header), rowNumber_);
     return {};
 }
 
-bool XlsxReader::next(QStringList& cells)
-{
-    if (headerPending_) {
-        headerPending_ = false;
-        cells = std::move(header_);
-        header_ = QStringList();
-        rowNumber_ = headerRow_;
-        return true;
-    }
-    return readRow(cells);
-}
+bool XlsxReader::next(QStringList& cells) { return header_.give(cells, rowNumber_) || readRow(cells); }
 
 qint64 XlsxReader::position() const
 {
