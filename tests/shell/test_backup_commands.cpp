@@ -13,6 +13,7 @@
 #include "storage/ZipLibrary.h"
 #include "support/ConsoleLines.h"
 #include "support/Links.h"
+#include "support/ProgramRuns.h"
 #include "support/ScriptedSeams.h"
 #include "support/SearchPaths.h"
 #include "support/TemporaryProgramFolder.h"
@@ -29,17 +30,10 @@
 #include <QtTest>
 
 namespace {
-bool put(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testsupport::bytesOf;
+using testsupport::headless;
+using testsupport::put;
+using testsupport::Run;
 
 // Every file below `folder` with its bytes, hidden ones too.
 QMap<QString, QByteArray> snapshot(const QString& folder)
@@ -53,36 +47,11 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
     return files;
 }
 
-// The environment of a scheduled job: no display of any kind.
-QProcessEnvironment headless()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LUMIVO_FAIL_UNSCRIPTED_MODALS"})
-        env.remove(name);
-    return env;
-}
-
-struct Run {
-    bool finished = false;
-    int exitCode = -1;
-    QString out, err;
-};
-
 // The real executable, run as a scheduled job runs it.
 Run runLumivo(const QStringList& args, const QProcessEnvironment& env = headless(), const QString& workingFolder = {},
               const QString& program = QStringLiteral(LUMIVO_EXECUTABLE))
 {
-    QProcess lumivo;
-    lumivo.setProcessEnvironment(env);
-    if (!workingFolder.isEmpty())
-        lumivo.setWorkingDirectory(workingFolder);
-    lumivo.start(program, args);
-    Run run;
-    run.finished = lumivo.waitForFinished(60000) && lumivo.exitStatus() == QProcess::NormalExit;
-    run.exitCode = lumivo.exitCode();
-    run.out = QString::fromUtf8(lumivo.readAllStandardOutput());
-    run.err = QString::fromUtf8(lumivo.readAllStandardError());
-    return run;
+    return testsupport::runProgram(program, args, env, workingFolder);
 }
 
 // What `lumivo --help` prints, word for word.

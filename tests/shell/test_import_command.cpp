@@ -15,6 +15,7 @@
 #include "storage/RecordLayout.h"
 #include "support/ConsoleLines.h"
 #include "support/LockHolder.h"
+#include "support/ProgramRuns.h"
 #include "support/TemporaryProgramFolder.h"
 
 #include <QCoreApplication>
@@ -26,18 +27,9 @@
 
 namespace {
 
-bool put(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using testsupport::bytesOf;
+using testsupport::put;
+using testsupport::Run;
 
 // Every file below `folder` with its bytes, hidden ones too, but the folder's
 // lock, which a run that claims the folder leaves.
@@ -53,27 +45,11 @@ QMap<QString, QByteArray> snapshot(const QString& folder)
     return files;
 }
 
-struct Run {
-    bool finished = false;
-    int exitCode = -1;
-    QString out, err;
-};
-
 // The program built beside the tests, run as a job without a display runs it.
 Run runLumivo(const QStringList& args)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LUMIVO_FAIL_UNSCRIPTED_MODALS"})
-        env.remove(name);
-    QProcess lumivo;
-    lumivo.setProcessEnvironment(env);
-    lumivo.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumivo")), args);
-    Run run;
-    run.finished = lumivo.waitForFinished(60000) && lumivo.exitStatus() == QProcess::NormalExit;
-    run.exitCode = lumivo.exitCode();
-    run.out = QString::fromUtf8(lumivo.readAllStandardOutput());
-    run.err = QString::fromUtf8(lumivo.readAllStandardError());
-    return run;
+    return testsupport::runProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lumivo")),
+                                   args);
 }
 
 // Two films of a collector's own sheet: its headers name three fields, and
