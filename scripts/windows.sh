@@ -453,6 +453,14 @@ as_wine_user() {
     WINELOADER="$WINE" WINEDLLOVERRIDES="mscoree,mshtml=" LUMIVO_FAIL_UNSCRIPTED_MODALS=1 "$@"
 }
 
+# One test program under Wine as the ordinary user, its report in the results folder.
+run_one_test_under_wine() {
+  local t="$1" name="$2" results="$3"
+  (cd "$results" && timeout 600 runuser -u "$WINE_USER" -- env -u CI HOME="$WINE_HOME" WINEPREFIX="$WINE_HOME/wine" \
+    WINEDEBUG=-all WINELOADER="$WINE" WINEDLLOVERRIDES="mscoree,mshtml=" LUMIVO_FAIL_UNSCRIPTED_MODALS=1 \
+    "$WINE" "$t" -o "$name.txt,txt" >/dev/null 2>&1)
+}
+
 run_tests_under_wine() {
   local bin="$BUILD/bin" results="$BUILD/wine-results"
   local tests=()
@@ -480,13 +488,20 @@ run_tests_under_wine() {
   fi
   as_wine_user "$WINE" reg add 'HKCU\Environment' /v QT_QPA_PLATFORM /d offscreen /f >/dev/null 2>&1 ||
     fail "the Wine prefix's environment cannot be set"
+  # The prefix's own start-up work (the registry written above, services
+  # starting) is over before the first test program starts.
+  as_wine_user wineserver -w >/dev/null 2>&1 || true
   local t name rc passed=0 failed=0
   for t in "${tests[@]}"; do
     name="$(basename "$t" .exe)"
-    rc=0
-    (cd "$results" && timeout 600 runuser -u "$WINE_USER" -- env -u CI HOME="$WINE_HOME" WINEPREFIX="$WINE_HOME/wine" \
-      WINEDEBUG=-all WINELOADER="$WINE" WINEDLLOVERRIDES="mscoree,mshtml=" LUMIVO_FAIL_UNSCRIPTED_MODALS=1 \
-      "$WINE" "$t" -o "$name.txt,txt" >/dev/null 2>&1) || rc=$?
+    run_one_test_under_wine "$t" "$name" "$results" && rc=0 || rc=$?
+    # A program that wrote no report at all never came to run its tests
+    # (Wine failed to start it): it is started once more, and says so.
+    if [ "$rc" -ne 0 ] && ! grep -q '^Totals:' "$results/$name.txt" 2>/dev/null; then
+      log "$name exited $rc before writing any report: starting it once more"
+      as_wine_user wineserver -w >/dev/null 2>&1 || true
+      run_one_test_under_wine "$t" "$name" "$results" && rc=0 || rc=$?
+    fi
     if [ "$rc" -eq 0 ]; then
       passed=$((passed + 1))
     else
