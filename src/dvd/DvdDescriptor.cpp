@@ -6,7 +6,10 @@
 #include "dvd/DvdSheet.h"
 
 #include "editor/ToolBarHints.h"
+#include "editor/ViewColumns.h"
+#include "output/CollectionView.h"
 #include "storage/CardLayouts.h"
+#include "storage/ViewColumns.h"
 
 namespace dvd {
 namespace {
@@ -29,6 +32,34 @@ editor::FieldBox withImport(editor::FieldBox box, const char* button, const char
     box.sideButton = QLatin1String(button);
     box.sideArtwork = QLatin1String(art);
     return box;
+}
+
+output::CollectionViewDescriptor collectionView(const editor::CardDescriptor& card)
+{
+    using output::GroupKind;
+    output::CollectionViewDescriptor v;
+    v.formName = QStringLiteral("TfrmCollezione");
+    v.caption = QStringLiteral(" Lumivo - Tutte le schede della collezione");
+    v.heading = QStringLiteral("Tutte le schede della collezione");
+    v.buttonHint =
+        QStringLiteral("Visualizza tutte le schede della collezione in una tabella, per gruppi o per copertine.");
+    v.columns = editor::viewColumnsOf(card);
+    v.defaultColumns = {storage::cardNumberColumn,     QStringLiteral("txtTitolo"), QStringLiteral("txtRegista"),
+                        QStringLiteral("txtAnno"),     QStringLiteral("txtGenere"), QStringLiteral("txtNazione"),
+                        QStringLiteral("txtPosizione")};
+    v.titleField = QStringLiteral("txtTitolo");
+    v.groupings = {
+        {QStringLiteral("Regista"), QStringLiteral("txtRegista"), GroupKind::EachValue},
+        {QStringLiteral("Genere"), QStringLiteral("txtGenere"), GroupKind::EachValue},
+        {QStringLiteral("Anno"), QStringLiteral("txtAnno"), GroupKind::Whole},
+        {QStringLiteral("Decennio"), QStringLiteral("txtAnno"), GroupKind::Decade},
+        {QStringLiteral("Nazione"), QStringLiteral("txtNazione"), GroupKind::EachValue},
+        {QStringLiteral("Lingua originale"), QStringLiteral("txtLingua"), GroupKind::EachValue},
+        {QStringLiteral("Posizione su scaffale"), QStringLiteral("txtPosizione"), GroupKind::Whole},
+    };
+    v.placeholderArtwork = card.placeholderArtwork;
+    v.helpTopic = ui::HelpTopic::Collection;
+    return v;
 }
 
 editor::CardDescriptor build()
@@ -95,6 +126,8 @@ editor::CardDescriptor build()
     d.previewWindow = &dvdPreviewWindow();
     d.printWindow = &dvdPrintWindow();
     d.exportWindow = &dvdExportDescriptor();
+    static const output::CollectionViewDescriptor view = collectionView(d);
+    d.collectionView = &view;
     return d;
 }
 

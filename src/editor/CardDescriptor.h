@@ -10,6 +10,7 @@
 
 namespace output {
 struct CardSheetWindow;
+struct CollectionViewDescriptor;
 struct ExportDescriptor;
 struct SlideshowDescriptor;
 } // namespace output
@@ -66,6 +67,8 @@ struct CardDescriptor {
     const output::CardSheetWindow* printWindow = nullptr; // cmdStampa
     const output::ExportDescriptor* exportWindow = nullptr; // cmdEsporta
     const output::SlideshowDescriptor* slideshow = nullptr; // cmdSlideshow
+    // The window of the whole archive, opened by btnCollezione in the notes row.
+    const output::CollectionViewDescriptor* collectionView = nullptr;
 
     // Artwork (resource paths).
     QString headerArtwork; // heading picture over the grid (people); empty -> lblNome bar (DVD)

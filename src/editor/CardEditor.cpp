@@ -6,6 +6,7 @@
 #include "editor/Trova.h"
 #include "output/AllegaCartella.h"
 #include "output/CardSheet.h"
+#include "output/CollectionView.h"
 #include "output/Export.h"
 #include "output/Slideshow.h"
 #include "storage/ArchiveMessages.h"
@@ -227,6 +228,35 @@ void CardEditor::cmdSlideshowClick()
 }
 
 void CardEditor::cmdGuidaClick() { ui::showHelp(this, descriptor_.helpTopic); }
+
+void CardEditor::btnCollezioneClick()
+{
+    if (!descriptor_.collectionView)
+        return;
+    const storage::Archive shown = archive();
+    // A card is loaded only into the archive the window shows: the editor may
+    // have moved to another collection meanwhile.
+    collectionWindow_ =
+        output::showCollection(this, *descriptor_.collectionView, shown, [this, shown](qint64 position) {
+            if (archivePath() != shown.path)
+                return;
+            if (const std::optional<storage::Record> card =
+                    storage::readCard(shown.path, *descriptor_.layout(), position))
+                showCard(*card, position);
+            else
+                ui::Messages::error(this, storage::messages::accessError());
+            raise();
+            activateWindow();
+        });
+}
+
+void CardEditor::hideEvent(QHideEvent* event)
+{
+    // The window of the whole archive goes with the editor.
+    if (collectionWindow_)
+        collectionWindow_->close();
+    ui::Form::hideEvent(event);
+}
 
 void CardEditor::btnZoomFotoClick() { ui::showZoom(this, imgFoto_->image()); }
 

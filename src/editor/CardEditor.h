@@ -20,6 +20,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -120,6 +121,7 @@ public slots:
     void cmdEsportaClick();
     void cmdSlideshowClick();
     void cmdGuidaClick();
+    void btnCollezioneClick();
 
 protected:
     void FormShow() override;
@@ -130,6 +132,7 @@ protected:
     virtual void cardSaved(qint64 position) { Q_UNUSED(position) } // after a save wrote the record and photo
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // lblFile01..03, lblDesc01..03: the hidden labels of the attachment slots.
@@ -162,6 +165,7 @@ private:
     ui::StatusLine* statusLine_ = nullptr;
     QLineEdit* txtNotes_ = nullptr;
     QList<ui::PictureButton*> notesRowButtons_;
+    QPointer<QWidget> collectionWindow_; // the window of the whole archive, while it is open
 
     QHash<QString, QLineEdit*> boxes_;
     QHash<QString, QLabel*> labels_;

@@ -4,6 +4,7 @@
 #include "editor/CardEditor.h"
 
 #include "editor/Shape.h"
+#include "output/CollectionView.h"
 #include "ui/CodePageBox.h"
 #include "ui/FieldHighlight.h"
 #include "ui/Look.h"
@@ -323,6 +324,11 @@ void CardEditor::buildNotesRow()
     }
     if (!descriptor_.notesRowButton.isEmpty())
         addNotesRowButton(descriptor_.notesRowButton, descriptor_.notesRowArtwork, QString());
+    if (descriptor_.collectionView) {
+        ui::PictureButton* b =
+            addNotesRowButton(QStringLiteral("btnCollezione"), QStringLiteral(":/editor/collezione.svg"), QString());
+        connect(b, &QAbstractButton::clicked, this, &CardEditor::btnCollezioneClick);
+    }
     placeNotesRow();
 }
 
@@ -422,6 +428,9 @@ void CardEditor::registerStatusLine()
     for (const CommandHint& h : descriptor_.hints)
         if (QWidget* w = control(h.control))
             statusLine_->addHint(w, h.hint);
+    if (descriptor_.collectionView)
+        if (ui::PictureButton* b = button(QStringLiteral("btnCollezione")))
+            statusLine_->addHint(b, descriptor_.collectionView->buttonHint);
 
     statusLine_->addBackground(this);
     for (const char* name :

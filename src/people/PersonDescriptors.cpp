@@ -6,6 +6,9 @@
 #include "people/PersonSheets.h"
 
 #include "editor/ToolBarHints.h"
+#include "editor/ViewColumns.h"
+#include "output/CollectionView.h"
+#include "storage/ViewColumns.h"
 
 namespace people {
 
@@ -113,15 +116,36 @@ PersonDescriptor makeDescriptor(const Twin& twin)
     return d;
 }
 
-} // namespace
-
-storage::PhotoNaming PersonDescriptor::photoNaming() const { return card.identity().photoNaming(); }
-
-QString PersonDescriptor::filmographyPath(qint64 position) const { return filmography->path(position); }
-
-const PersonDescriptor& actorDescriptor()
+output::CollectionViewDescriptor collectionView(const editor::CardDescriptor& card, const QString& archiveWords)
 {
-    static const PersonDescriptor d = makeDescriptor(Twin {
+    using output::GroupKind;
+    output::CollectionViewDescriptor v;
+    v.formName = card.formName + QStringLiteral("Schede");
+    v.caption = " Lumivo - Tutte le schede " + archiveWords;
+    v.heading = "Tutte le schede " + archiveWords;
+    v.buttonHint =
+        QStringLiteral("Visualizza tutte le schede dell'archivio in una tabella, per gruppi o per copertine.");
+    v.columns = editor::viewColumnsOf(card);
+    v.defaultColumns = {storage::cardNumberColumn,         QStringLiteral("txtNome"),
+                        QStringLiteral("txtSesso"),        QStringLiteral("txtDataNasc"),
+                        QStringLiteral("txtCittadinanza"), QStringLiteral("txtLuogoNasc"),
+                        QStringLiteral("txtEsperienze")};
+    v.titleField = QStringLiteral("txtNome");
+    v.groupings = {
+        {QStringLiteral("Cittadinanza"), QStringLiteral("txtCittadinanza"), GroupKind::EachValue},
+        {QStringLiteral("Decennio di nascita"), QStringLiteral("txtDataNasc"), GroupKind::Decade},
+        {QStringLiteral("Sesso"), QStringLiteral("txtSesso"), GroupKind::Whole},
+        {QStringLiteral("Luogo di nascita"), QStringLiteral("txtLuogoNasc"), GroupKind::Whole},
+        {QStringLiteral("Generi cinematografici"), QStringLiteral("txtEsperienze"), GroupKind::EachValue},
+    };
+    v.placeholderArtwork = card.placeholderArtwork;
+    v.helpTopic = ui::HelpTopic::Collection;
+    return v;
+}
+
+PersonDescriptor actorTwin()
+{
+    return makeDescriptor(Twin {
         "TfrmAnagrafica",
         " Lumivo - Archivio Attori",
         "dell'attore",
@@ -132,12 +156,11 @@ const PersonDescriptor& actorDescriptor()
         ":/people/ritratto_attore.svg",
         &actorFilmography(),
     });
-    return d;
 }
 
-const PersonDescriptor& directorDescriptor()
+PersonDescriptor directorTwin()
 {
-    static const PersonDescriptor d = makeDescriptor(Twin {
+    return makeDescriptor(Twin {
         "TfrmRegisti",
         " Lumivo - Archivio Registi",
         "del regista",
@@ -148,6 +171,35 @@ const PersonDescriptor& directorDescriptor()
         ":/people/ritratto_regista.svg",
         &directorFilmography(),
     });
+}
+
+} // namespace
+
+storage::PhotoNaming PersonDescriptor::photoNaming() const { return card.identity().photoNaming(); }
+
+QString PersonDescriptor::filmographyPath(qint64 position) const { return filmography->path(position); }
+
+const PersonDescriptor& actorDescriptor()
+{
+    static const output::CollectionViewDescriptor view =
+        collectionView(actorTwin().card, QStringLiteral("dell'archivio attori"));
+    static const PersonDescriptor d = [] {
+        PersonDescriptor made = actorTwin();
+        made.card.collectionView = &view;
+        return made;
+    }();
+    return d;
+}
+
+const PersonDescriptor& directorDescriptor()
+{
+    static const output::CollectionViewDescriptor view =
+        collectionView(directorTwin().card, QStringLiteral("dell'archivio registi"));
+    static const PersonDescriptor d = [] {
+        PersonDescriptor made = directorTwin();
+        made.card.collectionView = &view;
+        return made;
+    }();
     return d;
 }
 

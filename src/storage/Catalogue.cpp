@@ -48,6 +48,10 @@ QList<CatalogueRow> makeRows()
             rows.append({Role::Filmography, Shape::Numbered, a.filmographyPrefix, a.kind, true, true, false, false});
     }
     rows.append({Role::Loans, Shape::Ending, loansExtension, ArchiveKind::Dvd, true, true, false, true});
+    rows.append({Role::ViewColumns, Shape::Ending, viewColumnsExtension, ArchiveKind::Dvd, true, true, false, true});
+    rows.append({Role::ViewColumns, Shape::Exact, actorColumnsFileName, ArchiveKind::Actors, true, true, false, false});
+    rows.append(
+        {Role::ViewColumns, Shape::Exact, directorColumnsFileName, ArchiveKind::Directors, true, true, false, false});
     for (const QString& folder : std::as_const(photoFolders))
         rows.append({Role::Photos, Shape::Folder, folder, std::nullopt, true, true, false, false});
     rows.append({Role::Attachments, Shape::Folder, attachmentFolderName, std::nullopt, true, true, false, false});
@@ -60,6 +64,7 @@ QList<CatalogueRow> makeRows()
     rows.append({Role::RestoreJournal, Shape::Exact, restoreJournalName, std::nullopt, false, true, false, false});
     rows.append({Role::RestoreStaging, Shape::Folder, stagingFolderName, std::nullopt, false, true, false, false});
     rows.append({Role::ImportJournal, Shape::Exact, importJournalName, std::nullopt, false, true, false, false});
+    rows.append({Role::Thumbnails, Shape::Folder, thumbnailFolderName, std::nullopt, false, true, false, false});
     rows.append({Role::Temporary, Shape::Marked, QString(), std::nullopt, false, true, false, false});
     return rows;
 }
@@ -191,7 +196,12 @@ bool isOwnTopName(const QString& name)
     return row && (row->copied || row->own);
 }
 
-QStringList temporaryPlaces() { return QStringList {QString()} + catalogueFolders(); }
+QStringList temporaryPlaces()
+{
+    // The thumbnails of a portable folder are written through marked
+    // temporary files too.
+    return QStringList {QString()} + catalogueFolders() + QStringList {thumbnailFolderName};
+}
 
 bool holdsCatalogue(const QString& folder)
 {

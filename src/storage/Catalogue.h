@@ -22,6 +22,11 @@ inline const QString passwordFileName = QStringLiteral("unins000.dll");
 inline const QString collectionExtension = QStringLiteral(".dvd");
 inline const QString loansExtension = QStringLiteral(".prestiti");
 inline const QString attachmentFolderName = QStringLiteral("Documenti_Allegati");
+// The columns a collection's table shows, beside the collection; the people's
+// archives keep theirs under these names.
+inline const QString viewColumnsExtension = QStringLiteral(".colonne");
+inline const QString actorColumnsFileName = QStringLiteral("Colonne_Attori.ini");
+inline const QString directorColumnsFileName = QStringLiteral("Colonne_Registi.ini");
 inline const QString guideFileName = QStringLiteral("Guida.pdf");
 
 // The program's own hidden files. Every temporary file the program makes in
@@ -34,12 +39,16 @@ inline const QString folderLockName = QStringLiteral(".lumivo.lock");
 inline const QString stagingFolderName = QStringLiteral(".lumivo~ripristino");
 inline const QString restoreJournalName = QStringLiteral(".lumivo~ripristino.piano");
 inline const QString importJournalName = QStringLiteral(".lumivo~importazione.piano");
+// The thumbnails of the covers view in a portable folder, so that nothing is
+// written on the host; an installed program keeps them in the user's cache.
+inline const QString thumbnailFolderName = QStringLiteral(".lumivo-copertine");
 // Beside the guide the program laid down, the fingerprint of that guide.
 inline const QString seededGuideRecordName = QStringLiteral(".lumivo-guida");
 
 enum class CatalogueRole {
     Collection, // "<name>.dvd"
     Loans, // "<name>.prestiti", beside its collection
+    ViewColumns, // "<name>.colonne" beside its collection, "Colonne_Attori.ini", "Colonne_Registi.ini"
     PersonArchive, // "Archivio_Attori.pro", "Archivio_Registi.pro"
     Filmography, // "Filmografia_Attore_<card>.pro", "Filmografia_Regista_<card>.pro"
     Photos, // everything in "Collezione_DVD" and "Anagrafica"
@@ -51,6 +60,7 @@ enum class CatalogueRole {
     RestoreJournal, // ".lumivo~ripristino.piano"
     RestoreStaging, // everything in ".lumivo~ripristino"
     ImportJournal, // ".lumivo~importazione.piano"
+    Thumbnails, // everything in ".lumivo-copertine"
     Temporary, // ".lumivo~XXXXXX.tmp", in the folder and in the catalogue's folders
 };
 

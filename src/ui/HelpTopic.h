@@ -13,6 +13,7 @@ enum class HelpTopic {
     Backup, // the hub's backup and restore of the whole catalogue
     Loans, // the DVD editor's loan window and the list of open loans
     Import, // the windows that make a collection from a spreadsheet
+    Collection, // the window of a whole collection: table, groups, covers
 };
 
 } // namespace ui

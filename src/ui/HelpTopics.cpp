@@ -130,6 +130,8 @@ QString helpTopicName(HelpTopic topic)
         return QStringLiteral("prestiti");
     case HelpTopic::Import:
         return QStringLiteral("importa");
+    case HelpTopic::Collection:
+        return QStringLiteral("collezione");
     }
     return {};
 }

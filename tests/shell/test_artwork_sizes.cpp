@@ -158,7 +158,7 @@ private slots:
             dvd.button(QStringLiteral("cmdPrimo"))->click();
             QCOMPARE(dvd.positionLabel()->text(), QStringLiteral("1"));
             openEditorDialogs(dvd);
-            for (const char* control : {"cmdPrestito", "btnPrestiti", "impRegista", "impAttore"})
+            for (const char* control : {"cmdPrestito", "btnPrestiti", "impRegista", "impAttore", "btnCollezione"})
                 click(dvd, control);
 
             for (editor::CardEditor* person :
@@ -168,7 +168,13 @@ private slots:
                 QCOMPARE(person->positionLabel()->text(), QStringLiteral("1"));
                 openEditorDialogs(*person);
                 click(*person, "btnFilmografia");
+                click(*person, "btnCollezione");
             }
+            // The windows of the whole archives are no dialogs: they stay open until closed.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName().startsWith(QLatin1String("TfrmCollezione"))
+                    || w->objectName().endsWith(QLatin1String("Schede")))
+                    w->close();
         }
         const QList<ui::ArtworkRequest> drawn = ui::artworkRequests();
         ui::recordArtworkRequests(false);

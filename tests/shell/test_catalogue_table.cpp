@@ -16,6 +16,8 @@
 #include "storage/PhotoStore.h"
 #include "storage/ProgramFolder.h"
 #include "storage/Restore.h"
+#include "storage/ThumbnailCache.h"
+#include "storage/ViewColumns.h"
 #include "support/Bytes.h"
 #include "support/LoanMaker.h"
 #include "support/TemporaryProgramFolder.h"
@@ -70,12 +72,19 @@ private slots:
         testing::writeCards(western, storage::dvdCardLayout(), 2);
         QVERIFY(storage::writePhoto(storage::PhotoNaming::dvdCollection(QStringLiteral("Western")).path(1), picture()));
         QVERIFY(storage::appendLoan(storage::loansPath(western), testing::loan(1, "Anna", "02/01/2027")).ok);
+        const QStringList columns {storage::cardNumberColumn, QStringLiteral("txtTitolo")};
+        QVERIFY(storage::writeViewColumns(
+            storage::viewColumnsPath(storage::Archive::dvdCollection(western, QStringLiteral("Western"))), columns));
         for (ArchiveKind kind : {ArchiveKind::Actors, ArchiveKind::Directors}) {
             const storage::ArchiveIdentity& people = archiveIdentity(kind);
             testing::writeCards(storage::programPath(people.archiveFileName()), storage::personCardLayout(), 1);
             QVERIFY(storage::writePhoto(people.photoNaming().path(1), picture()));
             testing::writeCards(people.filmographyPath(1), storage::filmographyLayout(), 1);
+            QVERIFY(storage::writeViewColumns(storage::viewColumnsPath(storage::Archive::ofKind(kind)), columns));
         }
+        // The covers' thumbnails of a portable folder, kept in its hidden folder.
+        storage::ThumbnailCache thumbnails(QSize(4, 4));
+        QVERIFY(!thumbnails.thumbnail(storage::PhotoNaming::dvdCollection(QStringLiteral("Western")).path(1)).isNull());
         testing::writeBytes(dir.filePath(QStringLiteral("lettera.txt")), "da allegare");
         QCOMPARE(storage::attachFile(dir.filePath(QStringLiteral("lettera.txt")), QStringLiteral("Lettera.txt")).result,
                  storage::CopyResult::Copied);
@@ -115,6 +124,9 @@ private slots:
         const QMap<QString, Kind> expected {
             {QStringLiteral("Western.dvd"), {CatalogueRole::Collection, true}},
             {QStringLiteral("Western.prestiti"), {CatalogueRole::Loans, true}},
+            {QStringLiteral("Western.colonne"), {CatalogueRole::ViewColumns, true}},
+            {QStringLiteral("Colonne_Attori.ini"), {CatalogueRole::ViewColumns, true}},
+            {QStringLiteral("Colonne_Registi.ini"), {CatalogueRole::ViewColumns, true}},
             {QStringLiteral("Collezione_DVD/Western_Foto_1.jpg"), {CatalogueRole::Photos, true}},
             {QStringLiteral("Archivio_Attori.pro"), {CatalogueRole::PersonArchive, true}},
             {QStringLiteral("Archivio_Registi.pro"), {CatalogueRole::PersonArchive, true}},
@@ -149,7 +161,8 @@ private slots:
                 continue;
             const storage::CatalogueRow* row = storage::catalogueRowOf(name);
             QVERIFY2(row, qPrintable(name));
-            QVERIFY2(row->role == CatalogueRole::Temporary || row->role == CatalogueRole::RestoreStaging,
+            QVERIFY2(row->role == CatalogueRole::Temporary || row->role == CatalogueRole::RestoreStaging
+                         || row->role == CatalogueRole::Thumbnails,
                      qPrintable(name));
             QVERIFY2(!copied.contains(name), qPrintable(name));
             met.insert(row->role);
@@ -199,14 +212,19 @@ private slots:
         const QString western = dvd::collectionPath(QStringLiteral("Western"));
         QVERIFY(dvd::createEmptyCollection(western).ok);
         QVERIFY(storage::appendLoan(storage::loansPath(western), testing::loan(1, "Anna", "02/01/2027")).ok);
+        const QString columns =
+            storage::viewColumnsPath(storage::Archive::dvdCollection(western, QStringLiteral("Western")));
+        QVERIFY(storage::writeViewColumns(columns, {QStringLiteral("txtTitolo")}));
         const QString other = dvd::collectionPath(QStringLiteral("Western 2"));
         QVERIFY(dvd::createEmptyCollection(other).ok);
         QVERIFY(storage::appendLoan(storage::loansPath(other), testing::loan(1, "Bice", "02/01/2027")).ok);
-        QCOMPARE(storage::companionPaths(western), QStringList {dir.filePath(QStringLiteral("Western.prestiti"))});
+        QCOMPARE(storage::companionPaths(western), (QStringList {dir.filePath(QStringLiteral("Western.prestiti")),
+                                                                 dir.filePath(QStringLiteral("Western.colonne"))}));
 
         QVERIFY(dvd::deleteCollection(western));
         QVERIFY(!QFileInfo::exists(western));
         QVERIFY(!QFileInfo::exists(storage::loansPath(western)));
+        QVERIFY(!QFileInfo::exists(columns));
         QVERIFY(QFileInfo::exists(other));
         QVERIFY(QFileInfo::exists(storage::loansPath(other)));
     }
