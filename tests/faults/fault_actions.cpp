@@ -354,6 +354,24 @@ std::map<QString, Action> actions()
              type(e.get(), "txtTitolo", QStringLiteral("Ombre rosse (edizione restaurata)"));
              e->cmdSalvaClick();
          }},
+        {"view-columns",
+         [] {
+             // The window of the whole collection, where the director's
+             // column is taken away: the choice is kept beside the collection.
+             auto e = westernEditor();
+             e->btnCollezioneClick();
+             QListWidget* list = nullptr;
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 if (w->objectName() == QLatin1String("TfrmCollezione"))
+                     list = w->findChild<QListWidget*>(QStringLiteral("lstColonne"));
+             if (!list)
+                 qFatal("no window of the collection");
+             const auto found = list->findItems(QStringLiteral("Regista"), Qt::MatchExactly);
+             if (found.isEmpty())
+                 qFatal("no column of the director");
+             arm();
+             found.first()->setCheckState(Qt::Unchecked);
+         }},
         {"dvd-duplicate",
          [] {
              auto e = westernEditor();

@@ -474,6 +474,7 @@ const QStringList allActions = {
     QStringLiteral("dvd-new"),
     QStringLiteral("dvd-change"),
     QStringLiteral("dvd-duplicate"),
+    QStringLiteral("view-columns"),
     QStringLiteral("dvd-photo"),
     QStringLiteral("photo-to-disk"),
     QStringLiteral("photo-remove"),
