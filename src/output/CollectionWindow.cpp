@@ -33,6 +33,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <numeric>
+
 namespace output {
 namespace {
 
@@ -59,6 +61,9 @@ constexpr QSize coverBox(120, 170);
 constexpr QSize coverCell(150, 220);
 // The widest a column prints: a long value is cut so that a row keeps to a line.
 constexpr int widestPrintedColumn = 40;
+constexpr int narrowestPrintedColumn = 6;
+// The characters of a printed row that an A4 landscape page of the list report holds.
+constexpr int printedLineLength = 150;
 // The wait after a keystroke before the filter goes through the archive, so
 // that a word typed quickly costs one pass.
 constexpr int filterDelay = 250;
@@ -533,10 +538,22 @@ void TfrmCollezione::viewDblClick(const QModelIndex& index)
 
 QList<int> TfrmCollezione::printWidths() const
 {
+    // Each column as wide as its field, up to a limit; when the row would
+    // run past the page, the widest columns give way first, so that every
+    // column chosen is on the page.
     QList<int> widths;
     const QList<int> indexes = table_->fieldIndexes();
     for (int field : indexes)
         widths << (field < 0 ? 7 : std::min(widestPrintedColumn, archive_.layout->capacity(field)));
+    const auto total = [&widths] {
+        return std::accumulate(widths.cbegin(), widths.cend(), 0) + int(widths.size()) - 1;
+    };
+    while (total() > printedLineLength) {
+        const auto widest = std::max_element(widths.begin(), widths.end());
+        if (*widest <= narrowestPrintedColumn)
+            break;
+        --*widest;
+    }
     return widths;
 }
 

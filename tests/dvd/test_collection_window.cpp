@@ -6,6 +6,7 @@
 // columns kept for the collection.
 #include "dvd/DVD.h"
 #include "output/CollectionWindow.h"
+#include "output/PdfReader.h"
 #include "people/PersonDescriptors.h"
 #include "people/PersonEditor.h"
 #include "storage/CardLayouts.h"
@@ -202,6 +203,34 @@ private slots:
         window->txtFiltroChange();
         QCOMPARE(column(*groups, 0), (QStringList {"1970-1979 (1)"}));
         QVERIFY(window->printedLines().contains(QStringLiteral("1970-1979 (1)")));
+    }
+
+    // "Stampa" prints the rows shown, in their order, through the list report,
+    // read back from the page by a reader of our own making it.
+    void printsTheRowsShown()
+    {
+        if (!pdf::haveTools())
+            QSKIP("poppler-utils (pdftotext, pdftoppm) not installed");
+        TfrmCollezione* window = openWindow();
+        QVERIFY(window);
+        clickHeader(*window, 1); // by title
+        window->findChild<QLineEdit*>(QStringLiteral("txtFiltro"))->setText(QStringLiteral("carn"));
+        window->txtFiltroChange();
+        testing::ScriptedPrinting printing(dir->path());
+        window->findChild<QPushButton*>(QStringLiteral("btnStampa"))->click();
+        const auto pages = pdf::layoutLines(printing.pdfs().value(0));
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages[0].value(0), QStringLiteral("Tutte le schede della collezione: Western"));
+        const QString page = pages[0].join(QLatin1Char('\n'));
+        QVERIFY(page.contains(QStringLiteral("N. Titolo film")));
+        // Every column, the last one too, and only the two films of that director.
+        QVERIFY2(page.contains(QStringLiteral("Posizione su scaffale")), qPrintable(page));
+        QVERIFY(!page.contains(QStringLiteral("Leone")));
+        const qsizetype first = page.indexOf(QStringLiteral("2 alba tragica Marcel Carné 1939 Drammatico"));
+        const qsizetype second = page.indexOf(QStringLiteral("3 Alba Tragica Marcel Carné, Jacques"));
+        QVERIFY2(first >= 0 && second > first, qPrintable(page));
+        QVERIFY(page.contains(QStringLiteral("2 su 5 schede")));
+        QVERIFY(messages->asked().isEmpty());
     }
 
     // A double-click in any view loads the card by its position, never by its
