@@ -14,11 +14,9 @@
 #include <utility>
 
 namespace storage {
-namespace {
 
-// Each byte of the code page mapped to a rank that orders as its character,
-// ASCII letters folded: comparing two ranked lines byte by byte gives the order
-// of compareAsciiCaseless on the decoded lines.
+// Comparing two ranked lines byte by byte gives the order of
+// compareAsciiCaseless on the decoded lines.
 const std::array<unsigned char, 256>& sortRanks()
 {
     static const std::array<unsigned char, 256> ranks = [] {
@@ -42,6 +40,8 @@ const std::array<unsigned char, 256>& sortRanks()
     }();
     return ranks;
 }
+
+namespace {
 
 // Compares two lines by their ranks from byte `from` on.
 int compareRanked(QByteArrayView a, QByteArrayView b, qsizetype from)

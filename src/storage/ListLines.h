@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -152,6 +153,11 @@ private:
 
     QString lastKey_;
 };
+
+// Each byte of the code page mapped to a rank that orders as its character,
+// ASCII letters folded: comparing two texts rank by rank, byte by byte, gives
+// the order of sortLines.
+const std::array<unsigned char, 256>& sortRanks();
 
 // Sorts lines ascending, ASCII letters compared without regard to case,
 // everything else by character code.

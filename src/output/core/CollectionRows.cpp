@@ -1,6 +1,9 @@
 #include "output/core/CollectionRows.h"
 
+#include "output/core/GroupRule.h"
+
 #include "storage/CodePageBytes.h"
+#include "storage/ListLines.h"
 #include "storage/RecordFile.h"
 #include "storage/SearchMatch.h"
 #include "storage/TextCodec.h"
@@ -10,10 +13,12 @@
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <thread>
 
 namespace output {
 namespace {
@@ -26,20 +31,21 @@ constexpr quint32 cacheRun = 32; // records read at once while the rows are in r
 // the others.
 struct SortKey {
     quint64 head = 0;
-    quint32 rest = 0; // offset of the value's bytes after the first eight
-    quint32 restLength = 0;
+    quint32 rest = 0; // offset of the value's bytes after the first eight, in its part's buffer
+    quint16 restLength = 0;
+    quint16 part = 0; // the part of the pass that read the card
     quint32 position = 0;
 };
 
-// True when the value of `a` comes before that of `b`; equal values are
-// told apart by the caller.
-int compareValues(const SortKey& a, const SortKey& b, const char* rest)
+// Below 0 when the value of `a` comes before that of `b`, 0 when they are
+// equal; the caller tells equal values apart.
+int compareValues(const SortKey& a, const SortKey& b, const std::vector<std::vector<char>>& rests)
 {
     if (a.head != b.head)
         return a.head < b.head ? -1 : 1;
-    const quint32 common = std::min(a.restLength, b.restLength);
+    const quint16 common = std::min(a.restLength, b.restLength);
     if (common > 0) {
-        const int c = std::memcmp(rest + a.rest, rest + b.rest, common);
+        const int c = std::memcmp(rests[a.part].data() + a.rest, rests[b.part].data() + b.rest, common);
         if (c != 0)
             return c;
     }
@@ -48,62 +54,23 @@ int compareValues(const SortKey& a, const SortKey& b, const char* rest)
     return 0;
 }
 
-// The decade of the first year in a value (a run of exactly four digits), or -1.
-int decadeOf(QByteArrayView text)
-{
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n;) {
-        if (text[i] < '0' || text[i] > '9') {
-            ++i;
-            continue;
-        }
-        qsizetype j = i;
-        while (j < n && text[j] >= '0' && text[j] <= '9')
-            ++j;
-        if (j - i == 4)
-            return (text[i] - '0') * 1000 + (text[i + 1] - '0') * 100 + (text[i + 2] - '0') * 10;
-        i = j;
-    }
-    return -1;
-}
+// A pass over a large archive goes through it in parts, each on a thread of
+// its own: reading the file's bytes is most of a pass, and it shares out.
+constexpr qint64 programCardsForParts = 16384;
+constexpr int mostParts = 4;
+std::atomic<qint64> cardsForParts {programCardsForParts};
+std::atomic<int> fixedParts {0};
 
-QByteArray folded(QByteArrayView text)
+// Runs work(part) for every part, the first on this thread.
+template <typename Work> void inParts(int parts, Work work)
 {
-    QByteArray key(text.size(), Qt::Uninitialized);
-    std::transform(text.begin(), text.end(), key.begin(), storage::lowerByte);
-    return key;
-}
-
-// Calls take(value) for each group value of a card's field.
-template <typename Take> void groupValues(QByteArrayView text, GroupKind kind, Take take)
-{
-    switch (kind) {
-    case GroupKind::Whole:
-        if (!text.isEmpty())
-            take(text);
-        return;
-    case GroupKind::EachValue: {
-        qsizetype start = 0;
-        for (qsizetype i = 0; i <= text.size(); ++i) {
-            if (i < text.size() && text[i] != ',' && text[i] != ';')
-                continue;
-            const QByteArrayView piece = storage::trimmedBytes(text.sliced(start, i - start));
-            if (!piece.isEmpty())
-                take(piece);
-            start = i + 1;
-        }
-        return;
-    }
-    case GroupKind::Decade: {
-        const int decade = decadeOf(text);
-        if (decade < 0)
-            return;
-        char name[16];
-        const int length = std::snprintf(name, sizeof name, "%d-%d", decade, decade + 9);
-        take(QByteArrayView(name, length));
-        return;
-    }
-    }
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(std::max(0, parts - 1)));
+    for (int part = 1; part < parts; ++part)
+        threads.emplace_back([&work, part] { work(part); });
+    work(0);
+    for (std::thread& t : threads)
+        t.join();
 }
 
 } // namespace
@@ -116,30 +83,69 @@ CollectionRows::CollectionRows(const storage::RecordLayout& layout)
 
 CollectionRows::~CollectionRows() = default;
 
-template <typename Visit> bool CollectionRows::forEachCard(Visit visit) const
+void CollectionRows::setParts(qint64 fewestCards, int parts)
 {
-    const qint64 runCards = std::max<qint64>(1, (512 << 10) / recordSize_);
-    storage::RecordFile file(path_, recordSize_);
-    switch (file.openForReading()) {
-    case storage::RecordFile::ReadOpen::Opened:
-        break;
-    case storage::RecordFile::ReadOpen::Missing:
-        return true;
-    case storage::RecordFile::ReadOpen::Failed:
-        return false;
-    }
-    // The order holds four bytes a card: an archive beyond that is shown up to it.
-    const qint64 n = std::min<qint64>(file.count(), std::numeric_limits<quint32>::max() - 1);
-    QByteArray run;
-    for (qint64 first = 1; first <= n;) {
-        const qint64 got = file.readRun(first, std::min(runCards, n - first + 1), run);
-        if (got <= 0)
+    cardsForParts = fewestCards < 0 ? programCardsForParts : fewestCards;
+    fixedParts = fewestCards < 0 ? 0 : std::max(0, parts);
+}
+
+int CollectionRows::passParts() const
+{
+    if (qint64(order_.size()) < cardsForParts)
+        return 1;
+    if (fixedParts > 0)
+        return fixedParts;
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, mostParts);
+}
+
+template <typename Visit, typename Done>
+bool CollectionRows::forEachCardInParts(int parts, Visit visit, Done done) const
+{
+    qint64 n = 0;
+    {
+        storage::RecordFile file(path_, recordSize_);
+        switch (file.openForReading()) {
+        case storage::RecordFile::ReadOpen::Opened:
+            // The order holds four bytes a card: an archive beyond that is shown up to it.
+            n = std::min<qint64>(file.count(), std::numeric_limits<quint32>::max() - 1);
+            break;
+        case storage::RecordFile::ReadOpen::Missing:
+            break;
+        case storage::RecordFile::ReadOpen::Failed:
             return false;
-        const char* data = run.constData();
-        for (qint64 k = 0; k < got; ++k)
-            visit(quint32(first + k), data + k * recordSize_);
-        first += got;
+        }
     }
+    const qint64 runCards = std::max<qint64>(1, (512 << 10) / recordSize_);
+    std::vector<char> failed(static_cast<size_t>(parts), 0);
+    inParts(parts, [&](int part) {
+        const qint64 from = 1 + n * part / parts;
+        const qint64 to = n * (part + 1) / parts;
+        if (from <= to) {
+            storage::RecordFile file(path_, recordSize_);
+            if (file.openForReading() != storage::RecordFile::ReadOpen::Opened) {
+                failed[size_t(part)] = 1;
+                return;
+            }
+            QByteArray run;
+            for (qint64 first = from; first <= to;) {
+                const qint64 got = file.readRun(first, std::min(runCards, to - first + 1), run);
+                if (got <= 0) {
+                    failed[size_t(part)] = 1;
+                    return;
+                }
+                const char* data = run.constData();
+                for (qint64 k = 0; k < got; ++k)
+                    visit(part, quint32(first + k), data + k * recordSize_);
+                first += got;
+            }
+        }
+        done(part);
+    });
+    if (std::any_of(failed.cbegin(), failed.cend(), [](char f) { return f != 0; }))
+        return false;
+    // A view draws next the cards as this pass read them.
+    std::fill(slots_.begin(), slots_.end(), Slot {});
     return true;
 }
 
@@ -179,7 +185,7 @@ bool CollectionRows::open(const QString& path)
     order_.resize(size_t(n));
     std::iota(order_.begin(), order_.end(), quint32(1));
     shown_ = order_;
-    passes_.assign(size_t(n), true);
+    passes_.assign(size_t(n), 1);
     stamp();
     return true;
 }
@@ -200,11 +206,13 @@ bool CollectionRows::refreshIfChanged()
     const Qt::SortOrder order = sortOrder_;
     const QString typed = filterTyped_;
     const QList<int> fields = filterFields_;
-    open(path_);
-    if (field >= 0 || order != Qt::AscendingOrder)
-        sortBy(field, order);
-    if (!storage::isBlank(typed))
-        setFilter(typed, fields);
+    bool read = open(path_);
+    if (read && (field >= 0 || order != Qt::AscendingOrder))
+        read = sortBy(field, order);
+    if (read && !storage::isBlank(typed))
+        read = setFilter(typed, fields);
+    if (!read)
+        readFailed_ = true;
     return true;
 }
 
@@ -220,36 +228,51 @@ bool CollectionRows::sortBy(int field, Qt::SortOrder order)
     } else {
         const int offset = layout_->offset(field);
         const int capacity = layout_->capacity(field);
-        std::vector<SortKey> keys;
-        keys.reserve(order_.size());
-        QByteArray rest;
-        const bool read = forEachCard([&](quint32 position, const char* record) {
-            const QByteArrayView text = storage::trimmedBytes(storage::fieldBytes(record, offset, capacity));
-            SortKey key;
-            key.position = position;
-            const qsizetype headLength = std::min<qsizetype>(8, text.size());
-            for (qsizetype i = 0; i < 8; ++i)
-                key.head = (key.head << 8) | (i < headLength ? quint8(storage::lowerByte(text[i])) : 0);
-            if (text.size() > 8) {
-                key.rest = quint32(rest.size());
-                key.restLength = quint32(text.size() - 8);
-                for (qsizetype i = 8; i < text.size(); ++i)
-                    rest.append(storage::lowerByte(text[i]));
-            }
-            keys.push_back(key);
-        });
-        if (!read)
-            return false;
-        const char* restBytes = rest.constData();
+        // Ranked as the program's sorted lists order their characters.
+        const std::array<unsigned char, 256>& ranks = storage::sortRanks();
         const bool descending = order == Qt::DescendingOrder;
-        std::sort(keys.begin(), keys.end(), [restBytes, descending](const SortKey& a, const SortKey& b) {
-            const int c = compareValues(a, b, restBytes);
+        const int parts = passParts();
+        std::vector<std::vector<SortKey>> keys(static_cast<size_t>(parts));
+        std::vector<std::vector<char>> rests(static_cast<size_t>(parts));
+        const auto before = [&rests, descending](const SortKey& a, const SortKey& b) {
+            const int c = compareValues(a, b, rests);
             if (c != 0)
                 return descending ? c > 0 : c < 0;
             return a.position < b.position;
-        });
-        sorted.resize(keys.size());
-        std::transform(keys.begin(), keys.end(), sorted.begin(), [](const SortKey& k) { return k.position; });
+        };
+        const bool read = forEachCardInParts(
+            parts,
+            [&](int part, quint32 position, const char* record) {
+                const QByteArrayView text = storage::trimmedBytes(storage::fieldBytes(record, offset, capacity));
+                SortKey key;
+                key.position = position;
+                key.part = quint16(part);
+                const qsizetype headLength = std::min<qsizetype>(8, text.size());
+                for (qsizetype i = 0; i < 8; ++i)
+                    key.head = (key.head << 8) | (i < headLength ? ranks[quint8(text[i])] : 0);
+                if (text.size() > 8) {
+                    std::vector<char>& rest = rests[size_t(part)];
+                    key.rest = quint32(rest.size());
+                    key.restLength = quint16(text.size() - 8);
+                    rest.resize(rest.size() + key.restLength);
+                    char* out = rest.data() + key.rest;
+                    for (qsizetype i = 8; i < text.size(); ++i)
+                        *out++ = char(ranks[quint8(text[i])]);
+                }
+                keys[size_t(part)].push_back(key);
+            },
+            // Each part sorts its own cards on its own thread; the parts are merged after.
+            [&](int part) { std::sort(keys[size_t(part)].begin(), keys[size_t(part)].end(), before); });
+        if (!read)
+            return false;
+        std::vector<SortKey> merged = std::move(keys[0]);
+        for (size_t part = 1; part < keys.size(); ++part) {
+            const auto middle = qsizetype(merged.size());
+            merged.insert(merged.end(), keys[part].begin(), keys[part].end());
+            std::inplace_merge(merged.begin(), merged.begin() + middle, merged.end(), before);
+        }
+        sorted.resize(merged.size());
+        std::transform(merged.begin(), merged.end(), sorted.begin(), [](const SortKey& k) { return k.position; });
     }
     const bool grew = sorted.size() != order_.size();
     order_ = std::move(sorted);
@@ -258,7 +281,7 @@ bool CollectionRows::sortBy(int field, Qt::SortOrder order)
     if (grew) {
         // Cards were added or taken away since the archive was opened: the
         // filter is made again over every card there now.
-        passes_.assign(order_.size(), true);
+        passes_.assign(order_.size(), 1);
         if (!storage::isBlank(filterTyped_) && !setFilter(filterTyped_, filterFields_))
             return false;
     }
@@ -268,20 +291,27 @@ bool CollectionRows::sortBy(int field, Qt::SortOrder order)
 
 bool CollectionRows::setFilter(const QString& typed, const QList<int>& fields)
 {
-    std::vector<bool> passes(order_.size(), true);
+    std::vector<quint8> passes(order_.size(), 1);
     if (!storage::isBlank(typed)) {
         std::vector<storage::SearchMatcher> matchers;
         for (int field : fields) {
             if (field >= 0 && field < layout_->fieldCount())
                 matchers.emplace_back(*layout_, QList<storage::SearchBoxText> {{layout_->name(field), typed}});
         }
-        std::fill(passes.begin(), passes.end(), false);
-        const bool read = forEachCard([&](quint32 position, const char* record) {
-            if (position > passes.size())
-                return;
-            passes[position - 1] = std::any_of(matchers.cbegin(), matchers.cend(),
-                                               [record](const storage::SearchMatcher& m) { return m.matches(record); });
-        });
+        std::fill(passes.begin(), passes.end(), quint8(0));
+        // Each part writes the bytes of its own cards only.
+        const bool read = forEachCardInParts(
+            passParts(),
+            [&](int, quint32 position, const char* record) {
+                if (position > passes.size())
+                    return;
+                passes[position - 1] =
+                    std::any_of(matchers.cbegin(), matchers.cend(),
+                                [record](const storage::SearchMatcher& m) { return m.matches(record); })
+                        ? 1
+                        : 0;
+            },
+            [](int) {});
         if (!read)
             return false;
     }
@@ -299,7 +329,6 @@ void CollectionRows::applyFilter()
     for (quint32 position : order_)
         if (position <= passes_.size() && passes_[position - 1])
             shown_.push_back(position);
-    stamp();
 }
 
 std::optional<std::vector<RowGroup>> CollectionRows::groups(int field, GroupKind kind) const
@@ -312,63 +341,103 @@ std::optional<std::vector<RowGroup>> CollectionRows::groups(int field, GroupKind
         QByteArray key; // folded
         QByteArray name; // as first met
     };
-    std::vector<Found> found;
-    QHash<QByteArray, quint32> index;
-    // The groups of each card, as offsets into `members`.
-    std::vector<quint32> first(passes_.size() + 1, 0);
-    std::vector<quint32> members;
-    members.reserve(passes_.size());
     const quint32 none = std::numeric_limits<quint32>::max();
-    quint32 last = 0;
-    const bool read = forEachCard([&](quint32 position, const char* record) {
-        if (position > passes_.size())
-            return;
-        for (quint32 p = last + 1; p <= position; ++p)
-            first[p - 1] = quint32(members.size());
-        last = position;
-        if (!passes_[position - 1])
-            return;
-        const qsizetype before = qsizetype(members.size());
-        groupValues(storage::trimmedBytes(storage::fieldBytes(record, offset, capacity)), kind,
-                    [&](QByteArrayView value) {
-                        QByteArray key = folded(value);
-                        auto it = index.constFind(key);
-                        quint32 group;
-                        if (it == index.constEnd()) {
-                            group = quint32(found.size());
-                            found.push_back({key, value.toByteArray()});
-                            index.insert(std::move(key), group);
-                        } else {
-                            group = *it;
-                        }
-                        // A card that names a value twice is in its group once.
-                        if (std::find(members.begin() + before, members.end(), group) == members.end())
-                            members.push_back(group);
-                    });
-        if (qsizetype(members.size()) == before)
-            members.push_back(none);
-    });
+    // What one part of the pass found: its groups in the order first met, and
+    // the groups of each of its cards, as a run of `members` from starts[k].
+    struct Part {
+        std::vector<Found> found;
+        QHash<QByteArray, quint32> index;
+        quint32 first = 0; // the part's first card
+        std::vector<quint32> starts;
+        std::vector<quint32> members;
+    };
+    const int parts = passParts();
+    std::vector<Part> found(static_cast<size_t>(parts));
+    const bool read = forEachCardInParts(
+        parts,
+        [&](int part, quint32 position, const char* record) {
+            Part& mine = found[size_t(part)];
+            if (mine.starts.empty())
+                mine.first = position;
+            mine.starts.push_back(quint32(mine.members.size()));
+            if (position > passes_.size() || !passes_[position - 1])
+                return;
+            const qsizetype before = qsizetype(mine.members.size());
+            forEachGroupValue(
+                storage::trimmedBytes(storage::fieldBytes(record, offset, capacity)), kind, [&](QByteArrayView value) {
+                    // Folded into a buffer of its own and looked up without a
+                    // copy: only a value met for the first time is kept.
+                    char folded[256];
+                    const qsizetype n = std::min<qsizetype>(value.size(), qsizetype(sizeof folded));
+                    std::transform(value.begin(), value.begin() + n, folded, storage::lowerByte);
+                    const QByteArray key = QByteArray::fromRawData(folded, n);
+                    auto it = mine.index.constFind(key);
+                    quint32 group;
+                    if (it == mine.index.constEnd()) {
+                        group = quint32(mine.found.size());
+                        const QByteArray kept(folded, n);
+                        mine.found.push_back({kept, value.toByteArray()});
+                        mine.index.insert(kept, group);
+                    } else {
+                        group = *it;
+                    }
+                    // A card that names a value twice is in its group once.
+                    if (std::find(mine.members.begin() + before, mine.members.end(), group) == mine.members.end())
+                        mine.members.push_back(group);
+                });
+            if (qsizetype(mine.members.size()) == before)
+                mine.members.push_back(none);
+        },
+        [&](int part) { found[size_t(part)].starts.push_back(quint32(found[size_t(part)].members.size())); });
     if (!read)
         return std::nullopt;
-    for (quint32 p = last + 1; p <= passes_.size() + 1; ++p)
-        first[p - 1] = quint32(members.size());
+
+    // The parts' groups made one, in the order first met over the whole
+    // archive: the parts follow one another in record order.
+    std::vector<Found> groupsFound;
+    QHash<QByteArray, quint32> index;
+    std::vector<std::vector<quint32>> global(found.size());
+    for (size_t part = 0; part < found.size(); ++part) {
+        for (const Found& f : found[part].found) {
+            auto it = index.constFind(f.key);
+            if (it == index.constEnd()) {
+                it = index.insert(f.key, quint32(groupsFound.size()));
+                groupsFound.push_back(f);
+            }
+            global[part].push_back(*it);
+        }
+    }
 
     // The groups in the order of their names, the cards without a value last.
-    std::vector<quint32> byName(found.size());
+    std::vector<quint32> byName(groupsFound.size());
     std::iota(byName.begin(), byName.end(), quint32(0));
-    std::sort(byName.begin(), byName.end(), [&found](quint32 a, quint32 b) { return found[a].key < found[b].key; });
-    std::vector<quint32> place(found.size());
+    const std::array<unsigned char, 256>& ranks = storage::sortRanks();
+    std::sort(byName.begin(), byName.end(), [&groupsFound, &ranks](quint32 a, quint32 b) {
+        const QByteArray& x = groupsFound[a].key;
+        const QByteArray& y = groupsFound[b].key;
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                            [&ranks](char l, char r) { return ranks[quint8(l)] < ranks[quint8(r)]; });
+    });
+    std::vector<quint32> place(groupsFound.size());
     for (quint32 k = 0; k < byName.size(); ++k)
         place[byName[k]] = k;
-    std::vector<RowGroup> result(found.size() + 1);
+    std::vector<RowGroup> result(groupsFound.size() + 1);
     for (quint32 k = 0; k < byName.size(); ++k)
-        result[k].name = storage::fromCodePage(found[byName[k]].name);
+        result[k].name = storage::fromCodePage(groupsFound[byName[k]].name);
     for (quint32 position : shown_) {
-        if (position > passes_.size())
+        // The part that read the card: the last whose first card is not beyond it.
+        size_t part = found.size();
+        while (part > 0 && (found[part - 1].starts.empty() || found[part - 1].first > position))
+            --part;
+        if (part == 0)
             continue;
-        for (quint32 m = first[position - 1]; m < first[position]; ++m) {
-            const quint32 group = members[m];
-            result[group == none ? found.size() : place[group]].positions.push_back(position);
+        const Part& mine = found[part - 1];
+        const quint32 k = position - mine.first;
+        if (k + 1 >= mine.starts.size())
+            continue; // beyond what the pass read
+        for (quint32 m = mine.starts[k]; m < mine.starts[k + 1]; ++m) {
+            const quint32 group = mine.members[m];
+            result[group == none ? groupsFound.size() : place[global[part - 1][group]]].positions.push_back(position);
         }
     }
     if (result.back().positions.empty())

@@ -9,6 +9,7 @@
 // Every pass opens the archive for reading only, goes through it once in runs
 // of 512 KB and closes it: a read-only archive is shown like any other and a
 // missing one is an empty collection, left uncreated.
+#include "output/core/GroupRule.h"
 #include "storage/RecordLayout.h"
 
 #include <QByteArray>
@@ -25,14 +26,7 @@ class RecordFile;
 
 namespace output {
 
-// How a grouping takes the groups of a card from one of its fields.
-enum class GroupKind {
-    Whole, // the value as stored and trimmed (a year, a shelf)
-    EachValue, // every value of a list ("Roberto Benigni, Massimo Troisi"): a card may fall in several groups
-    Decade, // the decade of the first year (four digits) in the value: "1990"
-};
-
-// One group: its name as first met (a decade as "1990"); empty for the cards
+// One group: its name as first met (a decade as "1990-1999"); empty for the cards
 // that give none. Its cards in the order the rows are shown.
 struct RowGroup {
     QString name;
@@ -100,12 +94,23 @@ public:
     // True once a card could not be read since the last open.
     bool readFailed() const { return readFailed_; }
 
+    // For the tests: the fewest cards a pass shares out among threads, and
+    // how many parts it then makes (0: as many as the processor has cores,
+    // up to four). A negative number puts back the program's own.
+    static void setParts(qint64 fewestCards, int parts);
+
 private:
     struct Slot {
         quint32 position = 0; // 0: empty
         qsizetype offset = 0; // into cache_
     };
-    template <typename Visit> bool forEachCard(Visit visit) const;
+    // How many parts (threads) a pass over the archive goes in.
+    int passParts() const;
+    // Goes through every card of the archive in `parts` stretches one after
+    // another in record order, each on a thread of its own with a file of its
+    // own: visit(part, position, record) for each card, done(part) on the
+    // part's thread once its stretch is over. False when a read failed.
+    template <typename Visit, typename Done> bool forEachCardInParts(int parts, Visit visit, Done done) const;
     void applyFilter();
     void stamp();
 
@@ -117,7 +122,7 @@ private:
 
     std::vector<quint32> order_; // every card, in the sort's order
     std::vector<quint32> shown_; // the cards of order_ that pass the filter
-    std::vector<bool> passes_; // by position - 1: the card passes the filter
+    std::vector<quint8> passes_; // by position - 1: 1 when the card passes the filter
     int sortField_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     QString filterTyped_;

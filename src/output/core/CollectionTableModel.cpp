@@ -42,6 +42,8 @@ bool CollectionTableModel::refreshIfChanged()
     beginResetModel();
     rows_.refreshIfChanged();
     endResetModel();
+    if (rows_.readFailed())
+        emit archiveUnreadable();
     return true;
 }
 
