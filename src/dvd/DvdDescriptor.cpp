@@ -59,6 +59,7 @@ output::CollectionViewDescriptor collectionView(const editor::CardDescriptor& ca
     };
     v.placeholderArtwork = card.placeholderArtwork;
     v.helpTopic = ui::HelpTopic::Collection;
+    v.statistics = true;
     return v;
 }
 

@@ -39,6 +39,7 @@ struct CollectionViewDescriptor {
     QString titleField; // the caption under a cover
     QList<ViewGrouping> groupings;
     QString placeholderArtwork; // the cover of a card without a photo
+    bool statistics = false; // the window offers the collection's statistics (btnStatistiche)
     ui::HelpTopic helpTopic = ui::HelpTopic::Collection;
 };
 

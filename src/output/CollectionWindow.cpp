@@ -1,6 +1,7 @@
 #include "output/CollectionWindow.h"
 
 #include "output/ListReport.h"
+#include "output/StatisticsWindow.h"
 #include "storage/ArchiveMessages.h"
 #include "storage/ListLines.h"
 #include "storage/PhotoStore.h"
@@ -51,6 +52,9 @@ const QString columnsHint = QStringLiteral("Sceglie le colonne della tabella e i
 const QString upHint = QStringLiteral("Sposta la colonna scelta a sinistra nella tabella.");
 const QString downHint = QStringLiteral("Sposta la colonna scelta a destra nella tabella.");
 const QString printHint = QStringLiteral("Stampa le schede elencate.");
+const QString statisticsHint = QStringLiteral(
+    "Mostra le statistiche della collezione: generi, decenni, nazioni, registi, protagonisti, durata, prezzo e "
+    "prestiti.");
 const QString closeHint = QStringLiteral("Chiude la finestra.");
 const QString columnsNotSaved =
     QStringLiteral("Attenzione: non è stato possibile salvare la scelta delle colonne nella cartella del programma.\r\n"
@@ -279,6 +283,14 @@ TfrmCollezione::TfrmCollezione(const CollectionViewDescriptor& descriptor, const
         ui::kit::button(this, QStringLiteral("btnStampa"), QStringLiteral("Stampa"), QRect(0, 0, 124, 40));
     stampa->setFixedSize(124, 40);
     bottom->addWidget(colonne);
+    QPushButton* statistiche = nullptr;
+    if (descriptor_.statistics) {
+        statistiche = ui::kit::button(this, QStringLiteral("btnStatistiche"), QStringLiteral("Statistiche"),
+                                      QRect(0, 0, 124, 40), ui::kit::ButtonRole::Other);
+        statistiche->setFixedSize(124, 40);
+        bottom->addWidget(statistiche);
+        connect(statistiche, &QPushButton::clicked, this, &TfrmCollezione::btnStatisticheClick);
+    }
     bottom->addStretch(1);
     bottom->addWidget(chiudi);
     bottom->addWidget(stampa);
@@ -297,6 +309,10 @@ TfrmCollezione::TfrmCollezione(const CollectionViewDescriptor& descriptor, const
     statusLine_->addHint(colonne, columnsHint);
     statusLine_->addHint(stampa, printHint);
     statusLine_->addHint(chiudi, closeHint);
+    statusLine_->addHint(pnlColonne_->findChild<QPushButton*>(QStringLiteral("btnSu")), upHint);
+    statusLine_->addHint(pnlColonne_->findChild<QPushButton*>(QStringLiteral("btnGiu")), downHint);
+    if (statistiche)
+        statusLine_->addHint(statistiche, statisticsHint);
     statusLine_->addBackground(this);
 
     // Most of the screen, centred: a table of the whole collection wants room.
@@ -612,6 +628,8 @@ void TfrmCollezione::btnStampaClick()
     printListReport(this, name.isEmpty() ? descriptor_.heading : descriptor_.heading + QStringLiteral(": ") + name,
                     lines);
 }
+
+void TfrmCollezione::btnStatisticheClick() { showStatistics(this, archive_); }
 
 void TfrmCollezione::btnColonneClick() { pnlColonne_->setVisible(!pnlColonne_->isVisible()); }
 

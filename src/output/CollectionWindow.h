@@ -55,6 +55,7 @@ public:
 public slots:
     void txtFiltroChange(); // the filter, applied a moment after the last keystroke
     void btnColonneClick();
+    void btnStatisticheClick();
     void btnStampaClick();
     void btnChiudiClick();
     void cboRaggruppaChange();

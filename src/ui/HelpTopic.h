@@ -14,6 +14,7 @@ enum class HelpTopic {
     Loans, // the DVD editor's loan window and the list of open loans
     Import, // the windows that make a collection from a spreadsheet
     Collection, // the window of a whole collection: table, groups, covers
+    Statistics, // the statistics of a collection
 };
 
 } // namespace ui

@@ -132,6 +132,8 @@ QString helpTopicName(HelpTopic topic)
         return QStringLiteral("importa");
     case HelpTopic::Collection:
         return QStringLiteral("collezione");
+    case HelpTopic::Statistics:
+        return QStringLiteral("statistiche");
     }
     return {};
 }

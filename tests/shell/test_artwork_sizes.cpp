@@ -160,6 +160,9 @@ private slots:
             openEditorDialogs(dvd);
             for (const char* control : {"cmdPrestito", "btnPrestiti", "impRegista", "impAttore", "btnCollezione"})
                 click(dvd, control);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("TfrmCollezione"))
+                    click(*w, "btnStatistiche");
 
             for (editor::CardEditor* person :
                  std::initializer_list<editor::CardEditor*> {windows.anagrafica(), windows.registi()}) {
@@ -202,6 +205,7 @@ private slots:
             QStringLiteral("TfrmStampaAnagrafica"),
             QStringLiteral("TfrmStampaDVD"),
             QStringLiteral("TfrmStampaRegisti"),
+            QStringLiteral("TfrmStatistiche"),
             QStringLiteral("TfrmTrovaAnagrafica"),
             QStringLiteral("TfrmTrovaDVD"),
             QStringLiteral("TfrmTrovaRegisti"),
