@@ -13,8 +13,12 @@
 //    the double-clicks filled its minimum time, it runs a set number of them.
 //
 // Each reports its ratio to the raw read as the counter "x_raw"; a summary with
-// the goals (median and range of the ratios over --benchmark_repetitions=N)
-// follows the table.
+// the goals (median and range of the ratios over five interleaved repetitions,
+// or --benchmark_repetitions=N) follows the table, then the peak resident
+// memory of one search that lists every card (goal at a million cards: <= 200
+// MB). From 100,000 cards on the archive is kept in the benchmark cache
+// (MillionCards.h) and reused; the run first checks that the free memory holds
+// it, so that the page cache stays warm.
 #include "dvd/DvdSearch.h"
 #include "editor/SearchWindow.h"
 #include "storage/CardLayouts.h"
@@ -29,28 +33,42 @@
 
 #include "BenchFixtures.h"
 #include "BenchSizes.h"
+#include "MillionCards.h"
 #include "Ratios.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
+#include <vector>
 
 namespace {
 
 qint64 cardCount = 100000;
 const int doubleClicks = 20;
 
+// The cards, in file order: titles of a few words and the card's number, one
+// card in 10,007 with a rare word in its title.
+bool rareCard(qint64 k) { return k % 10007 == 5003; }
+
+// Raise whenever the cards below come out other than they did: a cached
+// archive of an older version is then never used.
+const int generatorVersion = 1;
+
+// From this size on the archive is kept in the cache folder between runs;
+// smaller ones are written afresh in the run's own folder in a moment.
+const qint64 cachedFrom = 100000;
+
 struct Fixture {
     QTemporaryDir dir;
     QString path;
-    int rareCards = 0;
+    qint64 rareCards = 0;
 
     Fixture()
     {
         storage::setProgramFolder(dir.path());
-        path = storage::programPath(QStringLiteral("Bench.dvd"));
         const storage::RecordLayout& layout = storage::dvdCardLayout();
         const char* words[] = {"Il",      "La",      "notte", "di",     "sole",     "ultimo", "viaggio", "cuore",
                                "città",   "perduta", "amore", "guerra", "tempo",    "mare",   "strada",  "ombra",
@@ -66,21 +84,28 @@ struct Fixture {
                               .arg(i)
                               .repeated(6)
                               .left(layout.capacity(i) * 3 / 4));
-        lumivo::bench::writeArchive(path, cardCount, [&](qint64 k) {
+        const auto makeCard = [&](qint64 k) {
             QString title;
             for (int w = 0, n = 2 + pick(5); w < n; ++w)
                 title += QString::fromUtf8(words[pick(24)]) + QLatin1Char(' ');
             title += QString::number(k);
-            if (k % 10007 == 5003) {
+            if (rareCard(k))
                 title += QStringLiteral(" (edizione RARA)");
-                ++rareCards;
-            }
             card.setValue(QStringLiteral("txtTitolo"), title);
             card.setValue(QStringLiteral("txtRegista"), QString::fromUtf8(names[pick(12)]));
             card.setValue(QStringLiteral("txtProtagonista"), QString::fromUtf8(names[pick(12)]));
             card.setValue(QStringLiteral("txtAnno"), QString::number(1930 + pick(90)));
             return card.encode();
-        });
+        };
+        if (cardCount >= cachedFrom) {
+            path = lumivo::bench::cachedArchive(QStringLiteral("search"), generatorVersion, cardCount,
+                                                layout.recordSize(), makeCard);
+        } else {
+            path = storage::programPath(QStringLiteral("Bench.dvd"));
+            lumivo::bench::writeArchive(path, cardCount, makeCard);
+        }
+        for (qint64 k = 0; k < cardCount; ++k)
+            rareCards += rareCard(k) ? 1 : 0;
     }
 };
 
@@ -151,6 +176,28 @@ void DoubleClickLast(benchmark::State& state)
     }
 }
 
+// One search with every box empty, every card listed and shown, its peak of
+// the resident set measured from what was resident before it where the system
+// allows it. The list of a million cards is held to 200 MB.
+void printPeakMemory()
+{
+    editor::SearchWindow window(dvd::dvdSearchDescriptor(), benchArchive(), nullptr);
+    const bool reset = lumivo::bench::resetPeakMemory();
+    const std::optional<qint64> before = lumivo::bench::procKiB("/proc/self/status", "VmRSS");
+    window.btnCercaClick();
+    const std::optional<qint64> peak = lumivo::bench::procKiB("/proc/self/status", "VmHWM");
+    if (!before || !peak) {
+        std::printf("peak resident memory: not told by this system\n");
+        return;
+    }
+    std::printf("peak resident memory with all %lld cards listed: %.1f MiB (%.1f MiB resident before; %s)",
+                static_cast<long long>(window.lineCount()), double(*peak) / 1024, double(*before) / 1024,
+                reset ? "peak measured from then" : "peak of the whole run, fixture included");
+    if (cardCount == 1000000)
+        std::printf("  goal <= 200 MB: %s", double(*peak) * 1024 <= 200e6 ? "met" : "NOT met");
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -159,15 +206,28 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (const QByteArray n = qgetenv("LUMIVO_BENCH_CARDS"); !n.isEmpty())
         cardCount = n.toLongLong();
-    // --cards=N, taken out before the benchmark library reads the rest.
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--cards=", 8) == 0)
+    // --cards=N, taken out before the benchmark library reads the rest; five
+    // interleaved repetitions unless the command line asks for others.
+    std::vector<char*> args;
+    bool repetitionsGiven = false;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strncmp(argv[i], "--cards=", 8) == 0) {
             cardCount = std::atoll(argv[i] + 8);
-        else
-            argv[kept++] = argv[i];
+            continue;
+        }
+        if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0)
+            repetitionsGiven = true;
+        args.push_back(argv[i]);
     }
-    argc = kept;
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    if (!repetitionsGiven && !lumivo::bench::smallRun()) {
+        args.push_back(repetitions);
+        args.push_back(interleaved);
+    }
+    argc = int(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     if (lumivo::bench::smallRun())
         cardCount = 1000;
     if (cardCount < 1)
@@ -177,7 +237,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    fixture(); // laid down before any timing
+    // Laid down (or found in the cache) and read once before any timing. The
+    // run holds one full list at a time, under 200 bytes a card, beside the
+    // program itself.
+    if (!lumivo::bench::enoughMemoryFor(fixture().path, cardCount * 400 + (256 << 20)))
+        return 1;
     // The baseline first, so that the table shows each ratio.
     for (auto* b :
          {benchmark::RegisterBenchmark("RawRead", RawRead), benchmark::RegisterBenchmark("SearchOneKey", SearchOneKey),
@@ -199,5 +263,6 @@ int main(int argc, char** argv)
                                              {"SearchEveryBoxEmpty / raw read", "SearchEveryBoxEmpty", "RawRead", 2},
                                              {"DoubleClickLast / raw read", "DoubleClickLast", "RawRead", 2}});
     }
+    printPeakMemory();
     return 0;
 }

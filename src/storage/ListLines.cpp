@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <string_view>
@@ -95,17 +96,22 @@ LineBuilder::LineBuilder(const LinePieces& pieces, const RecordLayout& layout)
             }
             step.width = piece.width;
             maxLength_ += piece.width >= 0 ? piece.width : step.capacity;
+            if (step.field >= 0)
+                maxPackedLength_ += 1 + (piece.width >= 0 ? std::min(piece.width, step.capacity) : step.capacity);
         }
         steps_.push_back(step);
     }
 }
 
-qsizetype LineBuilder::writeTo(char* out, const char* record) const { return writeTo(out, record, steps_.size()); }
+qsizetype LineBuilder::writeTo(char* out, const char* record) const
+{
+    return writeBeginning(out, record, std::numeric_limits<qsizetype>::max());
+}
 
-qsizetype LineBuilder::writeTo(char* out, const char* record, size_t steps) const
+qsizetype LineBuilder::writeBeginning(char* out, const char* record, qsizetype bytes) const
 {
     char* at = out;
-    for (size_t k = 0; k < steps && k < steps_.size(); ++k) {
+    for (size_t k = 0; k < steps_.size() && at - out < bytes; ++k) {
         const Step& step = steps_[k];
         if (step.field < 0 && step.width < 0) {
             std::memcpy(at, step.literal.constData(), size_t(step.literal.size()));
@@ -133,6 +139,46 @@ qsizetype LineBuilder::writeTo(char* out, const char* record, size_t steps) cons
     return at - out;
 }
 
+qsizetype LineBuilder::packTo(char* out, const char* record) const
+{
+    char* at = out;
+    for (const Step& step : steps_) {
+        if (step.field < 0)
+            continue; // a literal, or a field the layout lacks: nothing of the record
+        const QByteArrayView text = trimmedBytes(fieldBytes(record, step.offset, step.capacity));
+        // A stored length byte is at most 255, and so is what is kept of it.
+        const qsizetype size = step.width >= 0 ? std::min<qsizetype>(text.size(), step.width) : text.size();
+        *at++ = char(static_cast<unsigned char>(size));
+        if (size > 0)
+            std::memcpy(at, text.data(), size_t(size));
+        at += size;
+    }
+    return at - out;
+}
+
+qsizetype LineBuilder::lineOf(char* out, const char* packed) const
+{
+    char* at = out;
+    const char* from = packed;
+    for (const Step& step : steps_) {
+        qsizetype size = 0;
+        if (step.field >= 0) {
+            size = static_cast<unsigned char>(*from++);
+            std::memcpy(at, from, size_t(size));
+            from += size;
+            at += size;
+        } else if (step.width < 0) {
+            std::memcpy(at, step.literal.constData(), size_t(step.literal.size()));
+            at += step.literal.size();
+        }
+        if (step.width > size) {
+            std::memset(at, ' ', size_t(step.width - size));
+            at += step.width - size;
+        }
+    }
+    return at - out;
+}
+
 QByteArray LineBuilder::bytesOf(const char* record) const
 {
     QByteArray line(maxLength_, Qt::Uninitialized);
@@ -140,10 +186,14 @@ QByteArray LineBuilder::bytesOf(const char* record) const
     return line;
 }
 
+CodePageLines::CodePageLines(LineBuilder builder) : builder_(std::make_shared<const LineBuilder>(std::move(builder))) {}
+
 void CodePageLines::reserve(qsizetype lines, qsizetype bytes)
 {
-    spans_.reserve(size_t(lines));
-    positions_.reserve(size_t(lines));
+    plannedLines_ = lines;
+    starts_.reserve(size_t(lines));
+    if (!positions_.empty())
+        positions_.reserve(size_t(lines));
     if (text_.size() < used_ + bytes)
         text_.resize(used_ + bytes);
 }
@@ -155,28 +205,236 @@ char* CodePageLines::roomFor(qsizetype bytes)
     return text_.data() + used_;
 }
 
-void CodePageLines::add(const LineBuilder& builder, const char* record, qint64 position)
+void CodePageLines::noteLine(qsizetype length, bool packed, qint64 position)
 {
-    const qsizetype length = builder.writeTo(roomFor(builder.maxLength()), record);
-    spans_.emplace_back(used_, length);
-    positions_.push_back(position);
+    const qsizetype i = size();
+    if (!positions_.empty()) {
+        positions_.push_back(position);
+    } else if (position != i + 1) {
+        // The first line out of file order: from now on every position is kept.
+        positions_.reserve(size_t(std::max(plannedLines_, i + 1)));
+        for (qsizetype k = 0; k < i; ++k)
+            positions_.push_back(k + 1);
+        positions_.push_back(position);
+    }
+    starts_.push_back(2 * used_ + (packed ? 1 : 0));
     used_ += length;
+}
+
+void CodePageLines::addRecord(const char* record, qint64 position)
+{
+    noteLine(builder_->packTo(roomFor(builder_->maxPackedLength()), record), true, position);
 }
 
 void CodePageLines::add(QByteArrayView line, qint64 position)
 {
     if (!line.isEmpty())
         std::memcpy(roomFor(line.size()), line.data(), size_t(line.size()));
-    spans_.emplace_back(used_, line.size());
-    positions_.push_back(position);
-    used_ += line.size();
+    noteLine(line.size(), false, position);
 }
 
-QByteArrayView CodePageLines::at(qsizetype i) const
+QByteArrayView CodePageLines::at(qsizetype i, QByteArray& scratch) const
 {
-    const auto& [offset, length] = spans_[size_t(i)];
-    return QByteArrayView(text_.constData() + offset, length);
+    const qsizetype start = starts_[size_t(i)];
+    const qsizetype offset = start / 2;
+    const char* bytes = text_.constData() + offset;
+    if (start % 2 == 0) {
+        const qsizetype end = i + 1 < size() ? starts_[size_t(i) + 1] / 2 : used_;
+        return QByteArrayView(bytes, end - offset);
+    }
+    scratch.resize(builder_->maxLength());
+    return QByteArrayView(scratch.constData(), builder_->lineOf(scratch.data(), bytes));
 }
+
+namespace {
+
+// The first 32 ranks of a line as four numbers, beside the line's index: most
+// comparisons are settled by them without leaving the array being sorted
+// (titles often share their first few words, and a tie would send the sort to
+// the lines themselves, spread over the whole buffer). A line shorter than
+// that is padded with the lowest rank, which only the byte 0 has: a line then
+// sorts before every longer line it begins.
+constexpr size_t keyWords = 4;
+constexpr qsizetype keyBytes = qsizetype(keyWords) * 8;
+
+struct SortKey {
+    std::array<quint64, keyWords> part;
+    quint32 index;
+};
+
+bool keyBefore(const SortKey& a, const SortKey& b)
+{
+    for (size_t w = 0; w < keyWords; ++w)
+        if (a.part[w] != b.part[w])
+            return a.part[w] < b.part[w];
+    return a.index < b.index;
+}
+
+bool samePrefix(const SortKey& a, const SortKey& b) { return a.part == b.part; }
+
+SortKey keyOf(QByteArrayView line, quint32 index)
+{
+    const std::array<unsigned char, 256>& ranks = sortRanks();
+    const char* bytes = line.data();
+    SortKey key;
+    key.index = index;
+    // Each number is put together in a register, a byte at a time, and
+    // stored once; most lines are filled out to a width and need no test of
+    // their end.
+    const auto fill = [&key](auto rankAt) {
+        for (size_t w = 0; w < keyWords; ++w) {
+            quint64 part = 0;
+            for (qsizetype j = qsizetype(w) * 8; j < qsizetype(w) * 8 + 8; ++j)
+                part = (part << 8) | rankAt(j);
+            key.part[w] = part;
+        }
+    };
+    if (line.size() >= keyBytes)
+        fill([&](qsizetype j) { return ranks[static_cast<unsigned char>(bytes[j])]; });
+    else
+        fill([&](qsizetype j) { return j < line.size() ? ranks[static_cast<unsigned char>(bytes[j])] : 0; });
+    return key;
+}
+
+// The runs of keys in the order they were cut, each sorted on a thread of its
+// own while the next is filled. A run is handed over whole and the thread
+// sorting the one before is joined first, so two threads never share a run:
+// reading a run takes far longer than sorting one, and the join seldom waits.
+class KeyRuns {
+public:
+    static constexpr size_t runLength = 65536;
+
+    ~KeyRuns() { wait(); }
+
+    void add(QByteArrayView line, quint32 index)
+    {
+        if (current_.empty())
+            current_.reserve(runLength);
+        current_.push_back(keyOf(line, index));
+        if (current_.size() == runLength)
+            cut();
+    }
+
+    // The indexes of the lines, sorted; `lines` holds every line added.
+    std::vector<quint32> order(const CodePageLines& lines)
+    {
+        if (!current_.empty()) {
+            // The last run is sorted here, beside the thread still sorting
+            // the one before.
+            std::sort(current_.begin(), current_.end(), keyBefore);
+            runs_.push_back(std::move(current_));
+        }
+        wait();
+        std::vector<quint32> order;
+        std::vector<std::pair<size_t, size_t>> ties;
+        merge(order, ties);
+        runs_.clear();
+        runs_.shrink_to_fit();
+        breakTies(lines, order, ties);
+        return order;
+    }
+
+private:
+    void cut()
+    {
+        wait();
+        runs_.push_back(std::move(current_));
+        current_ = {};
+        std::vector<SortKey>& run = runs_.back();
+        SortKey* const begin = run.data();
+        SortKey* const end = begin + run.size();
+        try {
+            sorter_ = std::thread([begin, end] { std::sort(begin, end, keyBefore); });
+        } catch (const std::system_error&) {
+            std::sort(begin, end, keyBefore); // no second thread to be had
+        }
+    }
+
+    void wait()
+    {
+        if (sorter_.joinable())
+            sorter_.join();
+    }
+
+    // The runs merged into `order`, and the stretches of it whose keys are
+    // all the same noted in `ties`: only the lines themselves can order those.
+    void merge(std::vector<quint32>& order, std::vector<std::pair<size_t, size_t>>& ties)
+    {
+        size_t total = 0;
+        for (const std::vector<SortKey>& run : runs_)
+            total += run.size();
+        order.reserve(total);
+        const SortKey* last = nullptr;
+        size_t tieFrom = 0;
+        const auto take = [&](const SortKey& key) {
+            if (!last || !samePrefix(*last, key)) {
+                if (order.size() - tieFrom > 1)
+                    ties.emplace_back(tieFrom, order.size());
+                tieFrom = order.size();
+            }
+            order.push_back(key.index);
+            last = &key;
+        };
+        // A tournament of the runs' heads: each node holds the run that lost
+        // the match there, the winner goes on up; after a key is taken only
+        // the matches on its run's way up are played again.
+        const size_t k = runs_.size();
+        std::vector<size_t> at(k, 0);
+        const auto head = [&](size_t r) -> const SortKey* {
+            return r < k && at[r] < runs_[r].size() ? &runs_[r][at[r]] : nullptr;
+        };
+        const auto wins = [&](size_t a, size_t b) {
+            const SortKey* x = head(a);
+            const SortKey* y = head(b);
+            return y == nullptr || (x != nullptr && keyBefore(*x, *y));
+        };
+        size_t leaves = 1;
+        while (leaves < k)
+            leaves *= 2;
+        std::vector<size_t> loser(leaves, k);
+        // Built bottom up: winner[node] only while building.
+        std::vector<size_t> winner(2 * leaves, k);
+        for (size_t r = 0; r < leaves; ++r)
+            winner[leaves + r] = r < k ? r : k;
+        for (size_t node = leaves - 1; node >= 1; --node) {
+            const size_t a = winner[2 * node];
+            const size_t b = winner[2 * node + 1];
+            winner[node] = wins(a, b) ? a : b;
+            loser[node] = wins(a, b) ? b : a;
+        }
+        size_t best = leaves > 1 ? winner[1] : winner[leaves];
+        while (const SortKey* key = head(best)) {
+            take(*key);
+            ++at[best];
+            for (size_t node = (leaves + best) / 2; node >= 1; node /= 2)
+                if (wins(loser[node], best))
+                    std::swap(loser[node], best);
+        }
+        if (order.size() - tieFrom > 1)
+            ties.emplace_back(tieFrom, order.size());
+    }
+
+    // Each stretch of equal keys, in the order of the lines' indexes, put in
+    // the order of the lines past the key: equal lines keep their order.
+    static void breakTies(const CodePageLines& lines, std::vector<quint32>& order,
+                          const std::vector<std::pair<size_t, size_t>>& ties)
+    {
+        QByteArray left;
+        QByteArray right;
+        for (const auto& [from, to] : ties) {
+            std::stable_sort(order.begin() + std::ptrdiff_t(from), order.begin() + std::ptrdiff_t(to),
+                             [&](quint32 a, quint32 b) {
+                                 return compareRanked(lines.at(a, left), lines.at(b, right), keyBytes) < 0;
+                             });
+        }
+    }
+
+    std::vector<std::vector<SortKey>> runs_;
+    std::vector<SortKey> current_;
+    std::thread sorter_;
+};
+
+} // namespace
 
 LineList::LineList(CodePageLines lines, Order order) : lines_(std::move(lines)), size_(lines_.size())
 {
@@ -186,86 +444,45 @@ LineList::LineList(CodePageLines lines, Order order) : lines_(std::move(lines)),
         std::iota(order_.begin(), order_.end(), quint32(0));
         return;
     }
-    const std::array<unsigned char, 256>& ranks = sortRanks();
-    // The first 32 ranks of each line, as four numbers kept beside the line's
-    // index, settle most comparisons without leaving the array being sorted:
-    // titles often share their first few words, and a tie sends the sort to
-    // the lines themselves, spread over the whole buffer. A line shorter than
-    // that is padded with the lowest rank, so a line sorts before every longer
-    // line it begins.
-    constexpr qsizetype keyWords = 4;
-    struct Key {
-        std::array<quint64, keyWords> part;
-        quint32 index;
-    };
-    std::vector<Key> keys(n);
-    // Each number is put together in a register, a byte at a time, and
-    // stored once.
-    const auto rankOf = [&](const char* bytes, qsizetype j) { return ranks[static_cast<unsigned char>(bytes[j])]; };
-    const auto makeKeys = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
-            const QByteArrayView line = lines_.at(qsizetype(i));
-            const char* bytes = line.data();
-            Key& key = keys[i];
-            key.index = quint32(i);
-            const auto fill = [&key](auto rankAt) {
-                for (qsizetype w = 0; w < keyWords; ++w) {
-                    quint64 part = 0;
-                    for (qsizetype j = w * 8; j < w * 8 + 8; ++j)
-                        part = (part << 8) | rankAt(j);
-                    key.part[size_t(w)] = part;
-                }
-            };
-            // Most lines are filled out to a width and need no test of their end.
-            if (line.size() >= keyWords * 8)
-                fill([&](qsizetype j) { return rankOf(bytes, j); });
-            else
-                fill([&](qsizetype j) { return j < line.size() ? rankOf(bytes, j) : 0; });
-        }
-    };
-    const auto before = [&](const Key& a, const Key& b) {
-        for (size_t w = 0; w < size_t(keyWords); ++w)
-            if (a.part[w] != b.part[w])
-                return a.part[w] < b.part[w];
-        const int c = compareRanked(lines_.at(a.index), lines_.at(b.index), 0);
-        return c != 0 ? c < 0 : a.index < b.index; // equal lines keep the order they came in
-    };
-    const auto sortPart = [&](size_t from, size_t to) {
-        makeKeys(from, to);
-        std::sort(keys.begin() + std::ptrdiff_t(from), keys.begin() + std::ptrdiff_t(to), before);
-    };
-    // A long list is keyed and sorted in two halves at once, the second on a
-    // thread of its own, and the halves merged into the order: the user
-    // waits for half the work. Where no second thread can be had, one does
-    // it all.
-    constexpr size_t splitFrom = 20000;
-    order_.resize(n);
-    if (n >= splitFrom && std::thread::hardware_concurrency() > 1) {
-        const size_t middle = n / 2;
-        bool split = false;
-        try {
-            std::thread upper(sortPart, middle, n);
-            sortPart(0, middle);
-            upper.join();
-            split = true;
-        } catch (const std::system_error&) {
-        }
-        if (split) {
-            size_t a = 0;
-            size_t b = middle;
-            size_t k = 0;
-            while (a < middle && b < n)
-                order_[k++] = before(keys[b], keys[a]) ? keys[b++].index : keys[a++].index;
-            for (; a < middle; ++a)
-                order_[k++] = keys[a].index;
-            for (; b < n; ++b)
-                order_[k++] = keys[b].index;
-            return;
-        }
-    }
-    sortPart(0, n);
+    KeyRuns runs;
+    QByteArray scratch;
     for (size_t i = 0; i < n; ++i)
-        order_[i] = keys[i].index;
+        runs.add(lines_.at(qsizetype(i), scratch), quint32(i));
+    order_ = runs.order(lines_);
+}
+
+LineList::LineList(CodePageLines lines, std::vector<quint32> order)
+    : lines_(std::move(lines)), order_(std::move(order)), size_(lines_.size())
+{
+}
+
+struct LineSorter::Runs {
+    KeyRuns keys;
+};
+
+LineSorter::LineSorter(LineBuilder builder)
+    : builder_(builder), lines_(std::move(builder)), runs_(std::make_unique<Runs>()),
+      scratch_(builder_.maxLength(), Qt::Uninitialized)
+{
+}
+
+LineSorter::~LineSorter() = default;
+
+void LineSorter::reserve(qsizetype lines) { lines_.reserve(lines, lines * builder_.maxPackedLength()); }
+
+void LineSorter::add(const char* record, qint64 position)
+{
+    // The beginning of the line is built where it stays in the nearest cache,
+    // for its key, and the line is kept packed.
+    const qsizetype length = builder_.writeBeginning(scratch_.data(), record, keyBytes);
+    runs_->keys.add(QByteArrayView(scratch_.constData(), length), quint32(lines_.size()));
+    lines_.addRecord(record, position);
+}
+
+LineList LineSorter::finish()
+{
+    std::vector<quint32> order = runs_->keys.order(lines_);
+    return LineList(std::move(lines_), std::move(order));
 }
 
 LineList::LineList(QByteArray records, int recordSize, LineBuilder builder, std::vector<quint32> listed)
@@ -298,7 +515,7 @@ LineList& LineList::operator=(LineList&& other) noexcept
 QByteArrayView LineList::bytesAt(qsizetype i, QByteArray& scratch) const
 {
     if (!lazy_)
-        return lines_.at(slot(i));
+        return lines_.at(slot(i), scratch);
     scratch.resize(lazy_->builder.maxLength());
     const char* record = lazy_->bytes.constData() + qsizetype(slot(i)) * lazy_->recordSize;
     return QByteArrayView(scratch.constData(), lazy_->builder.writeTo(scratch.data(), record));

@@ -49,9 +49,19 @@ public:
     // `record` holds one whole record of the layout; `out` has room for
     // maxLength() bytes. Returns the length of the line.
     qsizetype writeTo(char* out, const char* record) const;
-    // Only the first `steps` pieces of the line.
-    qsizetype writeTo(char* out, const char* record, size_t steps) const;
+    // The line as far as its first `bytes` bytes at least (all of it when it is
+    // shorter), whole pieces at a time: what a sort key needs of it.
+    qsizetype writeBeginning(char* out, const char* record, qsizetype bytes) const;
     QByteArray bytesOf(const char* record) const;
+
+    // The line kept small: only each field's bytes as the line shows them
+    // (trimmed, cut to the width), each behind a byte of its length; the
+    // literals and the spaces that fill a field out are put back by lineOf.
+    // A list of a million lines is then about half the size of its text.
+    qsizetype maxPackedLength() const { return maxPackedLength_; }
+    qsizetype packTo(char* out, const char* record) const;
+    // The line of bytes packTo wrote; `out` has room for maxLength() bytes.
+    qsizetype lineOf(char* out, const char* packed) const;
 
 private:
     struct Step {
@@ -63,30 +73,46 @@ private:
     };
     std::vector<Step> steps_;
     qsizetype maxLength_ = 0;
+    qsizetype maxPackedLength_ = 0;
 };
 
-// Lines in the code page (as LineBuilder makes them), held end to end in one
-// buffer so that a list of 100,000 lines costs a handful of allocations, each
-// with the position of its record (0 for a line that names none).
+// Lines in the code page, held end to end in one buffer so that a list of
+// 100,000 lines costs a handful of allocations, each with the position of its
+// record (0 for a line that names none). A line given whole is kept as it is;
+// one built from a record by the list's builder is kept packed
+// (LineBuilder::packTo) and built again when it is asked for.
 class CodePageLines {
 public:
+    CodePageLines() = default;
+    explicit CodePageLines(LineBuilder builder);
+
     void reserve(qsizetype lines, qsizetype bytes);
-    void add(const LineBuilder& builder, const char* record, qint64 position);
+    // The line of `record` by the builder the list was made with (only a list
+    // made with one).
+    void addRecord(const char* record, qint64 position);
     void add(QByteArrayView line, qint64 position = 0);
-    qsizetype size() const { return qsizetype(spans_.size()); }
-    QByteArrayView at(qsizetype i) const;
-    qint64 positionAt(qsizetype i) const { return positions_[size_t(i)]; }
+    qsizetype size() const { return qsizetype(starts_.size()); }
+    // Line i; `scratch` holds a packed line built on asking.
+    QByteArrayView at(qsizetype i, QByteArray& scratch) const;
+    // While every line so far is its record's, in file order from the first,
+    // no position is kept.
+    qint64 positionAt(qsizetype i) const { return positions_.empty() ? qint64(i) + 1 : positions_[size_t(i)]; }
 
 private:
     // Room for `bytes` more at the end of the text, which grows by doubling.
     char* roomFor(qsizetype bytes);
+    void noteLine(qsizetype length, bool packed, qint64 position);
 
+    std::shared_ptr<const LineBuilder> builder_;
     // The lines one after another in the first used_ bytes; what lies beyond
-    // is room, so that a line is built straight into its place.
+    // is room, so that a line is written straight into its place.
     QByteArray text_;
     qsizetype used_ = 0;
-    std::vector<std::pair<qsizetype, qsizetype>> spans_; // offset, length
-    std::vector<qint64> positions_;
+    // Twice each line's offset, plus one where it is packed; a line ends where
+    // the next begins.
+    std::vector<qsizetype> starts_;
+    std::vector<qint64> positions_; // empty while line i is record i + 1
+    qsizetype plannedLines_ = 0;
 };
 
 // A list of lines as a window shows them: sorted (a search's result list:
@@ -122,6 +148,9 @@ public:
     QStringList texts() const; // every line, in order
 
 private:
+    friend class LineSorter;
+    LineList(CodePageLines lines, std::vector<quint32> order);
+
     struct Records {
         QByteArray bytes;
         int recordSize = 0;
@@ -134,6 +163,30 @@ private:
     std::shared_ptr<const Records> lazy_; // set when lines are built on asking
     std::vector<quint32> order_; // indexes into lines_, or the listed records
     qsizetype size_ = 0;
+};
+
+// The lines of a search, sorted as LineList sorts them while they are still
+// being added: every 65,536 lines the keys of that run are sorted on a thread
+// of their own while the next run is read, and finish() merges the sorted
+// runs. The user then waits for the read, the last run and one merge.
+class LineSorter {
+public:
+    explicit LineSorter(LineBuilder builder);
+    ~LineSorter();
+    LineSorter(const LineSorter&) = delete;
+    LineSorter& operator=(const LineSorter&) = delete;
+
+    // Room for `lines` lines of the builder, touched only as they are added.
+    void reserve(qsizetype lines);
+    void add(const char* record, qint64 position);
+    LineList finish();
+
+private:
+    struct Runs;
+    LineBuilder builder_;
+    CodePageLines lines_;
+    std::unique_ptr<Runs> runs_;
+    QByteArray scratch_;
 };
 
 // Find in a list ("Trova"): the next line holding `key` (ASCII case folded).

@@ -96,20 +96,20 @@ bool SearchMatcher::matches(const char* record) const
 std::optional<LineList> searchArchive(const QString& path, const RecordLayout& layout, const SearchMatcher& matcher,
                                       const LinePieces& line)
 {
-    const LineBuilder builder(line, layout);
-    CodePageLines lines;
+    // The lines are sorted in runs while the archive is still being read.
+    LineSorter lines {LineBuilder(line, layout)};
     // Room for every card's line: only the pages the lines fill are ever touched.
     const auto counted = [&](qint64 n) {
         if (matcher.filled() == 0)
-            lines.reserve(n, n * builder.maxLength());
+            lines.reserve(n);
     };
     const bool ok = forEachStoredRecord(path, layout.recordSize(), counted, [&](qint64 position, const char* record) {
         if (matcher.matches(record))
-            lines.add(builder, record, position);
+            lines.add(record, position);
     });
     if (!ok)
         return std::nullopt;
-    return LineList(std::move(lines));
+    return lines.finish();
 }
 
 std::optional<LineList> listArchive(const QString& path, const RecordLayout& layout, const LinePieces& line,

@@ -37,7 +37,36 @@ QStringList listOrder(QStringList lines)
     return lines;
 }
 
+// A card of the small layout below: its title's stored bytes and its director.
+struct TitledCard {
+    QByteArray title;
+    QByteArray director;
+};
+
+// Few and short fields, so that an archive of a few runs of lines is small.
+const RecordLayout& smallCardLayout()
+{
+    static const RecordLayout layout {{"txtTitolo", 60}, {"txtRegista", 12}};
+    return layout;
+}
+
+QByteArray encodeSmallCard(const TitledCard& c)
+{
+    const RecordLayout& layout = smallCardLayout();
+    QByteArray bytes(layout.recordSize(), '\0');
+    const auto put = [&](int field, const QByteArray& text) {
+        const int at = layout.offset(field);
+        bytes[at] = char(text.size());
+        bytes.replace(at + 1, text.size(), text);
+    };
+    put(0, c.title);
+    put(1, c.director);
+    return bytes;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<TitledCard>)
 
 class TestSearchMatch : public QObject {
     Q_OBJECT
@@ -48,9 +77,10 @@ private slots:
     void linesFromBytesEqualLinesFromCards()
     {
         const RecordLayout& layout = personCardLayout();
-        const LinePieces pieces = {LinePiece::field("txtNome", 30), LinePiece::literal("  Città: "),
-                                   LinePiece::field("txtCittadinanza", 20), LinePiece::literal("|"),
-                                   LinePiece::field("txtEmail")};
+        const LinePieces pieces = {
+            LinePiece::field("txtNome", 30), LinePiece::literal("  Città: "), LinePiece::field("txtCittadinanza", 20),
+            LinePiece::literal("|"),         LinePiece::field("txtEmail"),    LinePiece::field("nessuno", 3),
+            LinePiece::field("txtNome", 0),  LinePiece::field("nessuno"),     LinePiece::field("txtNome", 400)};
         const LineBuilder builder(pieces, layout);
         std::mt19937 random(7);
         const QByteArray alphabet("  \t\x01"
@@ -64,7 +94,16 @@ private slots:
                     bytes[at + i] = alphabet.at(int(random() % unsigned(alphabet.size())));
             }
             const Record card = Record::decode(layout, bytes);
-            QCOMPARE(fromCodePage(builder.bytesOf(bytes.constData())), buildLine(pieces, card));
+            const QByteArray line = builder.bytesOf(bytes.constData());
+            QCOMPARE(fromCodePage(line), buildLine(pieces, card));
+            // Kept packed and built again, the line is the same.
+            QByteArray packed(builder.maxPackedLength() + 1, '#');
+            const qsizetype packedLength = builder.packTo(packed.data(), bytes.constData());
+            QVERIFY(packedLength <= builder.maxPackedLength());
+            QCOMPARE(packed.at(builder.maxPackedLength()), '#');
+            QByteArray rebuilt(builder.maxLength(), '#');
+            rebuilt.resize(builder.lineOf(rebuilt.data(), packed.constData()));
+            QCOMPARE(rebuilt, line);
         }
     }
 
@@ -124,6 +163,121 @@ private slots:
             }
         }
         QCOMPARE(equalPairs, 6); // the fixture holds one pair of equal lines per cut
+    }
+
+    // The result list of a search equals the same list worked out on the
+    // decoded cards: each matching card's line, sorted with ASCII letters
+    // folded and everything else by its character, equal lines in file order,
+    // each beside its own card. Long archives are sorted in runs on another
+    // thread and merged, so the sizes cross the runs' boundaries.
+    void searchedListsSortAsDecodedLists_data()
+    {
+        QTest::addColumn<QList<TitledCard>>("cards");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("titleOnly"); // the line is the title as stored, trimmed
+
+        const auto titles = [](std::initializer_list<const char*> list) {
+            QList<TitledCard> out;
+            for (const char* t : list)
+                out.append({QByteArray(t), "Regia"});
+            return out;
+        };
+        QTest::newRow("equal lines keep file order")
+            << titles({"Roma", "roma", "Amarcord", "ROMA", "Roma", "amarcord", "rOMA"}) << QString() << false;
+        QTest::newRow("letters folded, signs by their code")
+            << titles({"b", "B", "a", "A", "_", "[", "`", "{", "Z", "z", "@", "^", "~", "a_", "a["}) << QString()
+            << false;
+        QList<TitledCard> high;
+        for (int b = 0x9f; b >= 0x7f; --b)
+            high.append({QByteArray("x") + char(b), "Regia"});
+        for (const char* t : {"x", "xa", "xz", "x\xe9", "x\xc9", "x\xff", "x~"})
+            high.append({QByteArray(t), "Regia"});
+        QTest::newRow("bytes 0x80-0x9F by their character") << high << QString() << false;
+        QTest::newRow("empty and short lines")
+            << titles({"", "ab", "", "a", "ab\x01", "a\x01b", "\x01", "", "a b", "ab"}) << QString() << true;
+        const QByteArray common = "Il tempo di un viaggio nella notte, e";
+        QList<TitledCard> past;
+        for (const char* tail : {"b", "B", "a", "", " a", "A", "\xe0", "_"})
+            for (const char* director : {"Zeta", "alfa", "Alfa", ""})
+                past.append({common + tail, director});
+        QTest::newRow("lines that differ only past the key") << past << QString() << false;
+        QTest::newRow("same past the key, titles only") << past << QString() << true;
+        QTest::newRow("a key leaves cards out")
+            << titles({"Roma", "Amarcord", "roma 2", "Otto", "Le notti di Roma"}) << QString("ROMA") << false;
+
+        // Many cards, few lines: equal keys, and keys equal where the lines
+        // are not, in every run.
+        const QList<TitledCard> variants = {
+            {"Stesso titolo per tutti quanti i film", "Rossi"},   {"stesso TITOLO per tutti quanti i film", "Rossi"},
+            {"Stesso titolo per tutti quanti i film", "bianchi"}, {"Stesso titolo per tutti quanti i film!", ""},
+            {"Stesso titolo per tutti quanti i fil", "Rossi"},    {"Altro", "Rossi"},
+            {"Stesso titolo per tutti quanti i film", "Rossi"}};
+        for (int n : {65535, 65536, 65537, 140000}) {
+            QList<TitledCard> many;
+            for (int k = 0; k < n; ++k)
+                many.append(variants.at((k * 5 + k / 3) % int(variants.size())));
+            QTest::addRow("many equal keys, %d cards", n) << many << QString() << false;
+        }
+        // Many cards, nearly every line its own: a merge of five runs.
+        const QByteArrayList words = {"il", "La", "notte", "\xe8", "ALBA", "a", "_", "vento"};
+        std::mt19937 random(11);
+        QList<TitledCard> distinct;
+        for (int k = 0; k < 300000; ++k) {
+            QByteArray t;
+            for (int w = 0, n = 1 + int(random() % 6); w < n; ++w)
+                t += words.at(int(random() % unsigned(words.size()))) + ' ';
+            distinct.append({t + QByteArray::number(int(random() % 1000)), "R"});
+        }
+        QTest::newRow("many runs of distinct lines") << distinct << QString() << false;
+        QTest::newRow("many runs, a key") << distinct << QString("NOTTE il") << false;
+    }
+
+    void searchedListsSortAsDecodedLists()
+    {
+        QFETCH(QList<TitledCard>, cards);
+        QFETCH(QString, key);
+        QFETCH(bool, titleOnly);
+        const RecordLayout& layout = smallCardLayout();
+        const LinePieces pieces = titleOnly ? LinePieces {LinePiece::field("txtTitolo")}
+                                            : LinePieces {LinePiece::field("txtTitolo", 40), LinePiece::literal(" | "),
+                                                          LinePiece::field("txtRegista", 8)};
+        QTemporaryDir dir;
+        const QString path = dir.filePath("prova.dvd");
+        QByteArray file;
+        file.reserve(cards.size() * layout.recordSize());
+        for (const TitledCard& c : cards)
+            file += encodeSmallCard(c);
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(file), file.size());
+        }
+        const SearchMatcher matcher(layout, {{"txtTitolo", key}});
+        std::vector<std::pair<QString, qint64>> expected;
+        for (qsizetype k = 0; k < cards.size(); ++k) {
+            const QByteArray record = file.mid(k * layout.recordSize(), layout.recordSize());
+            if (matcher.matches(record.constData()))
+                expected.emplace_back(buildLine(pieces, Record::decode(layout, record)), k + 1);
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& a, const auto& b) { return compareAsciiCaseless(a.first, b.first) < 0; });
+        const std::optional<LineList> found = searchArchive(path, layout, matcher, pieces);
+        QVERIFY(found);
+        QCOMPARE(found->size(), qsizetype(expected.size()));
+        for (qsizetype i = 0; i < found->size(); ++i) {
+            if (found->at(i) != expected[size_t(i)].first || found->positionAt(i) != expected[size_t(i)].second)
+                QFAIL(qPrintable(QStringLiteral("line %1: \"%2\" of card %3, expected \"%4\" of card %5")
+                                     .arg(i)
+                                     .arg(found->at(i))
+                                     .arg(found->positionAt(i))
+                                     .arg(expected[size_t(i)].first)
+                                     .arg(expected[size_t(i)].second)));
+        }
+        // Sorting the same lines given whole gives the same order.
+        CodePageLines whole;
+        for (const auto& [line, position] : expected)
+            whole.add(toCodePage(line), position);
+        QCOMPARE(LineList(whole).texts(), found->texts());
     }
 
     // Each line keeps the position of its card: sorted search results and
