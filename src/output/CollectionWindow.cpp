@@ -440,6 +440,11 @@ void TfrmCollezione::columnsChosen()
                 shown << column;
         fields << (field.isEmpty() ? storage::cardNumberColumn : field);
     }
+    // A table keeps at least one column: the last one cannot be taken away.
+    if (shown.isEmpty()) {
+        fillColumnsPanel();
+        return;
+    }
     if (shown == table_->columns())
         return;
     // The sort stays; its arrow follows its column, or goes with it.

@@ -294,6 +294,18 @@ private slots:
         again->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
+        // The last column shown cannot be taken away.
+        {
+            TfrmCollezione* one = openWindow();
+            auto* items = one->findChild<QListWidget*>(QStringLiteral("lstColonne"));
+            for (int i = 0; i < items->count(); ++i)
+                items->item(i)->setCheckState(Qt::Unchecked);
+            QCOMPARE(one->tableModel()->columns().size(), 1);
+            QCOMPARE(storage::readViewColumns(kept)->size(), 1);
+            one->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+
         testing::writeBytes(kept, "[Tabella]\r\nColonne=txtNessuno,,txtAltro\r\n");
         TfrmCollezione* fallback = openWindow();
         QVERIFY(fallback);
