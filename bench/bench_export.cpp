@@ -23,9 +23,11 @@
 //
 // The ratios, in wall-clock time and in this thread's processor time, are
 // printed after the run: the median and the range of the ratios over
-// --benchmark_repetitions=N. The size comes from --cards=N or the environment
-// variable LUMIVO_BENCH_CARDS; LUMIVO_BENCH_SMALL=1 keeps 1,000 cards and
-// runs each benchmark once.
+// --benchmark_repetitions=N, each against its goal in that time (the CSV
+// file's: 1.5x in wall-clock time, 2x in processor time, of which its
+// baseline spends little beyond the system's copying). The size comes from
+// --cards=N or the environment variable LUMIVO_BENCH_CARDS;
+// LUMIVO_BENCH_SMALL=1 keeps 1,000 cards and runs each benchmark once.
 #include "dvd/DvdExport.h"
 #include "output/core/ExportModel.h"
 #include "output/core/SpreadsheetWriter.h"
@@ -320,11 +322,12 @@ int main(int argc, char** argv)
         const char* label;
         const char* measured;
         const char* baseline;
-        double most;
-    } goals[] = {{"opening the window (fill) / raw read", "FillGrid", "RawReadArchive", 2},
-                 {"xls / raw read + raw write", "WriteExport", "RawReadWriteXls", 2},
-                 {"csv / raw read + raw write", "WriteCsv", "RawReadWriteCsv", 1.5},
-                 {"xlsx / libxlsxwriter alone", "WriteXlsx", "MinimalXlsx", 1.3}};
+        double most; // in wall-clock time
+        double mostCpu; // in processor time
+    } goals[] = {{"opening the window (fill) / raw read", "FillGrid", "RawReadArchive", 2, 2},
+                 {"xls / raw read + raw write", "WriteExport", "RawReadWriteXls", 2, 2},
+                 {"csv / raw read + raw write", "WriteCsv", "RawReadWriteCsv", 1.5, 2},
+                 {"xlsx / libxlsxwriter alone", "WriteXlsx", "MinimalXlsx", 1.3, 1.3}};
     lumivo::bench::RatioReporter reporter;
     for (const auto& g : goals)
         reporter.show(g.measured + at, g.baseline + at, "x_base");
@@ -335,7 +338,7 @@ int main(int argc, char** argv)
     for (const auto& g : goals) {
         lines.push_back({g.label + std::string(", wall"), g.measured + at, g.baseline + at, g.most});
         lines.push_back(
-            {g.label + std::string(", cpu"), g.measured + at, g.baseline + at, g.most, lumivo::bench::Time::Cpu});
+            {g.label + std::string(", cpu"), g.measured + at, g.baseline + at, g.mostCpu, lumivo::bench::Time::Cpu});
     }
     std::printf("\n");
     lumivo::bench::printGoals(reporter, lines);

@@ -5,8 +5,8 @@
 #include "storage/ArchiveMessages.h"
 #include "storage/CardBrowser.h"
 #include "storage/CardLayouts.h"
+#include "storage/CodePageBytes.h"
 #include "storage/RecordFile.h"
-#include "storage/SearchMatch.h"
 #include "storage/TextCodec.h"
 #include "ui/CodePageBox.h"
 #include "ui/FieldHighlight.h"
@@ -20,6 +20,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace people {
 namespace {
@@ -57,6 +61,61 @@ const EntryField entryFields[] = {
 constexpr int entryCount = 5;
 
 using ui::look::verdana;
+
+// Every entry of a filmography file with a title, its line in file order, each
+// line with the entry's position. A missing file is an empty list; nullopt
+// when the file cannot be opened or read. The whole file is kept and each line
+// built only when the list shows it. The file comes in runs of about 128 KB,
+// straight into the buffer the list keeps, and each run's titles are looked at
+// as soon as it is read, while its bytes are still in the processor's nearer
+// cache: a pass over the whole buffer afterwards would fetch every entry
+// again from memory.
+std::optional<storage::LineList> readFilmography(const QString& path, const storage::LinePieces& line)
+{
+    const storage::RecordLayout& layout = storage::filmographyLayout();
+    const int size = layout.recordSize();
+    storage::RecordFile file(path, size);
+    switch (file.openForReading()) {
+    case storage::RecordFile::ReadOpen::Opened:
+        break;
+    case storage::RecordFile::ReadOpen::Missing:
+        return storage::LineList();
+    case storage::RecordFile::ReadOpen::Failed:
+        return std::nullopt;
+    }
+    const qint64 count = file.count();
+    const int title = layout.indexOf(QStringLiteral("txtTitolo"));
+    const int offset = layout.offset(title);
+    const int capacity = layout.capacity(title);
+    const qint64 run = std::max<qint64>(1, (128 << 10) / size);
+    QByteArray records(count * size, Qt::Uninitialized);
+    char* const data = records.data();
+    // While every entry so far has a title nothing is noted; the first one
+    // left out starts the list of those that are lines.
+    std::vector<quint32> listed;
+    bool leftOut = false;
+    for (qint64 first = 0; first < count; first += run) {
+        const qint64 wanted = std::min(run, count - first);
+        if (file.readRunInto(first + 1, wanted, data + first * size) != wanted)
+            return std::nullopt; // a read error, or a file cut short while it was read
+        for (qint64 k = first; k < first + wanted; ++k) {
+            const bool blank = storage::isBlankField(data + k * size, offset, capacity);
+            if (blank && !leftOut) {
+                leftOut = true;
+                listed.reserve(size_t(count - 1));
+                for (qint64 j = 0; j < k; ++j)
+                    listed.push_back(quint32(j));
+            } else if (!blank && leftOut) {
+                listed.push_back(quint32(k));
+            }
+        }
+    }
+    file.close();
+    storage::LineBuilder builder(line, layout);
+    if (!leftOut)
+        return storage::LineList(std::move(records), size, std::move(builder));
+    return storage::LineList(std::move(records), size, std::move(builder), std::move(listed));
+}
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry)
 {
@@ -213,8 +272,7 @@ void FilmographyWindow::FormShow()
         storage::RecordFile file(path, storage::filmographyLayout().recordSize());
         readOnly_ = !file.open();
     }
-    std::optional<storage::LineList> lines =
-        storage::listArchive(path, storage::filmographyLayout(), descriptor_.line, QStringLiteral("txtTitolo"));
+    std::optional<storage::LineList> lines = readFilmography(path, descriptor_.line);
     list_->setLines(lines ? std::move(*lines) : storage::LineList());
     lblTotale_->setText(QString::number(list_->lines().size()));
     txtTrova_->setFocus();

@@ -59,18 +59,20 @@ QString loanDateText(const QDate& date)
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QDate parseLoanDate(const QString& text)
+namespace {
+
+// dd/mm/yyyy from a trimmed text of `size` characters, `code(i)` being the
+// code of character i. Read by hand: the band and the lists measure many
+// dates, and a format string is parsed anew at every call.
+template <typename Code> QDate dateOfDigits(qsizetype size, Code code)
 {
-    // Read by hand: the band and the lists measure many dates, and a format
-    // string is parsed anew at every call.
-    const QString t = trimmed(text);
-    if (t.size() != 10 || t.at(2) != u'/' || t.at(5) != u'/')
+    if (size != 10 || code(2) != u'/' || code(5) != u'/')
         return {};
     int parts[3] = {0, 0, 0};
     const int starts[3] = {0, 3, 6}, lengths[3] = {2, 2, 4};
     for (int p = 0; p < 3; ++p) {
         for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            const char16_t c = t.at(i).unicode();
+            const char16_t c = code(i);
             if (c < u'0' || c > u'9')
                 return {};
             parts[p] = parts[p] * 10 + (c - u'0');
@@ -78,6 +80,22 @@ QDate parseLoanDate(const QString& text)
     }
     const QDate date(parts[2], parts[1], parts[0]);
     return date.isValid() ? date : QDate();
+}
+
+} // namespace
+
+QDate parseLoanDate(const QString& text)
+{
+    const QString t = trimmed(text);
+    return dateOfDigits(t.size(), [&](qsizetype i) { return t.at(i).unicode(); });
+}
+
+// The code page keeps ASCII where ASCII is and maps no other byte to a blank,
+// a digit or '/': the bytes read as the decoded text does.
+QDate parseStoredLoanDate(QByteArrayView stored)
+{
+    const QByteArrayView t = trimmedBytes(stored);
+    return dateOfDigits(t.size(), [&](qsizetype i) { return char16_t(static_cast<unsigned char>(t[i])); });
 }
 
 bool Loan::isOpen() const { return isBlank(returnedOn); }
@@ -166,18 +184,20 @@ qint64 cardOfBytes(QByteArrayView digits)
     return position;
 }
 
-LoanList readRecords(const QString& loansFilePath, bool openOnly)
+} // namespace
+
+LoanRecords scanLoanRecords(const QString& loansFilePath, bool openOnly, const LoanRecordVisitor& each)
 {
-    LoanList list;
+    LoanRecords scan;
     const RecordLayout& layout = loanLayout();
     RecordFile file(loansFilePath, layout.recordSize());
     switch (file.openForReading()) {
     case RecordFile::ReadOpen::Missing:
-        list.status = LoanList::Status::Missing;
-        return list;
+        scan.status = LoanList::Status::Missing;
+        return scan;
     case RecordFile::ReadOpen::Failed:
-        list.status = LoanList::Status::Failed;
-        return list;
+        scan.status = LoanList::Status::Failed;
+        return scan;
     case RecordFile::ReadOpen::Opened:
         break;
     }
@@ -190,30 +210,46 @@ LoanList readRecords(const QString& loansFilePath, bool openOnly)
     // A record cut short at the end is a loan that cannot be read, like any
     // other damaged record: it is counted, never passed over without a word.
     if (QFileInfo(loansFilePath).size() > count * size)
-        ++list.skipped;
+        ++scan.skipped;
     const qint64 run = std::max<qint64>(1, (1 << 20) / size);
     QByteArray bytes(qsizetype(std::min(count, run) * size), Qt::Uninitialized);
-    list.status = LoanList::Status::Read;
+    scan.status = LoanList::Status::Read;
     for (qint64 first = 1; first <= count; first += run) {
         const qint64 read = file.readRunInto(first, std::min(run, count - first + 1), bytes.data());
         if (read < 0) {
-            list.status = LoanList::Status::Failed;
-            list.loans.clear();
-            return list;
+            scan.status = LoanList::Status::Failed;
+            return scan;
         }
         for (qint64 i = 0; i < read; ++i) {
             const char* record = bytes.constData() + i * size;
-            if (cardOfBytes(trimmedBytes(fieldBytes(record, cardAt, layout.capacity(0)))) == 0) {
-                ++list.skipped;
+            const qint64 card = cardOfBytes(trimmedBytes(fieldBytes(record, cardAt, layout.capacity(0))));
+            if (card == 0) {
+                ++scan.skipped;
                 continue;
             }
-            if (openOnly && !trimmedBytes(fieldBytes(record, returnedAt, layout.capacity(returnedIndex))).isEmpty())
+            if (openOnly && !isBlankField(record, returnedAt, layout.capacity(returnedIndex)))
                 continue;
-            list.loans.append(Loan::fromRecord(Record::decode(layout, QByteArray(record, size)), first + i));
+            each(record, first + i, card);
         }
         if (read < std::min(run, count - first + 1))
             break; // the file became shorter meanwhile
     }
+    return scan;
+}
+
+namespace {
+
+LoanList readRecords(const QString& loansFilePath, bool openOnly)
+{
+    LoanList list;
+    const RecordLayout& layout = loanLayout();
+    const LoanRecords scan = scanLoanRecords(loansFilePath, openOnly, [&](const char* record, qint64 position, qint64) {
+        list.loans.append(Loan::fromRecord(Record::decode(layout, QByteArray(record, layout.recordSize())), position));
+    });
+    list.status = scan.status;
+    list.skipped = scan.skipped;
+    if (list.status == LoanList::Status::Failed)
+        list.loans.clear();
     return list;
 }
 

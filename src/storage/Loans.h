@@ -6,11 +6,13 @@
 // collection without one has nothing lent. No widgets here.
 #include "storage/RecordLayout.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace storage {
@@ -33,6 +35,8 @@ public:
 // "dd/mm/yyyy" and back; an empty or malformed text is an invalid date.
 QString loanDateText(const QDate& date);
 QDate parseLoanDate(const QString& text);
+// The same reading of a date field's stored bytes, in the code page.
+QDate parseStoredLoanDate(QByteArrayView stored);
 
 struct Loan {
     qint64 record = 0; // its place in the loans file (1-based); 0 until stored
@@ -68,6 +72,20 @@ struct LoanList {
     // Everyone this collection has lent to, once each, sorted.
     QStringList borrowers() const;
 };
+
+// The records of a loans file straight from their bytes, for a reader that
+// goes through many loans and needs only some of their fields: `each` is
+// given, in file order, every record that readLoans would take (only those
+// still out when `openOnly`, as readOpenLoans takes them), whole, with its
+// place in the file (1-based) and its card. Status and skipped are those of
+// the LoanList the same reading would give; after Failed, the records given
+// so far are no result.
+struct LoanRecords {
+    LoanList::Status status = LoanList::Status::Missing;
+    qint64 skipped = 0;
+};
+using LoanRecordVisitor = std::function<void(const char* record, qint64 position, qint64 card)>;
+LoanRecords scanLoanRecords(const QString& loansFilePath, bool openOnly, const LoanRecordVisitor& each);
 
 LoanList readLoans(const QString& loansFilePath);
 // Only the open loans, in file order: the records still out are decoded, the

@@ -2,7 +2,9 @@
 // The lines of the open-loans list: every open loan of a collection with the
 // title of its card, overdue loans first and marked, each line carrying the
 // card's position so that a chosen line loads that card. The loans file is
-// read once; each lent card is read with one positioned read.
+// read once, its fields taken from the stored bytes; the lent cards are read
+// in file order, neighbours in one read, each lone card with one positioned
+// read.
 #include "storage/ListLines.h"
 #include "storage/Loans.h"
 

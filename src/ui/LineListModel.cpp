@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QFontMetrics>
+#include <QHash>
 #include <QStyle>
 
 #include <algorithm>
@@ -28,10 +29,31 @@ void LineListModel::setLines(storage::LineList lines)
     if (widthFromLines_) {
         // The font's own advances, whatever face stands in for the fixed-pitch
         // one, and the margin the item view keeps on either side of its text.
+        // Each character is measured once and a line's width is the sum of
+        // its characters' advances; the widest line so found is then measured
+        // whole, so that a long list is not laid out line by line.
         const QFontMetrics metrics(font_);
-        int widest = 0;
-        for (qsizetype i = 0; i < lines_.size(); ++i)
-            widest = std::max(widest, metrics.horizontalAdvance(lines_.at(i)));
+        const QFontMetricsF exact(font_);
+        QHash<char16_t, qreal> advances;
+        const auto advanceOf = [&](QChar c) {
+            auto it = advances.constFind(c.unicode());
+            if (it == advances.constEnd())
+                it = advances.insert(c.unicode(), exact.horizontalAdvance(c));
+            return *it;
+        };
+        qreal longest = 0;
+        qsizetype widestLine = -1;
+        for (qsizetype i = 0; i < lines_.size(); ++i) {
+            const QString line = lines_.at(i);
+            qreal width = 0;
+            for (const QChar c : line)
+                width += advanceOf(c);
+            if (width > longest) {
+                longest = width;
+                widestLine = i;
+            }
+        }
+        const int widest = widestLine >= 0 ? metrics.horizontalAdvance(lines_.at(widestLine)) : 0;
         const int margin = QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1;
         itemSize_.setWidth(widest + 2 * margin);
     } else {

@@ -40,6 +40,8 @@ namespace {
 using testing::fileBytes;
 using testing::Twin;
 constexpr int entrySize = 143;
+// Entries enough for a file of more than a megabyte, read in several runs.
+constexpr int longFilmography = 9000;
 
 const QString inserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
 const QString modified = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
@@ -571,6 +573,72 @@ private slots:
         });
         QCOMPARE(fileBytes(filmFile(twin, 1)).size(), 3 * entrySize);
         QCOMPARE(storedEntry(twin, 1, 3).at(1), "Le notti di Cabiria");
+    }
+
+    // A long filmography is read in runs of a few hundred kilobytes, and the
+    // entries without a title are left out as each run comes in: wherever
+    // they lie (first, last, at either side of a run's end, the first of them
+    // late in the file), the list is every titled entry in file order. An
+    // untitled entry is one whose title is empty, only blanks, or has a
+    // length byte of zero over the letters of an old title.
+    void untitledEntriesAreLeftOutAcrossALongFile_data()
+    {
+        QTest::addColumn<QList<int>>("untitled"); // 0-based entries
+        // Both sides of the ends of the first runs, for runs of 64 KB to 1 MB.
+        QList<int> runEnds;
+        for (int kilobytes = 64; kilobytes <= 1024; kilobytes *= 2) {
+            const int run = (kilobytes << 10) / entrySize;
+            runEnds << run - 1 << run << 2 * run - 1 << 2 * run;
+        }
+        runEnds.removeIf([](int k) { return k >= longFilmography; });
+        QTest::newRow("none") << QList<int> {};
+        QTest::newRow("the first") << QList<int> {0};
+        QTest::newRow("the last") << QList<int> {longFilmography - 1};
+        QTest::newRow("both sides of a run's end") << runEnds;
+        QTest::newRow("the first one late in the file")
+            << QList<int> {(1100 << 10) / entrySize, (1100 << 10) / entrySize + 1, longFilmography - 1};
+        QList<int> all;
+        for (int k = 0; k < longFilmography; ++k)
+            all << k;
+        QTest::newRow("all of them") << all;
+    }
+    void untitledEntriesAreLeftOutAcrossALongFile()
+    {
+        QFETCH(QList<int>, untitled);
+        const Twin twin = Twin::Actors;
+        QByteArray bytes;
+        QStringList expected;
+        for (int k = 0; k < longFilmography; ++k) {
+            const Entry e = {"1960", QStringLiteral("Film numero %1").arg(k), "Dramma", "Regista", "100 min"};
+            QByteArray entry = encode(e);
+            if (untitled.contains(k)) {
+                switch (k % 3) {
+                case 0: // the length byte of an old title set to zero
+                    entry[5] = 0;
+                    break;
+                case 1:
+                    entry = encode({"1960", "", "Dramma", "Regista", "100 min"});
+                    break;
+                case 2: // blanks as a damaged file may hold them, untrimmed
+                    entry[5] = 3;
+                    entry.replace(6, 3, " \t ");
+                    break;
+                }
+            } else {
+                expected << expectedLine(twin, e);
+            }
+            bytes += entry;
+        }
+        testing::writeBytes(filmFile(twin, 1), bytes);
+        openFilmography(twin, 1, "Monica Vitti", [&](Film& f) {
+            QCOMPARE(f.label("lblTotale")->text(), QString::number(expected.size()));
+            const QStringList lines = f.lines();
+            QCOMPARE(lines.size(), expected.size());
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (lines.at(i) != expected.at(i))
+                    QFAIL(qPrintable(QStringLiteral("line %1: \"%2\"").arg(i).arg(lines.at(i))));
+            }
+        });
     }
 
     void unwritableFolderWarnsAndKeepsTheEntry_data() { twins(); }

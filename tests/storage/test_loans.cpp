@@ -324,6 +324,101 @@ private slots:
         QVERIFY(open.lines.at(3).contains(QStringLiteral("Elena")));
     }
 
+    // Every line byte for byte: mark, title, borrower and loan date each cut
+    // and filled to its column, the due date as stored. The titles hold the
+    // code page's bytes from 0x80 to 0x9F (the five it leaves undefined among
+    // them), which come back as they were stored. A loan of a card the
+    // collection does not hold whole (past its end, or in a record cut short
+    // at its end) has an empty title.
+    void openLoanLinesAreExact()
+    {
+        const QString curly = QStringLiteral("\u201CCitt\u00E0\u201D \u20AC\u0081\u008D\u008F\u0090\u009D\u0178");
+        const QString tooLong = QStringLiteral("Il buono, il brutto, il cattivo (edizione restaurata)");
+        const QStringList titles {curly, tooLong, QString(), QStringLiteral("Ombre rosse")};
+        testing::writeCards(collection(), dvdCardLayout(), int(titles.size()),
+                            [&](Record& card, int n) { card.setValue(QStringLiteral("txtTitolo"), titles.at(n - 1)); });
+        // Card 5 lies in a record cut short at the end of the collection.
+        QByteArray cut = [] {
+            Record card(dvdCardLayout());
+            card.setValue(QStringLiteral("txtTitolo"), QStringLiteral("Tagliata"));
+            return card.encode().left(200);
+        }();
+        testing::writeBytes(collection(), testing::fileBytes(collection()) + cut);
+
+        const QString borrower = QStringLiteral("Niccolò Pierangeli Sant'Elia"); // longer than its column
+        QVERIFY(appendLoan(loans(), loan(1, borrower, QStringLiteral("01/02/2026"), QStringLiteral("14/03/2026"))).ok);
+        QVERIFY(appendLoan(loans(), loan(2, QStringLiteral("Anna"), QStringLiteral("03/02/2026"),
+                                         QStringLiteral("15/03/2026")))
+                    .ok); // due today: not overdue
+        QVERIFY(appendLoan(loans(), loan(3, QStringLiteral("Bruno"), QStringLiteral("1/2/26"))).ok); // date unreadable
+        QVERIFY(appendLoan(loans(), loan(4, QStringLiteral("Carla"), QStringLiteral("02/02/2026"),
+                                         QStringLiteral("31/02/2026")))
+                    .ok); // a due date that is no date
+        QVERIFY(appendLoan(loans(), loan(5, QStringLiteral("Dario"), QStringLiteral("04/02/2026"))).ok);
+        QVERIFY(appendLoan(loans(), loan(6, QStringLiteral("Elena"), QStringLiteral("05/02/2026"),
+                                         QStringLiteral("01/01/2026")))
+                    .ok); // past the end, overdue
+
+        const auto fit = [](const QString& s, int n) { return s.leftJustified(n, u' ', true); };
+        const auto line = [&](bool overdue, const QString& title, const QString& who, const QString& lent,
+                              const QString& due) {
+            return fit(overdue ? QStringLiteral("SCADUTO") : QString(), 8) + fit(title, 30) + u' ' + fit(who, 22) + u' '
+                   + fit(lent, 10) + QStringLiteral("  ") + due;
+        };
+        const OpenLoanLines open = openLoanLines(collection(), QDate(2026, 3, 15));
+        QCOMPARE(open.status, OpenLoanLines::Status::Read);
+        QCOMPARE(open.overdue, 2);
+        QCOMPARE(open.lines.texts(), (QStringList {
+                                         line(true, curly, borrower, "01/02/2026", "14/03/2026"),
+                                         line(true, QString(), "Elena", "05/02/2026", "01/01/2026"),
+                                         line(false, "Ombre rosse", "Carla", "02/02/2026", "31/02/2026"),
+                                         line(false, tooLong, "Anna", "03/02/2026", "15/03/2026"),
+                                         line(false, QString(), "Dario", "04/02/2026", ""),
+                                         line(false, QString(), "Bruno", "1/2/26", ""),
+                                     }));
+        QList<qint64> positions;
+        for (qsizetype i = 0; i < open.lines.size(); ++i)
+            positions << open.lines.positionAt(i);
+        QCOMPARE(positions, (QList<qint64> {1, 6, 4, 2, 5, 3}));
+    }
+
+    // Lent cards next to each other in the collection come in runs: every
+    // title is its own card's, wherever a run begins or ends, however long the
+    // stretch of neighbours, and a stretch that goes past the last card.
+    void everyLentCardShowsItsOwnTitle()
+    {
+        const int held = 300;
+        testing::writeCards(collection(), dvdCardLayout(), held, [](Record& card, int n) {
+            card.setValue(QStringLiteral("txtTitolo"), QStringLiteral("Titolo %1").arg(n));
+        });
+        QList<qint64> lent;
+        for (qint64 card = 1; card <= 140; ++card) // a long stretch of neighbours
+            lent << card;
+        lent << 150 << 152 << 153 << 200; // lone cards and a pair
+        for (qint64 card = held - 2; card <= held + 3; ++card) // across the end
+            lent << card;
+        // Lent in no order; card 152 lent twice, the later loan open.
+        QList<qint64> order = lent;
+        std::reverse(order.begin(), order.end());
+        QVERIFY(appendLoan(loans(), loan(152, QStringLiteral("Prima"), QStringLiteral("01/03/2026"))).ok);
+        for (const qint64 card : order)
+            QVERIFY(
+                appendLoan(loans(), loan(card, QStringLiteral("Chi %1").arg(card), QStringLiteral("01/03/2026"))).ok);
+
+        const OpenLoanLines open = openLoanLines(collection(), QDate(2026, 3, 15));
+        QCOMPARE(open.status, OpenLoanLines::Status::Read);
+        QCOMPARE(open.lines.size(), lent.size());
+        for (qsizetype i = 0; i < open.lines.size(); ++i) {
+            const qint64 card = open.lines.positionAt(i);
+            QCOMPARE(card, lent.at(i)); // same day: by card
+            const QString title = card <= held ? QStringLiteral("Titolo %1").arg(card) : QString();
+            const QString expected = QString(8, u' ') + title.leftJustified(30) + u' '
+                                     + QStringLiteral("Chi %1").arg(card).leftJustified(22) + u' ';
+            if (!open.lines.at(i).startsWith(expected))
+                QFAIL(qPrintable(QStringLiteral("card %1: \"%2\"").arg(card).arg(open.lines.at(i))));
+        }
+    }
+
     // Loans lent the same day keep one order from run to run: by card
     // position, whatever order they were lent in; so do loans whose date
     // cannot be read, which come last in their group.
