@@ -616,9 +616,6 @@ private slots:
         QCOMPARE(rows.textOf(rows.positionAt(sorting ? 0 : 3), title_), QStringLiteral("Nashville"));
     }
 
-    // A thumbnail is asked for when an item's picture is read, once for each
-    // card however often it is read again, and follows the card, not the row,
-    // through a sort. A card without one shows the placeholder.
     // A pass shared out among threads gives the rows one thread gives: the
     // same sort (equal values in record order across the parts' seams), the
     // same filter, the same groups with the spelling first met in the archive.
@@ -663,6 +660,9 @@ private slots:
                                     "Fellini: 3 9", "Leone: 1 4 8 5", ": 6", "8", "5", "2"}));
     }
 
+    // A thumbnail is asked for when an item's picture is read, once for each
+    // card however often it is read again, and follows the card, not the row,
+    // through a sort. A card without one shows the placeholder.
     void coversAskOnlyForWhatIsDrawn()
     {
         testing::writeBytes(path_, cardsWith("txtTitolo", {"Roma", "Amarcord", "Senza foto", "Zelig", "Teorema"}));
