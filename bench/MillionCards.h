@@ -21,12 +21,20 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include <unistd.h>
 
 #include "BenchFixtures.h"
+#include "BenchSizes.h"
 
 namespace lumivo::bench {
 
@@ -113,6 +121,120 @@ inline bool enoughMemoryFor(const QString& path, qint64 runBytes)
     readStreamed(path);
     return true;
 }
+
+// The same for several files read in one run, counted together (pass a file
+// that is linked under two names only once): prints the figures, then reads
+// every file when they fit.
+inline bool enoughMemoryFor(const QStringList& paths, qint64 runBytes)
+{
+    qint64 files = 0;
+    for (const QString& path : paths)
+        files += QFileInfo(path).size();
+    const std::optional<qint64> available = procKiB("/proc/meminfo", "MemAvailable");
+    const double mib = 1024.0 * 1024.0;
+    if (!available) {
+        std::printf("free memory: not told by this system; the %lld files (%.0f MiB) may be read from the disc\n",
+                    static_cast<long long>(paths.size()), double(files) / mib);
+    } else {
+        const qint64 free = *available * 1024;
+        const bool enough = free >= files + runBytes;
+        std::printf("free memory %.0f MiB; %lld files %.0f MiB + run %.0f MiB: %s\n", double(free) / mib,
+                    static_cast<long long>(paths.size()), double(files) / mib, double(runBytes) / mib,
+                    enough ? "enough" : "too little, the reads would go to the disc: nothing is measured");
+        if (!enough)
+            return false;
+    }
+    for (const QString& path : paths)
+        readStreamed(path);
+    return true;
+}
+
+// The archive `archive` under the name `path` as well, without a copy: a hard
+// link where the two are on one file system, else a symbolic link. A run that
+// opens the same cards under two collection names (one with companion files,
+// one without) then holds them once in the page cache.
+inline void linkArchive(const QString& archive, const QString& path)
+{
+    QFile::remove(path);
+    if (::link(QFile::encodeName(archive).constData(), QFile::encodeName(path).constData()) == 0)
+        return;
+    if (!QFile::link(QFileInfo(archive).absoluteFilePath(), path))
+        qFatal("cannot link the fixture %s as %s", qPrintable(archive), qPrintable(path));
+}
+
+// The archive of n records as `path`: from the cache (linked in place) from
+// `cachedFrom` records on, else written at `path` afresh.
+inline void archiveAt(const QString& path, const QString& name, int version, qint64 n, int recordSize,
+                      const std::function<QByteArray(qint64 i)>& record, qint64 cachedFrom = 100000)
+{
+    if (n >= cachedFrom)
+        linkArchive(cachedArchive(name, version, n, recordSize, record), path);
+    else
+        writeArchive(path, n, record);
+}
+
+// The size a benchmark of a growing action runs at: `fallback` cards, or
+// LUMIVO_BENCH_CARDS, or --cards=N on the command line (taken out of it, before
+// the benchmark library reads the rest); 1,000 with LUMIVO_BENCH_SMALL=1.
+inline qint64 benchCards(int& argc, char** argv, qint64 fallback = 100000)
+{
+    qint64 cards = fallback;
+    if (const QByteArray n = qgetenv("LUMIVO_BENCH_CARDS"); !n.isEmpty())
+        cards = n.toLongLong();
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--cards=", 8) == 0)
+            cards = std::atoll(argv[i] + 8);
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    if (smallRun())
+        return 1000;
+    return std::max<qint64>(1, cards);
+}
+
+// The sizes a growing action is measured at in one run: 100,000 cards beside
+// a larger size asked for, so that a step meant not to grow with the archive
+// is compared with itself at both; the size alone where it is 100,000 or less.
+inline std::vector<qint64> growingSizes(qint64 cards, qint64 reference = 100000)
+{
+    if (cards > reference)
+        return {reference, cards};
+    return {cards};
+}
+
+// The command line with five repetitions, interleaved at random, unless it
+// asks for its own count or the run is the small one: on a busy machine the
+// median and range of five say more than one run.
+class RepeatedArgs {
+public:
+    RepeatedArgs(int argc, char** argv)
+    {
+        bool given = std::getenv("BENCHMARK_REPETITIONS") != nullptr;
+        for (int i = 0; i < argc; ++i) {
+            given = given || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+            args_.push_back(argv[i]);
+        }
+        if (!given && !smallRun()) {
+            args_.push_back(repetitions_);
+            args_.push_back(interleaved_);
+        }
+        count_ = int(args_.size());
+        args_.push_back(nullptr);
+    }
+    RepeatedArgs(const RepeatedArgs&) = delete; // args_ points into this object
+    RepeatedArgs& operator=(const RepeatedArgs&) = delete;
+    int& argc() { return count_; }
+    char** argv() { return args_.data(); }
+
+private:
+    char repetitions_[26] = "--benchmark_repetitions=5";
+    char interleaved_[44] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args_;
+    int count_ = 0;
+};
 
 // Sets the peak of the resident set back to what is resident now, where the
 // system allows it, so that a peak read after is the following work's alone.

@@ -23,11 +23,17 @@
 //
 // The ratios, in wall-clock time and in this thread's processor time, are
 // printed after the run: the median and the range of the ratios over
-// --benchmark_repetitions=N, each against its goal in that time (the CSV
-// file's: 1.5x in wall-clock time, 2x in processor time, of which its
-// baseline spends little beyond the system's copying). The size comes from
-// --cards=N or the environment variable LUMIVO_BENCH_CARDS;
-// LUMIVO_BENCH_SMALL=1 keeps 1,000 cards and runs each benchmark once.
+// five interleaved repetitions (or --benchmark_repetitions=N), each against its
+// goal in that time (the CSV file's: 1.5x in wall-clock time, 2x in processor
+// time, of which its baseline spends little beyond the system's copying). The
+// size comes from --cards=N or the environment variable LUMIVO_BENCH_CARDS;
+// LUMIVO_BENCH_SMALL=1 keeps 1,000 cards and runs each benchmark once. From
+// 100,000 cards on the archive is kept in the benchmark cache (MillionCards.h)
+// and the run first checks that the free memory holds it beside the files it
+// writes. What only one benchmark needs (the .xls file's size, the cells in
+// UTF-8 for the minimal workbook) is made when that benchmark first runs, so a
+// run of the CSV file alone at a million cards
+// (--benchmark_filter='RawReadWriteCsv|WriteCsv') makes none of it.
 #include "dvd/DvdExport.h"
 #include "output/core/ExportModel.h"
 #include "output/core/SpreadsheetWriter.h"
@@ -44,6 +50,7 @@
 
 #include "BenchFixtures.h"
 #include "BenchSizes.h"
+#include "MillionCards.h"
 #include "Ratios.h"
 
 #include <benchmark/benchmark.h>
@@ -60,15 +67,16 @@ using namespace storage;
 
 namespace {
 
+// Raise whenever the cards below come out other than they did: a cached
+// archive of an older version is then never used.
+const int generatorVersion = 1;
+
 struct Fixture {
     QTemporaryDir dir;
     qint64 cards = 100000;
     QString archivePath;
-    qint64 exportBytes = 0;
     qint64 csvBytes = 0;
-    // The cells of every row in UTF-8, each ending in a NUL, for the minimal workbook.
-    std::vector<std::vector<std::string>> utf8Cells;
-    std::unique_ptr<output::ExportModel> model; // filled once for WriteExport
+    std::unique_ptr<output::ExportModel> model; // filled once for the writes
 
     void make()
     {
@@ -87,8 +95,8 @@ struct Fixture {
                                   .left(std::min(layout.capacity(i), 12 + (i * 13 + k * 7) % 50)));
             samples.push_back(card.encode());
         }
-        lumivo::bench::writeArchive(archivePath, cards,
-                                    [&](qint64 i) { return samples[size_t(i % qint64(samples.size()))]; });
+        lumivo::bench::archiveAt(archivePath, QStringLiteral("export"), generatorVersion, cards, layout.recordSize(),
+                                 [&](qint64 i) { return samples[size_t(i % qint64(samples.size()))]; });
 
         model = std::make_unique<output::ExportModel>(dvd::dvdExportDescriptor().columns);
         model->fill(archivePath, layout);
@@ -106,6 +114,48 @@ struct Fixture {
         c.row = [m = model.get()](qint64 row, QByteArrayView* cells) { m->rowCells(row, cells); };
         return c;
     }
+
+    // The size of the export file, so that the raw write moves the same bytes.
+    qint64 exportBytes()
+    {
+        if (exportBytes_ > 0)
+            return exportBytes_;
+        const QString path = programPath(QStringLiteral("size.xls"));
+        storage::WholeFile file(path);
+        const output::ExportModel::Pass pass(*model);
+        if (!file.open(QIODevice::WriteOnly) || !output::writeSpreadsheet(file, content()) || !file.commit())
+            qFatal("cannot write the export");
+        exportBytes_ = QFile(path).size();
+        QFile::remove(path);
+        return exportBytes_;
+    }
+
+    // The cells of every row in UTF-8, each ending in a NUL, for the minimal
+    // workbook (header row first).
+    const std::vector<std::vector<std::string>>& utf8Cells()
+    {
+        if (!utf8Cells_.empty())
+            return utf8Cells_;
+        const output::SheetContent c = content();
+        std::vector<std::string> header;
+        for (const output::SheetHeader& h : c.headers)
+            header.push_back(h.text.toStdString());
+        utf8Cells_.push_back(header);
+        const output::ExportModel::Pass pass(*model);
+        std::vector<QByteArrayView> cells(size_t(c.headers.size()));
+        for (qint64 r = 0; r < c.rows; ++r) {
+            c.row(r, cells.data());
+            std::vector<std::string> row;
+            for (const QByteArrayView cell : cells)
+                row.push_back(storage::fromCodePage(cell.data(), cell.size()).trimmed().toStdString());
+            utf8Cells_.push_back(std::move(row));
+        }
+        return utf8Cells_;
+    }
+
+private:
+    qint64 exportBytes_ = 0;
+    std::vector<std::vector<std::string>> utf8Cells_;
 };
 
 Fixture& fixture()
@@ -172,15 +222,16 @@ void WriteExport(benchmark::State& state)
         const output::ExportModel::Pass pass(*fixture().model);
         return file.open(QIODevice::WriteOnly) && output::writeSpreadsheet(file, content) && file.commit();
     });
-    state.SetBytesProcessed(state.iterations() * fixture().exportBytes);
+    state.SetBytesProcessed(state.iterations() * fixture().exportBytes());
 }
 
 void RawReadWriteXls(benchmark::State& state)
 {
     const QString path = programPath(QStringLiteral("raw.xls"));
+    const qint64 bytes = fixture().exportBytes();
     timed(state, path, [&] {
         lumivo::bench::readStreamed(fixture().archivePath);
-        rawWrite(path, fixture().exportBytes);
+        rawWrite(path, bytes);
         return true;
     });
 }
@@ -210,7 +261,7 @@ void MinimalXlsx(benchmark::State& state)
 {
     const QByteArray path = QFile::encodeName(programPath(QStringLiteral("minimal.xlsx")));
     QByteArray folder = QFile::encodeName(fixture().dir.path());
-    const Fixture& f = fixture();
+    const std::vector<std::vector<std::string>>& utf8Cells = fixture().utf8Cells();
     timed(state, QFile::decodeName(path), [&] {
         lxw_workbook_options options {};
         options.constant_memory = LXW_TRUE;
@@ -220,10 +271,10 @@ void MinimalXlsx(benchmark::State& state)
         // The same cells: text cells with the text format, empty fields left out.
         lxw_format* text = workbook_add_format(workbook);
         format_set_num_format(text, "@");
-        for (size_t r = 0; r < f.utf8Cells.size(); ++r)
-            for (size_t c = 0; c < f.utf8Cells[r].size(); ++c)
-                if (!f.utf8Cells[r][c].empty())
-                    worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), f.utf8Cells[r][c].c_str(), text);
+        for (size_t r = 0; r < utf8Cells.size(); ++r)
+            for (size_t c = 0; c < utf8Cells[r].size(); ++c)
+                if (!utf8Cells[r][c].empty())
+                    worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), utf8Cells[r][c].c_str(), text);
         return workbook_close(workbook) == LXW_NO_ERROR;
     });
 }
@@ -241,67 +292,35 @@ void WriteXlsx(benchmark::State& state)
     });
 }
 
-qint64 cardsWanted(int& argc, char** argv)
-{
-    qint64 cards = 100000;
-    if (const char* env = std::getenv("LUMIVO_BENCH_CARDS"))
-        cards = std::atoll(env);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--cards=", 8) == 0) {
-            cards = std::atoll(argv[i] + 8);
-            for (int j = i; j < argc - 1; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
-    }
-    return lumivo::bench::smallRun() ? 1000 : std::max<qint64>(1, cards);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     Fixture& f = fixture();
-    f.cards = cardsWanted(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    f.cards = lumivo::bench::benchCards(argc, argv);
+    lumivo::bench::RepeatedArgs args(argc, argv);
+    benchmark::Initialize(&args.argc(), args.argv());
+    if (benchmark::ReportUnrecognizedArguments(args.argc(), args.argv()))
         return 1;
 
     f.make();
     {
-        // The size of the export file, so that the raw write moves the same bytes.
-        storage::WholeFile file(programPath(QStringLiteral("size.xls")));
-        if (!file.open(QIODevice::WriteOnly) || !output::writeSpreadsheet(file, f.content()) || !file.commit())
-            qFatal("cannot write the export");
-        f.exportBytes = QFile(programPath(QStringLiteral("size.xls"))).size();
-        QFile::remove(programPath(QStringLiteral("size.xls")));
-    }
-    {
-        // The CSV file's size, for the raw write beside it, and the cells of the
-        // workbook in UTF-8 for the minimal program (header row first).
+        // The CSV file's size, for the raw write beside it.
         storage::WholeFile file(programPath(QStringLiteral("size.csv")));
+        const output::ExportModel::Pass pass(*f.model);
         if (!file.open(QIODevice::WriteOnly) || !output::writeCsv(file, f.content()) || !file.commit())
             qFatal("cannot write the CSV file");
         f.csvBytes = QFile(programPath(QStringLiteral("size.csv"))).size();
         QFile::remove(programPath(QStringLiteral("size.csv")));
-        const output::SheetContent content = f.content();
-        std::vector<std::string> header;
-        for (const output::SheetHeader& h : content.headers)
-            header.push_back(h.text.toStdString());
-        f.utf8Cells.push_back(header);
-        std::vector<QByteArrayView> cells(size_t(content.headers.size()));
-        for (qint64 r = 0; r < content.rows; ++r) {
-            content.row(r, cells.data());
-            std::vector<std::string> row;
-            for (const QByteArrayView cell : cells)
-                row.push_back(storage::fromCodePage(cell.data(), cell.size()).trimmed().toStdString());
-            f.utf8Cells.push_back(std::move(row));
-        }
     }
-    std::printf("%lld cards, archive %lld bytes, export %lld bytes\n", static_cast<long long>(f.cards),
-                static_cast<long long>(QFile(f.archivePath).size()), static_cast<long long>(f.exportBytes));
+    std::printf("%lld cards, archive %lld bytes, CSV file %lld bytes\n", static_cast<long long>(f.cards),
+                static_cast<long long>(QFile(f.archivePath).size()), static_cast<long long>(f.csvBytes));
+    // Read once before any timing. Each write leaves its file in the page cache
+    // beside the archive, the CSV file's and its raw copy's bytes at most at a
+    // time (each file is removed before the next write).
+    if (!lumivo::bench::enoughMemoryFor(f.archivePath, 2 * f.csvBytes + f.cards * 200 + (256 << 20)))
+        return 1;
 
     // Each baseline first, so that the table shows each ratio. The number of
     // iterations follows the wall clock: the writes wait for the disc.

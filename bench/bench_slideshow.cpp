@@ -1,15 +1,19 @@
 // One step of the slide show on a DVD collection of 10 cards and on a large one
-// (100,000 cards; LUMIVO_BENCH_CARDS=<n> for a quicker run): the hidden cmdAvanti
+// (100,000 cards; LUMIVO_BENCH_CARDS=<n> for another size, which then runs
+// beside 100,000 when larger): the hidden cmdAvanti
 // is clicked with the position label just before a card spread over the file,
 // and the step is timed until that card's photo is on screen (open the archive,
 // read one card, close, decode the photo on the worker, show it). A step must
-// not grow with the archive: the large archive's step is printed as a ratio of
-// the small one's, which should stay within 1.2.
+// not grow with the archive: the step at 100,000 cards is printed as a ratio of
+// the small one's, and the step at a larger size as a ratio of the step at
+// 100,000 cards, each of which should stay within 1.2. From 100,000 cards on
+// the archive is kept in the benchmark cache (MillionCards.h) and linked into
+// the run's folder; the run first checks that the free memory holds it.
 //
 // The photo is decoded on a worker thread while this one waits, so the step is
-// timed by the wall clock. Each size runs five times (--benchmark_repetitions=N
-// for another count) and the summary gives the median and the range of the
-// ratios: the machine may be busy. LUMIVO_BENCH_SMALL=1 keeps the 10 cards and
+// timed by the wall clock. Each size runs five times, the repetitions
+// interleaved (--benchmark_repetitions=N for another count), and the summary
+// gives the median and the range of the ratios: the machine may be busy. LUMIVO_BENCH_SMALL=1 keeps the 10 cards and
 // one step.
 #include "output/SlideshowWindow.h"
 #include "storage/CardLayouts.h"
@@ -28,15 +32,14 @@
 
 #include "BenchFixtures.h"
 #include "BenchSizes.h"
+#include "MillionCards.h"
 #include "Ratios.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace storage;
 
@@ -44,12 +47,17 @@ namespace {
 
 const int photoCount = 16; // photos laid down for the cards the steps visit
 const qint64 smallArchive = 10;
+const qint64 referenceArchive = 100000;
+
+// Raise whenever the cards below come out other than they did: a cached
+// archive of an older version is then never used.
+const int generatorVersion = 1;
 
 qint64 largeArchive()
 {
     bool ok = false;
     const qint64 n = qEnvironmentVariable("LUMIVO_BENCH_CARDS").toLongLong(&ok);
-    return ok && n > 0 ? n : 100000;
+    return ok && n > 0 ? n : referenceArchive;
 }
 
 // The k-th card a step reads: spread over the whole archive.
@@ -70,12 +78,13 @@ struct Fixture {
         setProgramFolder(dir.path());
         const QString path = programPath(collectionName(n) + QStringLiteral(".dvd"));
         const RecordLayout& layout = dvdCardLayout();
-        lumivo::bench::writeArchive(path, n, [&](qint64 i) {
-            Record card(layout);
-            card.setValue("txtTitolo", QStringLiteral("Film numero %1").arg(i + 1));
-            card.setValue("txtRegista", QStringLiteral("Regista %1").arg((i + 1) % 977));
-            return card.encode();
-        });
+        Record card(layout);
+        lumivo::bench::archiveAt(path, QStringLiteral("slideshow"), generatorVersion, n, layout.recordSize(),
+                                 [&](qint64 i) {
+                                     card.setValue("txtTitolo", QStringLiteral("Film numero %1").arg(i + 1));
+                                     card.setValue("txtRegista", QStringLiteral("Regista %1").arg((i + 1) % 977));
+                                     return card.encode();
+                                 });
 
         const QImage photo = lumivo::bench::patternPhoto(1024, 768);
         const PhotoNaming naming = PhotoNaming::dvdCollection(collectionName(n));
@@ -136,34 +145,51 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const bool repetitionsGiven =
-        std::getenv("BENCHMARK_REPETITIONS") || std::any_of(argv + 1, argv + argc, [](const char* arg) {
-            return std::strncmp(arg, "--benchmark_repetitions", 23) == 0;
-        });
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    lumivo::bench::RepeatedArgs args(argc, argv);
+    QApplication app(args.argc(), args.argv());
+    benchmark::Initialize(&args.argc(), args.argv());
+    if (benchmark::ReportUnrecognizedArguments(args.argc(), args.argv()))
         return 1;
-    auto* step = benchmark::RegisterBenchmark("SlideshowStep", SlideshowStep)
-                     ->Apply([](auto* b) {
-                         lumivo::bench::sizes(b, {smallArchive, largeArchive()});
-                     })
-                     ->Unit(benchmark::kMicrosecond)
-                     ->UseRealTime();
+    // The sizes: the small archive, the large one, and 100,000 cards between
+    // them when the large one is larger still.
+    std::vector<qint64> all {smallArchive};
     if (!lumivo::bench::smallRun()) {
-        step->MinTime(1.0);
-        if (!repetitionsGiven)
-            step->Repetitions(5);
+        for (const qint64 n : lumivo::bench::growingSizes(largeArchive(), referenceArchive))
+            if (n > smallArchive)
+                all.push_back(n);
+        // Laid down (or found in the cache) and read once before any timing.
+        QStringList paths;
+        for (const qint64 n : all)
+            paths << fixture().archive(n);
+        if (!lumivo::bench::enoughMemoryFor(paths, 256 << 20))
+            return 1;
     }
-    const std::string small = "SlideshowStep/" + std::to_string(smallArchive);
-    const std::string large = "SlideshowStep/" + std::to_string(largeArchive());
+    auto* step =
+        benchmark::RegisterBenchmark("SlideshowStep", SlideshowStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    if (lumivo::bench::smallRun()) {
+        lumivo::bench::sizes(step, {smallArchive});
+    } else {
+        for (const qint64 n : all)
+            step->Arg(n);
+        step->MinTime(1.0);
+    }
     lumivo::bench::RatioReporter reporter;
-    reporter.show(large, small, "x_small");
+    std::vector<lumivo::bench::Goal> goals;
+    for (size_t i = 1; i < all.size(); ++i) {
+        const std::string base = "SlideshowStep/" + std::to_string(all[i - 1]);
+        const std::string measured = "SlideshowStep/" + std::to_string(all[i]);
+        reporter.show(measured, base, "x_smaller");
+        goals.push_back(
+            {"Slide-show step, " + std::to_string(all[i]) + " cards / " + std::to_string(all[i - 1]) + " cards",
+             measured, base, 1.2});
+    }
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    lumivo::bench::printGoals(reporter, {{"Slide-show step, " + std::to_string(largeArchive()) + " cards / "
-                                              + std::to_string(smallArchive) + " cards",
-                                          large, small, 1.2}});
+    std::printf("\n");
+    for (const qint64 n : all)
+        std::printf("slide-show step at %lld cards: %.1f us (median)\n", static_cast<long long>(n),
+                    reporter.median("SlideshowStep/" + std::to_string(n)) * 1e6);
+    lumivo::bench::printGoals(reporter, goals);
     return 0;
 }
