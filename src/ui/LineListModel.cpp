@@ -9,6 +9,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <array>
 
 namespace ui {
 
@@ -34,8 +35,18 @@ void LineListModel::setLines(storage::LineList lines)
         // whole, so that a long list is not laid out line by line.
         const QFontMetrics metrics(font_);
         const QFontMetricsF exact(font_);
+        // The code page's characters by a table; any other (none, from the
+        // code page's own text) by a hash.
+        std::array<qreal, 256> latin;
+        latin.fill(-1);
         QHash<char16_t, qreal> advances;
         const auto advanceOf = [&](QChar c) {
+            if (c.unicode() < latin.size()) {
+                qreal& a = latin[c.unicode()];
+                if (a < 0)
+                    a = exact.horizontalAdvance(c);
+                return a;
+            }
             auto it = advances.constFind(c.unicode());
             if (it == advances.constEnd())
                 it = advances.insert(c.unicode(), exact.horizontalAdvance(c));
