@@ -1,5 +1,7 @@
 #include "output/core/CollectionRows.h"
 
+#include "output/core/ArchiveParts.h"
+
 #include "output/core/GroupRule.h"
 
 #include "storage/CodePageBytes.h"
@@ -13,12 +15,10 @@
 #include <QHash>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <numeric>
-#include <thread>
 
 namespace output {
 namespace {
@@ -54,25 +54,6 @@ int compareValues(const SortKey& a, const SortKey& b, const std::vector<std::vec
     return 0;
 }
 
-// A pass over a large archive goes through it in parts, each on a thread of
-// its own: reading the file's bytes is most of a pass, and it shares out.
-constexpr qint64 programCardsForParts = 16384;
-constexpr int mostParts = 4;
-std::atomic<qint64> cardsForParts {programCardsForParts};
-std::atomic<int> fixedParts {0};
-
-// Runs work(part) for every part, the first on this thread.
-template <typename Work> void inParts(int parts, Work work)
-{
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(std::max(0, parts - 1)));
-    for (int part = 1; part < parts; ++part)
-        threads.emplace_back([&work, part] { work(part); });
-    work(0);
-    for (std::thread& t : threads)
-        t.join();
-}
-
 } // namespace
 
 CollectionRows::CollectionRows(const storage::RecordLayout& layout)
@@ -83,66 +64,11 @@ CollectionRows::CollectionRows(const storage::RecordLayout& layout)
 
 CollectionRows::~CollectionRows() = default;
 
-void CollectionRows::setParts(qint64 fewestCards, int parts)
-{
-    cardsForParts = fewestCards < 0 ? programCardsForParts : fewestCards;
-    fixedParts = fewestCards < 0 ? 0 : std::max(0, parts);
-}
+void CollectionRows::setParts(qint64 fewestCards, int parts) { setPassParts(fewestCards, parts); }
 
-int CollectionRows::passParts() const
+template <typename Visit, typename Done> bool CollectionRows::forEachCard(Visit visit, Done done) const
 {
-    if (qint64(order_.size()) < cardsForParts)
-        return 1;
-    if (fixedParts > 0)
-        return fixedParts;
-    const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, mostParts);
-}
-
-template <typename Visit, typename Done>
-bool CollectionRows::forEachCardInParts(int parts, Visit visit, Done done) const
-{
-    qint64 n = 0;
-    {
-        storage::RecordFile file(path_, recordSize_);
-        switch (file.openForReading()) {
-        case storage::RecordFile::ReadOpen::Opened:
-            // The order holds four bytes a card: an archive beyond that is shown up to it.
-            n = std::min<qint64>(file.count(), std::numeric_limits<quint32>::max() - 1);
-            break;
-        case storage::RecordFile::ReadOpen::Missing:
-            break;
-        case storage::RecordFile::ReadOpen::Failed:
-            return false;
-        }
-    }
-    const qint64 runCards = std::max<qint64>(1, (512 << 10) / recordSize_);
-    std::vector<char> failed(static_cast<size_t>(parts), 0);
-    inParts(parts, [&](int part) {
-        const qint64 from = 1 + n * part / parts;
-        const qint64 to = n * (part + 1) / parts;
-        if (from <= to) {
-            storage::RecordFile file(path_, recordSize_);
-            if (file.openForReading() != storage::RecordFile::ReadOpen::Opened) {
-                failed[size_t(part)] = 1;
-                return;
-            }
-            QByteArray run;
-            for (qint64 first = from; first <= to;) {
-                const qint64 got = file.readRun(first, std::min(runCards, to - first + 1), run);
-                if (got <= 0) {
-                    failed[size_t(part)] = 1;
-                    return;
-                }
-                const char* data = run.constData();
-                for (qint64 k = 0; k < got; ++k)
-                    visit(part, quint32(first + k), data + k * recordSize_);
-                first += got;
-            }
-        }
-        done(part);
-    });
-    if (std::any_of(failed.cbegin(), failed.cend(), [](char f) { return f != 0; }))
+    if (!forEachCardInParts(path_, recordSize_, visit, done))
         return false;
     // A view draws next the cards as this pass read them.
     std::fill(slots_.begin(), slots_.end(), Slot {});
@@ -231,17 +157,15 @@ bool CollectionRows::sortBy(int field, Qt::SortOrder order)
         // Ranked as the program's sorted lists order their characters.
         const std::array<unsigned char, 256>& ranks = storage::sortRanks();
         const bool descending = order == Qt::DescendingOrder;
-        const int parts = passParts();
-        std::vector<std::vector<SortKey>> keys(static_cast<size_t>(parts));
-        std::vector<std::vector<char>> rests(static_cast<size_t>(parts));
+        std::vector<std::vector<SortKey>> keys(size_t {mostPassParts});
+        std::vector<std::vector<char>> rests(size_t {mostPassParts});
         const auto before = [&rests, descending](const SortKey& a, const SortKey& b) {
             const int c = compareValues(a, b, rests);
             if (c != 0)
                 return descending ? c > 0 : c < 0;
             return a.position < b.position;
         };
-        const bool read = forEachCardInParts(
-            parts,
+        const bool read = forEachCard(
             [&](int part, quint32 position, const char* record) {
                 const QByteArrayView text = storage::trimmedBytes(storage::fieldBytes(record, offset, capacity));
                 SortKey key;
@@ -300,8 +224,7 @@ bool CollectionRows::setFilter(const QString& typed, const QList<int>& fields)
         }
         std::fill(passes.begin(), passes.end(), quint8(0));
         // Each part writes the bytes of its own cards only.
-        const bool read = forEachCardInParts(
-            passParts(),
+        const bool read = forEachCard(
             [&](int, quint32 position, const char* record) {
                 if (position > passes.size())
                     return;
@@ -351,10 +274,8 @@ std::optional<std::vector<RowGroup>> CollectionRows::groups(int field, GroupKind
         std::vector<quint32> starts;
         std::vector<quint32> members;
     };
-    const int parts = passParts();
-    std::vector<Part> found(static_cast<size_t>(parts));
-    const bool read = forEachCardInParts(
-        parts,
+    std::vector<Part> found(size_t {mostPassParts});
+    const bool read = forEachCard(
         [&](int part, quint32 position, const char* record) {
             Part& mine = found[size_t(part)];
             if (mine.starts.empty())
@@ -411,13 +332,8 @@ std::optional<std::vector<RowGroup>> CollectionRows::groups(int field, GroupKind
     // The groups in the order of their names, the cards without a value last.
     std::vector<quint32> byName(groupsFound.size());
     std::iota(byName.begin(), byName.end(), quint32(0));
-    const std::array<unsigned char, 256>& ranks = storage::sortRanks();
-    std::sort(byName.begin(), byName.end(), [&groupsFound, &ranks](quint32 a, quint32 b) {
-        const QByteArray& x = groupsFound[a].key;
-        const QByteArray& y = groupsFound[b].key;
-        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
-                                            [&ranks](char l, char r) { return ranks[quint8(l)] < ranks[quint8(r)]; });
-    });
+    std::sort(byName.begin(), byName.end(),
+              [&groupsFound](quint32 a, quint32 b) { return groupNameBefore(groupsFound[a].key, groupsFound[b].key); });
     std::vector<quint32> place(groupsFound.size());
     for (quint32 k = 0; k < byName.size(); ++k)
         place[byName[k]] = k;

@@ -104,13 +104,9 @@ private:
         quint32 position = 0; // 0: empty
         qsizetype offset = 0; // into cache_
     };
-    // How many parts (threads) a pass over the archive goes in.
-    int passParts() const;
-    // Goes through every card of the archive in `parts` stretches one after
-    // another in record order, each on a thread of its own with a file of its
-    // own: visit(part, position, record) for each card, done(part) on the
-    // part's thread once its stretch is over. False when a read failed.
-    template <typename Visit, typename Done> bool forEachCardInParts(int parts, Visit visit, Done done) const;
+    // Every card of the archive in the parts of ArchiveParts.h: visit(part,
+    // position, record), done(part). False when a read failed.
+    template <typename Visit, typename Done> bool forEachCard(Visit visit, Done done) const;
     void applyFilter();
     void stamp();
 

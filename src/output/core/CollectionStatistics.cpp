@@ -1,17 +1,16 @@
 #include "output/core/CollectionStatistics.h"
 
+#include "output/core/ArchiveParts.h"
+
 #include "output/core/GroupRule.h"
 #include "storage/CardLayouts.h"
 #include "storage/CodePageBytes.h"
 #include "storage/ListLines.h"
 #include "storage/Loans.h"
-#include "storage/RecordFile.h"
 #include "storage/TextCodec.h"
 
 #include <algorithm>
 #include <array>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace output {
@@ -65,13 +64,10 @@ public:
         for (const Found& f : found_)
             order.push_back(&f);
         // Names in the order of the program's sorted lists, as the groups' names.
-        const std::array<unsigned char, 256>& ranks = storage::sortRanks();
-        std::sort(order.begin(), order.end(), [byCount, &ranks](const Found* a, const Found* b) {
+        std::sort(order.begin(), order.end(), [byCount](const Found* a, const Found* b) {
             if (byCount && a->count != b->count)
                 return a->count > b->count;
-            return std::lexicographical_compare(
-                a->key.begin(), a->key.end(), b->key.begin(), b->key.end(),
-                [&ranks](char l, char r) { return ranks[quint8(l)] < ranks[quint8(r)]; });
+            return groupNameBefore(a->key, b->key);
         });
         Tally t;
         t.without = without_;
@@ -353,36 +349,6 @@ struct Counts {
     }
 };
 
-// Counts cards first..last of the archive through a handle of its own, so
-// that stretches are read and counted side by side; false when the archive
-// cannot be opened or gives fewer cards than asked for.
-bool countStretch(const QString& path, qint64 first, qint64 last, Counts& counts)
-{
-    const int size = counts.layout.recordSize();
-    storage::RecordFile file(path, size);
-    if (file.openForReading() != storage::RecordFile::ReadOpen::Opened)
-        return false;
-    const qint64 runCards = std::max<qint64>(1, (512 << 10) / size);
-    QByteArray run;
-    while (first <= last) {
-        const qint64 got = file.readRun(first, std::min(runCards, last - first + 1), run);
-        if (got <= 0)
-            return false;
-        for (qint64 k = 0; k < got; ++k)
-            counts.take(run.constData() + k * size);
-        first += got;
-    }
-    return true;
-}
-
-// How many stretches to count side by side: one per processor, up to four, and
-// none shorter than a few thousand cards, where a thread costs more than it saves.
-int stretchesFor(qint64 cards)
-{
-    const qint64 processors = std::max(1u, std::thread::hardware_concurrency());
-    return int(std::clamp<qint64>(cards / 16384, 1, std::min<qint64>(4, processors)));
-}
-
 } // namespace
 
 std::optional<double> minutesOf(const QString& value)
@@ -401,44 +367,18 @@ std::optional<CollectionStatistics> collectionStatistics(const QString& archiveP
                                                          const QDate& today)
 {
     CollectionStatistics s;
-    Counts counts;
-    storage::RecordFile file(archivePath, counts.layout.recordSize());
-    switch (file.openForReading()) {
-    case storage::RecordFile::ReadOpen::Opened: {
-        s.cards = file.count();
-        file.close();
-        // The archive in stretches of equal length, the first counted here and
-        // each other one on a thread of its own; then the counts added up in
-        // the stretches' order, so that a value keeps the spelling first met.
-        const int stretches = stretchesFor(s.cards);
-        std::vector<Counts> later(size_t(stretches - 1));
-        std::vector<char> counted(size_t(stretches), 0);
-        std::vector<std::thread> threads;
-        const auto firstOf = [&](int k) { return 1 + s.cards * k / stretches; };
-        const auto countLater = [&](int k) {
-            counted[size_t(k)] = countStretch(archivePath, firstOf(k), firstOf(k + 1) - 1, later[size_t(k - 1)]);
-        };
-        for (int k = 1; k < stretches; ++k) {
-            try {
-                threads.emplace_back(countLater, k);
-            } catch (const std::system_error&) {
-                countLater(k); // no thread to be had: counted here instead
-            }
-        }
-        counted[0] = countStretch(archivePath, 1, firstOf(1) - 1, counts);
-        for (std::thread& t : threads)
-            t.join();
-        if (std::find(counted.begin(), counted.end(), 0) != counted.end())
-            return std::nullopt;
-        for (const Counts& c : later)
-            counts.add(c);
-        break;
-    }
-    case storage::RecordFile::ReadOpen::Missing:
-        break;
-    case storage::RecordFile::ReadOpen::Failed:
+    // Each part of the pass counts its own stretch; the counts are added up
+    // in the stretches' order, so that a value keeps the spelling first met.
+    std::vector<Counts> parts(size_t {mostPassParts});
+    const std::optional<qint64> cards = forEachCardInParts(
+        archivePath, storage::dvdCardLayout().recordSize(),
+        [&parts](int part, quint32, const char* record) { parts[size_t(part)].take(record); }, [](int) {});
+    if (!cards)
         return std::nullopt;
-    }
+    s.cards = *cards;
+    Counts& counts = parts[0];
+    for (size_t part = 1; part < parts.size(); ++part)
+        counts.add(parts[part]);
 
     s.genres = counts.genres.tally(true);
     s.decades = counts.decades.tally();

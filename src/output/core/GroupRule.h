@@ -6,11 +6,13 @@
 // year. Values are compared with ASCII letters folded, as the sort compares
 // them; a group is shown under the spelling first met.
 #include "storage/CodePageBytes.h"
+#include "storage/ListLines.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace output {
@@ -47,6 +49,15 @@ inline QByteArray groupKey(QByteArrayView value)
     QByteArray key(value.size(), Qt::Uninitialized);
     std::transform(value.begin(), value.end(), key.begin(), storage::lowerByte);
     return key;
+}
+
+// True when the group named by `a` comes before the one named by `b` (both
+// keys as groupKey makes them), in the order of the program's sorted lists.
+inline bool groupNameBefore(QByteArrayView a, QByteArrayView b)
+{
+    const std::array<unsigned char, 256>& ranks = storage::sortRanks();
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&ranks](char l, char r) { return ranks[quint8(l)] < ranks[quint8(r)]; });
 }
 
 // Calls take(value) for each group value of a field's text (stored and

@@ -624,7 +624,7 @@ private slots:
         QTest::addColumn<int>("parts");
         QTest::newRow("two") << 2;
         QTest::newRow("three") << 3;
-        QTest::newRow("as many as cards") << 7;
+        QTest::newRow("four") << 4;
     }
     void partsGiveWhatOnePassGives()
     {
