@@ -35,6 +35,7 @@
 
 #include "BenchFixtures.h"
 #include "BenchSizes.h"
+#include "MillionCards.h"
 #include "Ratios.h"
 
 #include <benchmark/benchmark.h>
@@ -355,30 +356,13 @@ void printPeakMemory()
     }
 }
 
-qint64 cardsWanted(int& argc, char** argv)
-{
-    qint64 cards = 100000;
-    if (const char* env = std::getenv("LUMIVO_BENCH_CARDS"))
-        cards = std::atoll(env);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--cards=", 8) == 0) {
-            cards = std::atoll(argv[i] + 8);
-            for (int j = i; j < argc - 1; ++j)
-                argv[j] = argv[j + 1];
-            --argc;
-            --i;
-        }
-    }
-    return lumivo::bench::smallRun() ? 1000 : std::max<qint64>(1, cards);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     Fixture& f = fixture();
-    f.cards = cardsWanted(argc, argv);
+    f.cards = lumivo::bench::benchCards(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -27,6 +27,7 @@
 
 #include "BenchFixtures.h"
 #include "BenchSizes.h"
+#include "MillionCards.h"
 #include "Ratios.h"
 
 #include <benchmark/benchmark.h>
@@ -178,20 +179,7 @@ void Statistics(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (const QByteArray n = qgetenv("LUMIVO_BENCH_CARDS"); !n.isEmpty())
-        cardCount = n.toLongLong();
-    // --cards=N, taken out before the benchmark library reads the rest.
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--cards=", 8) == 0)
-            cardCount = std::atoll(argv[i] + 8);
-        else
-            argv[kept++] = argv[i];
-    }
-    argc = kept;
-    if (lumivo::bench::smallRun())
-        cardCount = 1000;
-    cardCount = std::clamp<qint64>(cardCount, 50, 1000000);
+    cardCount = std::clamp<qint64>(lumivo::bench::benchCards(argc, argv, cardCount), 50, 1000000);
 
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
